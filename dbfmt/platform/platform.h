@@ -1,0 +1,78 @@
+// The library's one view of the C run-time and the operating system.
+//
+// Everything that differs between Linux and Windows, or that a test build
+// replaces, sits behind this header: memory, number rendering, the clock
+// and the output file.  The table and writer code includes nothing else
+// from the system and holds no #ifdef.
+#ifndef DBFMT_PLATFORM_H
+#define DBFMT_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dbfmt {
+namespace platform {
+
+// ---- memory ---------------------------------------------------------------
+// The single allocation seam.  Both report failure as a null result; the
+// shipped library forwards to malloc/free, the test build links its own
+// definitions that can fail the Nth call.
+void* Allocate(std::size_t size) noexcept;
+void Release(void* block) noexcept;
+
+// ---- numbers --------------------------------------------------------------
+// Enough room for any rendering at up to 17 significant digits, with sign,
+// point, exponent and NUL.
+constexpr std::size_t kNumberTextMax = 32;
+
+// Renders value as C's "%.{digits}g" does in the C locale, except that a
+// text in point form that has no point gains one at its end ("12.", "-0.").
+// Infinities and NaN give "inf", "-inf" and "nan".  digits is 1 to 17.
+// Writes the text and a NUL into out (kNumberTextMax bytes) and returns the
+// text's length.  Independent of the host's locale.
+std::size_t FormatNumber(double value, int digits, char* out) noexcept;
+
+// modf: the fraction of value, bearing value's sign.
+double Fraction(double value) noexcept;
+
+// ---- clock ----------------------------------------------------------------
+struct LocalDate {
+    int year;   // e.g. 2026
+    int month;  // 1 to 12
+    int day;    // 1 to 31
+};
+// Today's local date, read once from the system clock with a thread-safe
+// conversion.  False when the conversion fails.
+bool Today(LocalDate& date) noexcept;
+
+// ---- output file ----------------------------------------------------------
+enum class FileMode { kBinary, kText };
+
+// An open output file with its write buffer.  The buffer lives inside the
+// object (on the writer's stack) so that opening a file never allocates.
+// In text mode every '\n' written reaches the file as "\r\n".
+struct OutputFile {
+    static constexpr std::size_t kBufferSize = 16384;
+    std::intptr_t handle;
+    FileMode mode;
+    std::size_t used;
+    char buffer[kBufferSize];
+};
+
+// Creates or empties the file at path for writing, denying other processes
+// nothing.  Returns 0, or the operating system's error code for the open
+// (read right after the failed attempt); on failure nothing is created.
+std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcept;
+// Appends size bytes.  Errors are not reported.
+void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept;
+// Appends count copies of byte, which is never a newline.
+void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept;
+// Appends a newline and hands everything buffered to the operating system.
+void EndLine(OutputFile& file) noexcept;
+// Hands what is buffered to the operating system and closes the file.
+void CloseFile(OutputFile& file) noexcept;
+
+}  // namespace platform
+}  // namespace dbfmt
+
+#endif  // DBFMT_PLATFORM_H

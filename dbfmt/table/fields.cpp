@@ -1,0 +1,52 @@
+// AddField: one more column, with its type letter and a copy of its name.
+#include <cstring>
+
+#include "dbfmt.h"
+
+#include "../platform/platform.h"
+
+namespace {
+
+bool IsFieldType(char type) {
+    switch (type) {
+        case 'C':
+        case 'D':
+        case 'F':
+        case 'L':
+        case 'N':
+        case 'T':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// The conditions are tested in a fixed order, so that when several hold the
+// result is the first: too many fields, no memory, bad letter, long name.
+std::int32_t DbFormatter::AddField(char type, const char* name) {
+    if (fieldCount >= DBFMT_MAX_FIELDS) return DBFMT_TOO_MANY_FIELDS;
+    if (name == nullptr) return DBFMT_INVALID;
+
+    const std::size_t name_length = std::strlen(name);
+    const std::int32_t result =
+        name_length > static_cast<std::size_t>(DBFMT_NAME_MAX) ? DBFMT_NAME_TRUNCATED : DBFMT_OK;
+
+    auto* buffer = static_cast<char*>(dbfmt::platform::Allocate(DBFMT_NAME_MAX + 1));
+    if (buffer == nullptr) return DBFMT_NO_MEMORY;
+    buffer[DBFMT_NAME_MAX] = '\0';
+    if (!IsFieldType(type)) {
+        dbfmt::platform::Release(buffer);
+        return DBFMT_INVALID;
+    }
+
+    // A shorter name is followed by NULs up to byte 255.
+    const std::size_t kept = result == DBFMT_OK ? name_length : DBFMT_NAME_MAX;
+    std::memcpy(buffer, name, kept);
+    std::memset(buffer + kept, 0, DBFMT_NAME_MAX - kept);
+    fieldNames[fieldCount] = buffer;
+    fieldTypes[fieldCount] = type;
+    ++fieldCount;
+    return result;
+}

@@ -1,0 +1,142 @@
+// AddRecord: one record from a list of type letters and value pointers.
+// Every value is rendered to text once, appended to the record, and the
+// field's column figures follow it, so the writers know every column's
+// size before they read a record.
+#include "record_entry.h"
+
+#include <cstring>
+
+#include "../platform/platform.h"
+#include "record_buffer.h"
+
+namespace dbfmt {
+
+namespace {
+
+constexpr std::size_t kNumberScratchSize = 256;
+constexpr std::uint16_t kFigureMax = UINT16_MAX;
+
+// Column figures never fall, and stay at 65535 where a length passes it.
+void RaiseFigure(std::uint16_t& figure, std::size_t value) noexcept {
+    if (value > figure) figure = value > kFigureMax ? kFigureMax : static_cast<std::uint16_t>(value);
+}
+
+// Where the writing of one record stands: its node and its text's length.
+struct RecordUnderWay {
+    RecordNode& node;
+    std::size_t length;
+};
+
+std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
+    const std::size_t length = std::strlen(text);
+    const std::int32_t result = Append(record.node, record.length, text, length);
+    RaiseFigure(width, length);
+    return result;
+}
+
+std::int32_t StoreFixed(RecordUnderWay& record, std::uint16_t& width, std::uint16_t fixed_width,
+                        const char* text) noexcept {
+    width = fixed_width;
+    return Append(record.node, record.length, text, std::strlen(text));
+}
+
+// Fraction digits of value's fraction rendered alone at 12 significant
+// digits: its text less the leading "0." (or "-0.").  A zero fraction, of
+// either sign, has none; NaN counts as a fraction.
+std::size_t FractionDigits(double value, char* scratch) noexcept {
+    const double fraction = platform::Fraction(value);
+    if (fraction == 0.0) return 0;
+    const std::size_t length = platform::FormatNumber(fraction, 12, scratch);
+    return scratch[0] == '-' ? length - 3 : length - 2;
+}
+
+std::int32_t StoreNumber(RecordUnderWay& record, std::uint16_t& width, std::uint16_t& decimals,
+                         double value) noexcept {
+    auto* scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
+    if (scratch == nullptr) return DBFMT_NO_MEMORY;
+    RaiseFigure(decimals, FractionDigits(value, scratch));
+    const std::size_t length = platform::FormatNumber(value, 15, scratch);
+    const std::int32_t result = Append(record.node, record.length, scratch, length);
+    RaiseFigure(width, length);
+    platform::Release(scratch);
+    return result;
+}
+
+// Stores the value for field, reading its pointer from args by the field's
+// letter.  A null pointer is refused like a letter that does not match.
+std::int32_t StoreValue(DbFormatter& table, int field, RecordUnderWay& record, va_list& args) noexcept {
+    std::uint16_t& width = table.fieldWidths[field];
+    switch (table.fieldTypes[field]) {
+        case 'C': {
+            const char* text = va_arg(args, const char*);
+            return text == nullptr ? DBFMT_INVALID : StoreText(record, width, text);
+        }
+        case 'D':
+        case 'T': {
+            const char* text = va_arg(args, const char*);
+            return text == nullptr ? DBFMT_INVALID : StoreFixed(record, width, 8, text);
+        }
+        case 'L': {
+            const char* flag = va_arg(args, const char*);
+            if (flag == nullptr) return DBFMT_INVALID;
+            return StoreFixed(record, width, 1, *flag != 0 ? "T" : "F");
+        }
+        default: {  // 'F' and 'N'
+            const double* number = va_arg(args, const double*);
+            if (number == nullptr) return DBFMT_INVALID;
+            return StoreNumber(record, width, table.fieldDecimals[field], *number);
+        }
+    }
+}
+
+void LinkAtTail(DbFormatter& table, RecordNode* node) noexcept {
+    if (table.recordCount == 0) {
+        table.firstRecord = node;
+    } else {
+        table.currentRecord->next = node;
+    }
+    table.currentRecord = node;
+    ++table.recordCount;
+}
+
+bool SameLetter(int type, char field_type) noexcept {
+    return static_cast<unsigned char>(type) == static_cast<unsigned char>(field_type);
+}
+
+}  // namespace
+
+std::int32_t AddRecordV(DbFormatter& table, int type, va_list args) noexcept {
+    if (table.fieldCount == 0) return DBFMT_INVALID;
+    RecordNode* node = CreateRecordNode();
+    if (node == nullptr) return DBFMT_NO_MEMORY;
+    // From here on the record belongs to the table, whatever fails later.
+    LinkAtTail(table, node);
+
+    // va_copy gives a list that can be passed on by reference on every ABI,
+    // including those where va_list is an array type.
+    va_list list;
+    va_copy(list, args);
+    RecordUnderWay record{*node, 0};
+    std::int32_t result = DBFMT_OK;
+    for (int field = 0; static_cast<unsigned char>(type) != 0;) {
+        if (!SameLetter(type, table.fieldTypes[field])) {
+            result = DBFMT_INVALID;
+            break;
+        }
+        result = StoreValue(table, field, record, list);
+        if (result != DBFMT_OK || ++field == table.fieldCount) break;
+        type = va_arg(list, int);
+    }
+    va_end(list);
+    return result;
+}
+
+}  // namespace dbfmt
+
+std::int32_t DbFormatter::AddRecord(int type, ...) {
+    va_list args;
+    va_start(args, type);
+    const std::int32_t result = dbfmt::AddRecordV(*this, type, args);
+    va_end(args);
+    return result;
+}

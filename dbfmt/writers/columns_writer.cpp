@@ -1,0 +1,57 @@
+// WriteColumns: a line of names, then a line per record, each name and
+// value left-justified in a cell two characters wider than the longest text
+// expected in its column.  Cells never cut: a longer text is written whole.
+#include <cstring>
+
+#include "dbfmt.h"
+#include "text_table.h"
+
+namespace dbfmt {
+
+namespace {
+
+constexpr std::size_t kCellGap = 2;
+
+std::size_t Larger(std::size_t a, std::size_t b) { return a > b ? a : b; }
+
+void WriteCell(platform::OutputFile& file, const char* text, std::size_t length, std::size_t cell) noexcept {
+    platform::WriteBytes(file, text, length);
+    if (length < cell) platform::WriteFill(file, ' ', cell - length);
+}
+
+struct CellLayout {
+    const DbFormatter& table;
+    std::size_t name_length[DBFMT_MAX_FIELDS];
+
+    explicit CellLayout(const DbFormatter& t) noexcept : table(t), name_length() {
+        for (int i = 0; i < table.fieldCount; ++i) name_length[i] = std::strlen(table.fieldNames[i]);
+    }
+
+    // A date's or time's header cell is measured on its display form
+    // (two or three separators more than the stored eight characters).
+    void Header(platform::OutputFile& file, int field) const noexcept {
+        std::size_t measure = table.fieldWidths[field];
+        if (table.fieldTypes[field] == 'D') measure += 2;
+        if (table.fieldTypes[field] == 'T') measure += 3;
+        const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
+        WriteCell(file, table.fieldNames[field], name_length[field], cell);
+    }
+    static void BeforeValue(platform::OutputFile&, int) noexcept {}
+    // Date and time cells are measured on the value's own display text.
+    void Value(platform::OutputFile& file, int field, const char* text, std::int32_t length) const noexcept {
+        const char type = table.fieldTypes[field];
+        const std::size_t measure =
+            type == 'D' || type == 'T' ? static_cast<std::size_t>(length) : table.fieldWidths[field];
+        const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
+        WriteCell(file, text, static_cast<std::size_t>(length), cell);
+    }
+};
+
+}  // namespace
+
+}  // namespace dbfmt
+
+std::int32_t DbFormatter::WriteColumns(const char* path) {
+    dbfmt::CellLayout layout(*this);
+    return dbfmt::WriteTextTable(*this, path, layout);
+}

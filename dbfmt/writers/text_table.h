@@ -1,0 +1,46 @@
+// The walk that the comma-separated and column-aligned writers share: open
+// in text mode, a header line, then one line per record with every value in
+// its display form.  A Layout decides how a line is put together:
+//   void Header(platform::OutputFile&, int field);
+//   void BeforeValue(platform::OutputFile&, int field);  // before the scratch
+//   void Value(platform::OutputFile&, int field, const char* text, std::int32_t length);
+#ifndef DBFMT_WRITERS_TEXT_TABLE_H
+#define DBFMT_WRITERS_TEXT_TABLE_H
+
+#include "../platform/platform.h"
+#include "dbfmt.h"
+#include "writer_frame.h"
+
+namespace dbfmt {
+
+template <class Layout>
+std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& layout) noexcept {
+    platform::OutputFile file;
+    const std::int32_t opened = OpenForWriting(table, path, platform::FileMode::kText, file);
+    if (opened != DBFMT_OK) return opened;
+
+    for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
+    platform::EndLine(file);
+
+    const RecordNode* record = table.firstRecord;
+    for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
+        std::int32_t position = 0;
+        for (int i = 0; i < table.fieldCount; ++i) {
+            layout.BeforeValue(file, i);
+            const Scratch scratch(TextScratchSize(table, i));
+            if (!scratch.ok()) {
+                platform::CloseFile(file);
+                return DBFMT_NO_MEMORY;
+            }
+            const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch);
+            layout.Value(file, i, scratch.data(), length);
+        }
+        platform::EndLine(file);
+    }
+    platform::CloseFile(file);
+    return DBFMT_OK;
+}
+
+}  // namespace dbfmt
+
+#endif  // DBFMT_WRITERS_TEXT_TABLE_H

@@ -1,0 +1,100 @@
+#include "value_rendering.h"
+
+#include <cstring>
+
+#include "dbfmt.h"
+
+namespace dbfmt {
+
+std::int32_t NextValue(const char* text, std::int32_t& position, char* destination,
+                       std::uint16_t limit) noexcept {
+    const char* start = text + position;
+    const char* end = start;
+    while (*end != '\0' && *end != '\n') ++end;
+    std::size_t length = static_cast<std::size_t>(end - start);
+    if (length > limit) length = limit;
+    std::memcpy(destination, start, length);
+    destination[length] = '\0';
+    position = static_cast<std::int32_t>(end - text) + (*end == '\n' ? 1 : 0);
+    return static_cast<std::int32_t>(length);
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Point form: an optional minus sign, one or more digits, a point, digits.
+// Returns the count of digits after the point, or -1 for any other text.
+int PointFormFractionDigits(const char* text, std::int32_t length) noexcept {
+    std::int32_t i = text[0] == '-' ? 1 : 0;
+    const std::int32_t whole_start = i;
+    while (i < length && IsDigit(text[i])) ++i;
+    if (i == whole_start || i == length || text[i] != '.') return -1;
+    const std::int32_t point = i++;
+    while (i < length && IsDigit(text[i])) ++i;
+    if (i != length) return -1;
+    return length - point - 1;
+}
+
+}  // namespace
+
+void PadFraction(char* buffer, std::int32_t& length, std::uint16_t decimals) noexcept {
+    if (decimals == 0) {
+        // A stored whole number ends with its point; nothing else is cut.
+        if (length > 0 && buffer[length - 1] == '.') buffer[--length] = '\0';
+        return;
+    }
+    const int digits = PointFormFractionDigits(buffer, length);
+    if (digits < 0 || digits >= decimals) return;
+    const int zeros = decimals - digits;
+    std::memset(buffer + length, '0', static_cast<std::size_t>(zeros));
+    length += zeros;
+    buffer[length] = '\0';
+}
+
+namespace {
+
+// A display form laid out from groups of the stored value's characters,
+// each group preceded by its separator (none before the first).
+struct Layout {
+    int groups;
+    int first[4];   // 0-based position of each group's first character
+    int length[4];  // characters in each group
+    char separator[4];
+};
+
+constexpr Layout kDateLayout{3, {4, 6, 0, 0}, {2, 2, 4, 0}, {'\0', '/', '/', '\0'}};
+constexpr Layout kTimeLayout{4, {0, 2, 4, 6}, {2, 2, 2, 2}, {'\0', ':', ':', '.'}};
+
+// Builds the display form in out (at least 12 bytes) and returns its length.
+std::size_t BuildDisplayForm(const char* value, const Layout& layout, char* out) noexcept {
+    std::size_t stored = 0;  // characters after the eighth are not used
+    while (stored < 8 && value[stored] != '\0') ++stored;
+    if (stored == 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::size_t length = 0;
+    for (int g = 0; g < layout.groups; ++g) {
+        if (layout.separator[g] != '\0') out[length++] = layout.separator[g];
+        for (int c = layout.first[g]; c < layout.first[g] + layout.length[g]; ++c) {
+            if (static_cast<std::size_t>(c) < stored) out[length++] = value[c];
+        }
+    }
+    out[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+std::int32_t FormatDateTime(char* buffer, std::uint32_t size, char type) noexcept {
+    const Layout* layout = type == 'D' ? &kDateLayout : type == 'T' ? &kTimeLayout : nullptr;
+    if (layout == nullptr) return DBFMT_OK;
+    char display[12];
+    const std::size_t length = BuildDisplayForm(buffer, *layout, display);
+    if (length + 1 > size) return DBFMT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, display, length + 1);
+    return DBFMT_OK;
+}
+
+}  // namespace dbfmt

@@ -1,0 +1,46 @@
+#include "writer_frame.h"
+
+#include <cstring>
+
+#include "value_rendering.h"
+
+namespace dbfmt {
+
+std::int32_t OpenForWriting(const DbFormatter& table, const char* path, platform::FileMode mode,
+                            platform::OutputFile& file) noexcept {
+    if (table.fieldCount == 0 || path == nullptr) return DBFMT_INVALID;
+    return platform::OpenFile(file, path, mode);
+}
+
+std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept {
+    const std::size_t width = table.fieldWidths[field];
+    const std::size_t decimals = table.fieldDecimals[field];
+    const char type = table.fieldTypes[field];
+    if ((type == 'F' || type == 'N') && decimals > 3) return width + decimals + 1;
+    return width + 4;
+}
+
+std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
+                              std::int32_t& position, const Scratch& scratch) noexcept {
+    char* text = scratch.data();
+    std::int32_t length = NextValue(record_text, position, text, table.fieldWidths[field]);
+    switch (table.fieldTypes[field]) {
+        case 'D':
+        case 'T':
+            // Where the display form does not fit, the value stays as read.
+            if (FormatDateTime(text, static_cast<std::uint32_t>(scratch.size()),
+                               table.fieldTypes[field]) == DBFMT_OK) {
+                length = static_cast<std::int32_t>(std::strlen(text));
+            }
+            break;
+        case 'F':
+        case 'N':
+            PadFraction(text, length, table.fieldDecimals[field]);
+            break;
+        default:
+            break;
+    }
+    return length;
+}
+
+}  // namespace dbfmt

@@ -1,0 +1,30 @@
+# Shared by the project's scripts: sourced, not run.
+
+# The project's root, whatever folder the script was started from.
+DBFMT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+# Installs the Debian packages named, those not installed yet.  As root
+# with apt-get; otherwise it says what is missing and fails.
+need_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing Debian packages: ${missing[*]} (run as root, or install them)" >&2
+        return 1
+    fi
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if ! apt-get install -y "${missing[@]}" >/dev/null 2>&1; then
+        apt-get update >/dev/null
+        apt-get install -y "${missing[@]}" >/dev/null
+    fi
+}
+
+# The packages that every build needs.
+need_build_packages() {
+    need_packages g++ cmake make pkg-config libgtest-dev
+}
