@@ -1,0 +1,81 @@
+// The CSV reader of the dbfmt command: rows, cells and line numbers for
+// the RFC 4180 forms, and the two ways a row can be malformed.
+#include "csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dbfmt_cli {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows ReadAll(const std::string& text, std::vector<long>* lines = nullptr) {
+    CsvReader reader(text);
+    CsvRow row;
+    Rows rows;
+    CsvReader::Status status;
+    while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
+        rows.push_back(row.cells);
+        if (lines != nullptr) lines->push_back(row.line);
+    }
+    EXPECT_EQ(status, CsvReader::Status::kEnd) << reader.error().message;
+    return rows;
+}
+
+TEST(CsvReader, ReadsTheRfc4180Forms) {
+    const struct {
+        const char* name;
+        std::string text;
+        Rows rows;
+    } cases[] = {
+        {"LF line ends", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+        {"CR LF line ends, none at the end", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a\n",
+         {{"a"}}},
+        {"quoted comma and doubled quote", "\"x, \"\"y\"\"\",z\n", {{"x, \"y\"", "z"}}},
+        {"line break inside quotes", "\"two\r\nlines\",b\n", {{"two\r\nlines", "b"}}},
+        {"empty cells", ",a,,\n", {{"", "a", "", ""}}},
+        {"quoted empty cell is a row", "\"\"\n", {{""}}},
+        {"blank lines are passed over", "a\n\n\r\nb\n\n", {{"a"}, {"b"}}},
+        {"quote inside a plain cell", "5\" bolt,x\n", {{"5\" bolt", "x"}}},
+        {"spaces are kept", " a , b \n", {{" a ", " b "}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text), c.rows) << c.name;
+}
+
+TEST(CsvReader, CountsLinesAcrossQuotedLineBreaks) {
+    std::vector<long> lines;
+    ReadAll("h\n\"a\nb\nc\"\n\nd\r\ne\r", &lines);
+    EXPECT_EQ(lines, (std::vector<long>{1, 2, 6, 7}));
+}
+
+TEST(CsvReader, ReportsMalformedQuotes) {
+    const struct {
+        std::string text;
+        long line;
+        std::size_t column;
+        const char* message_start;
+    } cases[] = {
+        {"a,b\nc,\"d\ne\n", 2, 2, "the quoted value that starts here has no closing quote"},
+        {"a\n\"b\"c\n", 2, 1, "unexpected text after the closing quote"},
+    };
+    for (const auto& c : cases) {
+        CsvReader reader(c.text);
+        CsvRow row;
+        CsvReader::Status status;
+        while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
+        }
+        ASSERT_EQ(status, CsvReader::Status::kError) << c.text;
+        EXPECT_EQ(reader.error().line, c.line) << c.text;
+        EXPECT_EQ(reader.error().column, c.column) << c.text;
+        EXPECT_EQ(reader.error().message.rfind(c.message_start, 0), 0u) << reader.error().message;
+    }
+}
+
+}  // namespace
+}  // namespace dbfmt_cli

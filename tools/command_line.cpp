@@ -1,0 +1,186 @@
+#include "command_line.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace dbfmt_cli {
+
+const char* const kHelpText =
+    "Usage: dbfmt convert INPUT [--schema SPEC] [--infer] [--dbf OUT] [--csv OUT] [--txt OUT]\n"
+    "       dbfmt --help | --version\n"
+    "\n"
+    "Converts a CSV file (RFC 4180; \"-\" reads standard input) into a dBASE III\n"
+    "table (--dbf), a comma-separated file (--csv) and a column-aligned text\n"
+    "file (--txt).  Give at least one of the three.\n"
+    "\n"
+    "The first row names the fields.  Each field's type comes from the header\n"
+    "(NAME:C,QTY:N,DAY:D), from --schema, or, with --infer, from the data:\n"
+    "  C  text                      D  date: YYYY-MM-DD or YYYYMMDD\n"
+    "  N  number: 12, -3.5, 1.25e3  T  time: HH:MM:SS, HH:MM:SS.hh or HHMMSShh\n"
+    "  F  number, as N              L  logical: T/F, Y/N, true/false, yes/no, 1/0\n"
+    "\n"
+    "Options:\n"
+    "  --schema SPEC  field types by name, as NAME:C,QTY:N; they replace the header's\n"
+    "  --infer        fields still without a type get N when every value is a number,\n"
+    "                 else D when every value is a date, L when every value is a\n"
+    "                 logical word, else C\n"
+    "  --dbf OUT      write the dBASE III table to OUT\n"
+    "  --csv OUT      write the comma-separated file to OUT\n"
+    "  --txt OUT      write the column-aligned text file to OUT\n"
+    "  --help         show this text\n"
+    "  --version      show the library's version\n"
+    "\n"
+    "Empty cells at the end of a row are missing values, shown as empty.  A\n"
+    "non-text field cannot be empty before the row's last value.  The whole\n"
+    "input is checked before any file is written; on an error no file is written.\n"
+    "\n"
+    "Examples:\n"
+    "  dbfmt convert parts.csv --dbf parts.dbf\n"
+    "  dbfmt convert parts.csv --dbf out/parts.dbf --csv out/parts.csv --txt out/parts.txt\n"
+    "  dbfmt convert plain.csv --schema 'NAME:C,QTY:N,DAY:D' --dbf plain.dbf\n"
+    "  some-report | dbfmt convert - --infer --txt report.txt\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n";
+
+namespace {
+
+// Matches "--name VALUE" and "--name=VALUE"; advances i past the value.
+bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value,
+               std::string& error, bool& matched) {
+    const std::size_t length = std::strlen(name);
+    const char* arg = argv[i];
+    matched = false;
+    if (std::strncmp(arg, name, length) != 0) return true;
+    if (arg[length] == '=') {
+        matched = true;
+        value = arg + length + 1;
+        return true;
+    }
+    if (arg[length] != '\0') return true;
+    matched = true;
+    if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool CheckOutputs(const Options& options, std::string& error) {
+    if (options.outputs.empty()) {
+        error = "nothing to write: give at least one of --dbf, --csv and --txt";
+        return false;
+    }
+    for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+        const std::string& path = options.outputs[i].path;
+        if (path.empty()) {
+            error = "an output file name is empty";
+            return false;
+        }
+        if (options.input != "-" && SameFile(path, options.input)) {
+            error = path + " is the input file; write the output to another file";
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(path, options.outputs[j].path)) {
+                error = path + " is named for two outputs";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ParseConvert(int argc, const char* const* argv, Options& options, std::string& error) {
+    static const struct {
+        const char* name;
+        OutputKind kind;
+    } kOutputs[] = {
+        {"--dbf", OutputKind::kDbase}, {"--csv", OutputKind::kDelimited}, {"--txt", OutputKind::kColumns}};
+    bool have_input = false;
+    bool options_ended = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (have_input) {
+                error = "more than one input given: " + options.input + " and " + arg;
+                return false;
+            }
+            options.input = arg;
+            have_input = true;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.action = Options::Action::kHelp;
+            return true;
+        }
+        if (arg == "--infer") {
+            options.types.infer = true;
+            continue;
+        }
+        std::string value;
+        bool matched = false;
+        if (!TakeValue("--schema", argc, argv, i, value, error, matched)) return false;
+        if (matched) {
+            if (!ParseSchema(value, options.types.schema, error)) {
+                error = "--schema: " + error;
+                return false;
+            }
+            options.types.has_schema = true;
+            continue;
+        }
+        for (const auto& output : kOutputs) {
+            if (!TakeValue(output.name, argc, argv, i, value, error, matched)) return false;
+            if (matched) {
+                options.outputs.push_back({output.kind, value});
+                break;
+            }
+        }
+        if (matched) continue;
+        error = "unknown option " + arg;
+        return false;
+    }
+    if (!have_input) {
+        error = "no input given: name a CSV file, or - for standard input";
+        return false;
+    }
+    return CheckOutputs(options, error);
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
+    if (argc < 2) {
+        error = "no command given";
+        return false;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        options.action = Options::Action::kHelp;
+        return true;
+    }
+    if (command == "--version") {
+        options.action = Options::Action::kVersion;
+        return true;
+    }
+    if (command != "convert") {
+        error = "unknown command " + command + " (the command is convert)";
+        return false;
+    }
+    return ParseConvert(argc, argv, options, error);
+}
+
+}  // namespace dbfmt_cli

@@ -1,0 +1,27 @@
+// The command line: dbfmt convert INPUT [options], --help, --version.
+#ifndef DBFMT_TOOLS_COMMAND_LINE_H
+#define DBFMT_TOOLS_COMMAND_LINE_H
+
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+#include "output_files.h"
+
+namespace dbfmt_cli {
+
+struct Options {
+    enum class Action { kConvert, kHelp, kVersion } action = Action::kConvert;
+    std::string input;
+    TypeOptions types;
+    std::vector<OutputRequest> outputs;
+};
+
+// On bad usage returns false with error in words.
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+
+extern const char* const kHelpText;
+
+}  // namespace dbfmt_cli
+
+#endif

@@ -1,0 +1,23 @@
+// Reads the whole input, a file or standard input, into memory: every check
+// runs before any output file is opened, and type inference reads the
+// input twice.
+#ifndef DBFMT_TOOLS_INPUT_TEXT_H
+#define DBFMT_TOOLS_INPUT_TEXT_H
+
+#include <string>
+
+#include "progress.h"
+
+namespace dbfmt_cli {
+
+struct InputText {
+    std::string name;  // as messages show it: the path, or "standard input"
+    std::string text;
+};
+
+// path "-" reads standard input.  On failure, error says why in words.
+bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress);
+
+}  // namespace dbfmt_cli
+
+#endif

@@ -1,0 +1,93 @@
+// dbfmt: converts a CSV file into a dBASE III table, a comma-separated file
+// and a column-aligned text file, through the dbfmt library.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "command_line.h"
+#include "conversion.h"
+#include "dbfmt.h"
+#include "input_text.h"
+#include "output_files.h"
+#include "progress.h"
+
+namespace {
+
+using namespace dbfmt_cli;
+
+enum ExitStatus { kDone = 0, kBadInput = 1, kBadUsage = 2, kCannotWrite = 3 };
+
+void Complain(const std::string& message) { std::fprintf(stderr, "dbfmt: %s\n", message.c_str()); }
+
+std::string Counted(long count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string OutputList(const std::vector<OutputRequest>& outputs) {
+    std::string list;
+    for (const OutputRequest& output : outputs) list += (list.empty() ? "" : ", ") + output.path;
+    return list;
+}
+
+int Convert(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    Progress progress;
+    InputText input;
+    std::string error;
+    if (!ReadInput(options.input, input, error, progress)) {
+        progress.Finish();
+        Complain(error);
+        Complain("no file was written");
+        return kBadInput;
+    }
+
+    DbFormatter table;
+    Problems problems;
+    const BuildResult built = BuildTable(input, options.types, table, problems, progress);
+    progress.Finish();
+    for (const std::string& message : problems.messages) Complain(message);
+    if (problems.stopped_early)
+        Complain("stopped checking after " + std::to_string(problems.messages.size()) + " errors");
+    if (built == BuildResult::kNoMemory) {
+        Complain("out of memory while reading " + input.name + "; no file was written");
+        return kCannotWrite;
+    }
+    if (built != BuildResult::kOk) {
+        Complain("no file was written");
+        return kBadInput;
+    }
+
+    if (!WriteOutputs(table, options.outputs, error)) {
+        Complain(error);
+        Complain("no file was written");
+        return kCannotWrite;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf("%s, %s -> %s (%.2f s)\n", Counted(table.recordCount, "record").c_str(),
+                Counted(table.fieldCount, "field").c_str(), OutputList(options.outputs).c_str(),
+                took.count());
+    return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        Complain(error);
+        std::fprintf(stderr, "Try 'dbfmt --help'.\n");
+        return kBadUsage;
+    }
+    switch (options.action) {
+        case Options::Action::kHelp:
+            std::fputs(kHelpText, stdout);
+            return kDone;
+        case Options::Action::kVersion:
+            std::printf("dbfmt %s\n", DBFMT_VERSION_STRING);
+            return kDone;
+        case Options::Action::kConvert:
+            break;
+    }
+    return Convert(options);
+}
