@@ -28,3 +28,16 @@ need_packages() {
 need_build_packages() {
     need_packages g++ cmake make pkg-config libgtest-dev
 }
+
+# Generates a locale when it is missing: the number tests switch to a
+# decimal-comma locale, as a host may.
+need_locale() {
+    local name=$1 base=${1%%.*}
+    locale -a 2>/dev/null | grep -qix "${base}\.utf-\?8" && return 0
+    need_packages locales
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "locale $name missing (run as root, or: localedef -i $base -f UTF-8 $name)" >&2
+        return 1
+    fi
+    localedef -i "$base" -f UTF-8 "$name"
+}
