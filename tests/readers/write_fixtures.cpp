@@ -1,0 +1,135 @@
+// Writes the tables that independent readers check (check_readers.py) into
+// the folder named on the command line: NAME.dbf, NAME.csv and NAME.txt
+// for every table, through the shipped library as a host would.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dbfmt.h"
+
+namespace {
+
+bool Ok(const char* what, std::int32_t result) {
+    if (result == DBFMT_OK) return true;
+    std::fprintf(stderr, "%s failed: 0x%X\n", what, static_cast<unsigned>(result));
+    return false;
+}
+
+bool Fields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
+    for (const auto& f : fields) {
+        if (!Ok(f.second, t.AddField(f.first, f.second))) return false;
+    }
+    return true;
+}
+
+const char kYes = 1, kNo = 0;
+
+bool Road(DbFormatter& t) {
+    static const double bolt = 1.5, nut = 12.25;
+    return Fields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}}) &&
+           Ok("Bolt", t.AddRecord('C', "Bolt", 'N', &bolt, 'D', "20261230")) &&
+           Ok("Nut", t.AddRecord('C', "Nut", 'N', &nut, 'D', "20270115"));
+}
+
+// Every type; the last record holds its name alone.
+bool AllTypes(DbFormatter& t) {
+    static const double rate1 = 2.5, rate2 = -0.125, qty1 = 12.0, qty2 = -3.0;
+    return Fields(t, {{'C', "NAME"}, {'D', "DAY"}, {'F', "RATE"}, {'L', "OK"}, {'N', "QTY"}, {'T', "AT"}}) &&
+           Ok("1", t.AddRecord('C', "Bolt", 'D', "20261230", 'F', &rate1, 'L', &kYes, 'N', &qty1, 'T',
+                               "13453099")) &&
+           Ok("2", t.AddRecord('C', "Nut M6", 'D', "20270101", 'F', &rate2, 'L', &kNo, 'N', &qty2, 'T',
+                               "00000001")) &&
+           Ok("3", t.AddRecord('C', "Washer", 0));
+}
+
+// 64 fields in groups of four: C "c<i>", N <i>.5, L true for even groups,
+// D 2026-01-<group + 1>.
+#define FIXTURE_GROUP(g) 'C', texts[g].c_str(), 'N', &numbers[g], 'L', &flags[g], 'D', dates[g].c_str()
+#define FIXTURE_GROUPS4(g) FIXTURE_GROUP(g), FIXTURE_GROUP(g + 1), FIXTURE_GROUP(g + 2), FIXTURE_GROUP(g + 3)
+
+bool SixtyFourFields(DbFormatter& t) {
+    std::vector<std::string> names, texts, dates;
+    std::vector<double> numbers;
+    std::vector<char> flags;
+    for (int g = 0; g < DBFMT_MAX_FIELDS / 4; ++g) {
+        for (const char* type : {"C", "N", "L", "D"}) names.push_back(type + std::to_string(g));
+        texts.push_back("c" + std::to_string(g));
+        numbers.push_back(g + 0.5);
+        flags.push_back(g % 2 == 0 ? 1 : 0);
+        dates.push_back("202601" + std::string(g < 9 ? "0" : "") + std::to_string(g + 1));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!Ok(names[i].c_str(), t.AddField(names[i][0], names[i].c_str()))) return false;
+    }
+    for (int record = 0; record < 2; ++record) {
+        if (!Ok("record", t.AddRecord(FIXTURE_GROUPS4(0), FIXTURE_GROUPS4(4), FIXTURE_GROUPS4(8),
+                                      FIXTURE_GROUPS4(12)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#undef FIXTURE_GROUPS4
+#undef FIXTURE_GROUP
+
+// Fields without records: every field has length 0.  The logical field
+// has a table of its own, since one reader refuses it (check_readers.py).
+bool NoRecords(DbFormatter& t) {
+    return Fields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'T', "AT"}, {'F', "RATE"}});
+}
+
+bool NoRecordsLogical(DbFormatter& t) { return Fields(t, {{'C', "NAME"}, {'L', "OK"}}); }
+
+// A 300-character value in a field capped at 254.
+bool LongText(DbFormatter& t) {
+    static const std::string value = std::string(254, 'a') + std::string(46, 'b');
+    return Fields(t, {{'C', "LONG"}, {'C', "NEXT"}}) && Ok("1", t.AddRecord('C', value.c_str(), 'C', "z"));
+}
+
+// Width 4, decimal count 2: 10.5 pads to 10.50, which does not fit.
+bool PaddingOverflow(DbFormatter& t) {
+    static const double a = 10.5, b = 1.25;
+    return Fields(t, {{'N', "QTY"}}) && Ok("1", t.AddRecord('N', &a)) && Ok("2", t.AddRecord('N', &b));
+}
+
+// 8192.7's fraction shows 12 digits: decimal count 12 in a field of 6.
+bool TwelveDecimals(DbFormatter& t) {
+    static const double value = 8192.7;
+    return Fields(t, {{'F', "RATE"}, {'N', "AMOUNT"}}) && Ok("1", t.AddRecord('F', &value, 'N', &value));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+
+    const std::vector<std::pair<const char*, std::function<bool(DbFormatter&)>>> tables = {
+        {"road", Road},
+        {"types", AllTypes},
+        {"fields64", SixtyFourFields},
+        {"norecords", NoRecords},
+        {"norecords_logical", NoRecordsLogical},
+        {"longtext", LongText},
+        {"overflow", PaddingOverflow},
+        {"decimals12", TwelveDecimals}};
+    for (const auto& table : tables) {
+        DbFormatter t;
+        const std::string base = (folder / table.first).string();
+        if (!table.second(t) || !Ok("WriteDbase", t.WriteDbase((base + ".dbf").c_str())) ||
+            !Ok("WriteDelimited", t.WriteDelimited((base + ".csv").c_str())) ||
+            !Ok("WriteColumns", t.WriteColumns((base + ".txt").c_str()))) {
+            std::fprintf(stderr, "table %s not written\n", table.first);
+            return 1;
+        }
+    }
+    return 0;
+}

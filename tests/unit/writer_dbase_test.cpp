@@ -1,0 +1,292 @@
+// WriteDbase, byte for byte: header, descriptors, terminator, records and
+// end byte for the tables whose columns stress the layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dbfmt.h"
+#include "temp_files.h"
+
+namespace {
+
+using dbfmt_test::ReadFile;
+using dbfmt_test::TempDir;
+
+std::string Little(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+struct Descriptor {
+    std::string name;  // as it stands in the file, at most 10 bytes
+    char type;
+    unsigned length;
+    unsigned decimals;
+};
+
+// The file a table should give.  Bytes 1 to 3 (the date of last update)
+// are left 0 here and cleared in the written file: DateIsTodaysLocalDate
+// checks them.
+std::string ExpectedFile(const std::vector<Descriptor>& fields, unsigned record_length,
+                         const std::vector<std::string>& records) {
+    std::string file(1, '\x03');
+    file += std::string(3, '\0');
+    file += Little(static_cast<std::uint32_t>(records.size()), 4);
+    file += Little(static_cast<std::uint32_t>(32 * fields.size() + 33), 2);
+    file += Little(record_length, 2);
+    file += std::string(20, '\0');
+    for (const Descriptor& d : fields) {
+        std::string bytes(32, '\0');
+        bytes.replace(0, d.name.size(), d.name);
+        bytes[11] = d.type;
+        bytes[16] = static_cast<char>(d.length);
+        bytes[17] = static_cast<char>(d.decimals);
+        file += bytes;
+    }
+    file += '\x0D';
+    for (const std::string& r : records) file += r;
+    file += '\x1A';
+    return file;
+}
+
+std::string WrittenWithoutDate(DbFormatter& table, const TempDir& dir) {
+    const std::string path = dir.File("t.dbf");
+    EXPECT_EQ(table.WriteDbase(path.c_str()), DBFMT_OK);
+    std::string file = ReadFile(path);
+    if (file.size() >= 4) file.replace(1, 3, std::string(3, '\0'));
+    return file;
+}
+
+struct DbaseCase {
+    const char* name;
+    std::function<void(DbFormatter&)> build;
+    std::vector<Descriptor> fields;
+    unsigned record_length;
+    std::vector<std::string> records;
+};
+
+void PrintTo(const DbaseCase& c, std::ostream* os) { *os << c.name; }
+
+class DbaseLayoutTest : public testing::TestWithParam<DbaseCase> {};
+
+TEST_P(DbaseLayoutTest, WritesExactBytes) {
+    const DbaseCase& c = GetParam();
+    TempDir dir;
+    DbFormatter table;
+    c.build(table);
+    EXPECT_EQ(WrittenWithoutDate(table, dir), ExpectedFile(c.fields, c.record_length, c.records));
+}
+
+const double k1_5 = 1.5, k2 = 2.0, k12_25 = 12.25, k12 = 12.0, kMinus3 = -3.0, k10_5 = 10.5, k1_25 = 1.25,
+             kMinus10_5 = -10.5, k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7;
+const char kTrue = 1, kFalse = 0;
+
+void AddFields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
+    for (const auto& f : fields) ASSERT_EQ(t.AddField(f.first, f.second), DBFMT_OK);
+}
+
+const std::string k300 = std::string(254, 'a') + std::string(46, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DbaseLayoutTest,
+    testing::Values(DbaseCase{"Road",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
+                                  t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230");
+                                  t.AddRecord('C', "Nut", 'N', &k12_25, 'D', "20270115");
+                              },
+                              {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
+                              18,
+                              {" Bolt 1.5020261230", " Nut 12.2520270115"}},
+                    // Names cut to 10 (a time's to 7 plus TM9, typed C), byte for
+                    // byte; "F" carries decimal byte 0, "N" its count; "D" and "T"
+                    // values longer than 8 keep their first 8.
+                    DbaseCase{"AllSixTypes",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "DESCRIPTION"},
+                                                {'D', "DAY"},
+                                                {'F', "RATE"},
+                                                {'L', "ok"},
+                                                {'N', "QTY"},
+                                                {'T', "TIME"},
+                                                {'T', "TIMESTAMP"},
+                                                {'T', "AT"}});
+                                  t.AddRecord('C', "Bolt", 'D', "20261230", 'F', &k1_5, 'L', &kTrue, 'N',
+                                              &k1_5, 'T', "13453099", 'T', "2026123012", 'T', "00000001");
+                                  t.AddRecord('C', "Nut", 'D', "2027011599", 'F', &k12_25, 'L', &kFalse, 'N',
+                                              &k12_25, 'T', "23595999", 'T', "00000000", 'T', "12000000");
+                              },
+                              {{"DESCRIPTIO", 'C', 4, 0},
+                               {"DAY", 'D', 8, 0},
+                               {"RATE", 'F', 5, 0},
+                               {"ok", 'L', 1, 0},
+                               {"QTY", 'N', 5, 2},
+                               {"TIMETM9", 'C', 8, 0},
+                               {"TIMESTATM9", 'C', 8, 0},
+                               {"ATTM9", 'C', 8, 0}},
+                              48,
+                              {" Bolt20261230 1.50T 1.50134530992026123000000001",
+                               " Nut 2027011512.25F12.25235959990000000012000000"}},
+                    // Whole numbers lose their point, in a field one wider than they.
+                    DbaseCase{"WholeNumbers",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'N', "QTY"}});
+                                  t.AddRecord('N', &k12);
+                                  t.AddRecord('N', &kMinus3);
+                              },
+                              {{"QTY", 'N', 3, 0}},
+                              4,
+                              {"  12", "  -3"}},
+                    // Padding past the field keeps the stored number and the zeros that fit.
+                    DbaseCase{"PaddingLongerThanField",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'N', "A"}, {'N', "B"}});
+                                  t.AddRecord('N', &k10_5, 'N', &kMinus10_5);
+                                  t.AddRecord('N', &k1_25, 'N', &k1_25);
+                              },
+                              {{"A", 'N', 4, 2}, {"B", 'N', 5, 2}},
+                              10,
+                              {" 10.5-10.5", " 1.25 1.25"}},
+                    DbaseCase{"MixedMagnitudes",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'N', "QTY"}});
+                                  t.AddRecord('N', &k1234_5);
+                                  t.AddRecord('N', &k0_12345);
+                              },
+                              {{"QTY", 'N', 7, 5}},
+                              8,
+                              {" 1234.50", " 0.12345"}},
+                    // The decimal count comes from the fraction alone: 12 for 8192.7.
+                    DbaseCase{"TwelveDecimals",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'F', "RATE"}, {'N', "AMOUNT"}});
+                                  t.AddRecord('F', &k8192_7, 'N', &k8192_7);
+                              },
+                              {{"RATE", 'F', 6, 0}, {"AMOUNT", 'N', 6, 12}},
+                              13,
+                              {" 8192.78192.7"}},
+                    DbaseCase{"TextCutTo254",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "LONG"}, {'C', "NEXT"}});
+                                  t.AddRecord('C', k300.c_str(), 'C', "z");
+                              },
+                              {{"LONG", 'C', 254, 0}, {"NEXT", 'C', 1, 0}},
+                              256,
+                              {" " + std::string(254, 'a') + "z"}},
+                    DbaseCase{"EmptyTextColumn",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "EMPTY"}, {'C', "X"}});
+                                  t.AddRecord('C', "", 'C', "x");
+                                  t.AddRecord('C', "", 'C', "");
+                              },
+                              {{"EMPTY", 'C', 0, 0}, {"X", 'C', 1, 0}},
+                              2,
+                              {" x", "  "}},
+                    // Missing values are spaces, also in number, date and logical fields,
+                    // and in a field defined after the record was added.
+                    DbaseCase{"FewerValuesThanFields",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'L', "OK"}});
+                                  t.AddRecord('C', "Nut", 0);
+                                  t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230", 'L', &kTrue);
+                                  t.AddRecord(0);
+                                  AddFields(t, {{'C', "LATE"}});
+                                  t.AddRecord('C', "ab", 'N', &k2, 'D', "20270101", 'L', &kFalse, 'C',
+                                              "late");
+                              },
+                              {{"NAME", 'C', 4, 0},
+                               {"QTY", 'N', 3, 1},
+                               {"DAY", 'D', 8, 0},
+                               {"OK", 'L', 1, 0},
+                               {"LATE", 'C', 4, 0}},
+                              21,
+                              {" Nut " + std::string(16, ' '), " Bolt1.520261230T    ", std::string(21, ' '),
+                               " ab  2.020270101Flate"}},
+                    // The dBASE file is binary: a newline in a name stays one byte.
+                    DbaseCase{"NameWithNewline",
+                              [](DbFormatter& t) {
+                                  AddFields(t, {{'C', "A\nB"}});
+                                  t.AddRecord('C', "v");
+                              },
+                              {{"A\nB", 'C', 1, 0}},
+                              2,
+                              {" v"}},
+                    // No records: every length 0, record length 1, 34 + 32 n bytes.
+                    DbaseCase{
+                        "NoRecords",
+                        [](DbFormatter& t) {
+                            AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'T', "AT"}});
+                        },
+                        {{"NAME", 'C', 0, 0}, {"QTY", 'N', 0, 0}, {"DAY", 'D', 0, 0}, {"ATTM9", 'C', 0, 0}},
+                        1,
+                        {}}),
+    [](const testing::TestParamInfo<DbaseCase>& info) { return std::string(info.param.name); });
+
+// 64 values in one call, as a host with a full table passes them.
+#define DBFMT_V1(i) 'C', values[i].c_str()
+#define DBFMT_V4(i) DBFMT_V1(i), DBFMT_V1(i + 1), DBFMT_V1(i + 2), DBFMT_V1(i + 3)
+#define DBFMT_V16(i) DBFMT_V4(i), DBFMT_V4(i + 4), DBFMT_V4(i + 8), DBFMT_V4(i + 12)
+#define DBFMT_V64 DBFMT_V16(0), DBFMT_V16(16), DBFMT_V16(32), DBFMT_V16(48)
+
+TEST(WriteDbase, SixtyFourFields) {
+    TempDir dir;
+    DbFormatter table;
+    std::vector<std::string> names, values;
+    std::vector<Descriptor> fields;
+    std::string record = " ";
+    for (int i = 0; i < DBFMT_MAX_FIELDS; ++i) {
+        names.push_back("FIELD" + std::to_string(i));
+        values.push_back("v" + std::to_string(i));
+        ASSERT_EQ(table.AddField('C', names.back().c_str()), DBFMT_OK);
+        fields.push_back({names.back(), 'C', static_cast<unsigned>(values.back().size()), 0});
+        record += values.back();
+    }
+    ASSERT_EQ(table.AddRecord(DBFMT_V64), DBFMT_OK);
+    // 10 values of 2 characters, 54 of 3.
+    const std::string file = WrittenWithoutDate(table, dir);
+    EXPECT_EQ(file, ExpectedFile(fields, 1 + 10 * 2 + 54 * 3, {record}));
+    EXPECT_EQ(file.substr(8, 2), "\x21\x08");  // 32 * 64 + 33 = 2081
+    EXPECT_EQ(file.size(), 34u + 32u * 64u + 183u);
+}
+
+#undef DBFMT_V64
+#undef DBFMT_V16
+#undef DBFMT_V4
+#undef DBFMT_V1
+
+struct LocalDay {
+    int year, month, day;
+};
+
+LocalDay Today() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);  // this test runs on one thread
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
+
+TEST(WriteDbase, DateIsTodaysLocalDate) {
+    TempDir dir;
+    DbFormatter table;
+    AddFields(table, {{'C', "A"}});
+    const std::string path = dir.File("t.dbf");
+    const LocalDay before = Today();
+    ASSERT_EQ(table.WriteDbase(path.c_str()), DBFMT_OK);
+    const LocalDay after = Today();
+    const std::string file = ReadFile(path);
+    ASSERT_GE(file.size(), 4u);
+    const LocalDay written{static_cast<unsigned char>(file[1]) + 1900, file[2], file[3]};
+    // The write may straddle midnight.
+    const bool is_before =
+        written.year == before.year && written.month == before.month && written.day == before.day;
+    const bool is_after =
+        written.year == after.year && written.month == after.month && written.day == after.day;
+    EXPECT_TRUE(is_before || is_after) << written.year << "-" << written.month << "-" << written.day;
+}
+
+}  // namespace

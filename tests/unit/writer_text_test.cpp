@@ -1,0 +1,191 @@
+// WriteDelimited and WriteColumns, byte for byte: each table below is
+// written as both text files, since the two share their walk and display
+// forms and differ only in how a line is put together.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dbfmt.h"
+#include "temp_files.h"
+
+namespace {
+
+using dbfmt_test::ReadFile;
+using dbfmt_test::TempDir;
+
+// Every line of both files ends with CR LF, on every platform.
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string file;
+    for (const std::string& line : lines) file += line + "\r\n";
+    return file;
+}
+
+// A cell: the text, then spaces up to width; a longer text is not cut.
+std::string Cell(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+struct TextCase {
+    const char* name;
+    std::function<void(DbFormatter&)> build;
+    std::string delimited;
+    std::string columns;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFilesTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFilesTest, WritesExactBytes) {
+    const TextCase& c = GetParam();
+    TempDir dir;
+    DbFormatter table;
+    c.build(table);
+    const std::string csv = dir.File("t.csv"), txt = dir.File("t.txt");
+    ASSERT_EQ(table.WriteDelimited(csv.c_str()), DBFMT_OK);
+    ASSERT_EQ(table.WriteColumns(txt.c_str()), DBFMT_OK);
+    EXPECT_EQ(ReadFile(csv), c.delimited);
+    EXPECT_EQ(ReadFile(txt), c.columns);
+}
+
+const double k1_5 = 1.5, k12_25 = 12.25, kMinus1_5 = -1.5, k12 = 12.0, kMinus3 = -3.0, k100 = 100.0,
+             k1234_5 = 1234.5, k0_12345 = 0.12345, k0_125 = 0.125;
+const char kTrue = 1, kFalse = 0;
+const std::string kHuge = std::string(20000, 'x') + std::string(20000, 'z');
+
+void AddFields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
+    for (const auto& f : fields) ASSERT_EQ(t.AddField(f.first, f.second), DBFMT_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TextFilesTest,
+    testing::Values(
+        TextCase{"Road",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
+                     t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230");
+                     t.AddRecord('C', "Nut", 'N', &k12_25, 'D', "20270115");
+                 },
+                 Lines({"NAME,QTY,DAY", "Bolt,1.50,12/30/2026", "Nut,12.25,01/15/2027"}),
+                 Lines({"NAME  QTY    DAY         ", "Bolt  1.50   12/30/2026  ", "Nut   12.25  01/15/2027  "})},
+        // "D" and "T" values longer than 8 show their first 8.
+        TextCase{"AllSixTypes",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "DESCRIPTION"},
+                                   {'D', "DAY"},
+                                   {'F', "RATE"},
+                                   {'L', "ok"},
+                                   {'N', "QTY"},
+                                   {'T', "TIME"},
+                                   {'T', "TIMESTAMP"},
+                                   {'T', "AT"}});
+                     t.AddRecord('C', "Bolt", 'D', "20261230", 'F', &k1_5, 'L', &kTrue, 'N', &k1_5, 'T',
+                                 "13453099", 'T', "2026123012", 'T', "00000001");
+                     t.AddRecord('C', "Nut", 'D', "2027011599", 'F', &k12_25, 'L', &kFalse, 'N', &k12_25, 'T',
+                                 "23595999", 'T', "00000000", 'T', "12000000");
+                 },
+                 Lines({"DESCRIPTION,DAY,RATE,ok,QTY,TIME,TIMESTAMP,AT",
+                        "Bolt,12/30/2026,1.50,T,1.50,13:45:30.99,20:26:12.30,00:00:00.01",
+                        "Nut,01/15/2027,12.25,F,12.25,23:59:59.99,00:00:00.00,12:00:00.00"}),
+                 Lines({Cell("DESCRIPTION", 13) + Cell("DAY", 12) + Cell("RATE", 7) + Cell("ok", 4) +
+                            Cell("QTY", 7) + Cell("TIME", 13) + Cell("TIMESTAMP", 13) + Cell("AT", 13),
+                        Cell("Bolt", 13) + Cell("12/30/2026", 12) + Cell("1.50", 7) + Cell("T", 4) +
+                            Cell("1.50", 7) + Cell("13:45:30.99", 13) + Cell("20:26:12.30", 13) +
+                            Cell("00:00:00.01", 13),
+                        Cell("Nut", 13) + Cell("01/15/2027", 12) + Cell("12.25", 7) + Cell("F", 4) +
+                            Cell("12.25", 7) + Cell("23:59:59.99", 13) + Cell("00:00:00.00", 13) +
+                            Cell("12:00:00.00", 13)})},
+        // Every width 0: names plus 2, a date's cell at least 4, a time's 5.
+        TextCase{"NoRecords",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "NAME"}, {'D', "D"}, {'T', "T"}, {'D', "LONGDATE"}, {'N', "Q"}, {'L', "FLAG"}});
+                 },
+                 Lines({"NAME,D,T,LONGDATE,Q,FLAG"}),
+                 Lines({Cell("NAME", 6) + Cell("D", 4) + Cell("T", 5) + Cell("LONGDATE", 10) + Cell("Q", 3) +
+                        Cell("FLAG", 6)})},
+        TextCase{"OneField",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "A"}});
+                     t.AddRecord('C', "x");
+                     t.AddRecord('C', "yz");
+                 },
+                 Lines({"A", "x", "yz"}), Lines({"A   ", "x   ", "yz  "})},
+        // Commas, quotes and spaces are written as they are.
+        TextCase{"NothingQuoted",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "N,AME"}, {'C', "V"}});
+                     t.AddRecord('C', "a,\"b\"", 'C', "  x ");
+                 },
+                 Lines({"N,AME,V", "a,\"b\",  x "}), Lines({"N,AME  V     ", "a,\"b\"    x   "})},
+        TextCase{"EmptyTextValues",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "E"}, {'C', "X"}});
+                     t.AddRecord('C', "", 'C', "a");
+                     t.AddRecord('C', "", 'C', "");
+                 },
+                 Lines({"E,X", ",a", ","}), Lines({"E  X  ", "   a  ", "      "})},
+        // Missing values are empty and still get their commas and cells; a
+        // missing date or time has an empty display form, its cell measured on it.
+        TextCase{"FewerValuesThanFields",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'T', "AT"}, {'L', "OK"}});
+                     t.AddRecord('C', "Nut", 0);
+                     t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230", 'T', "13453099", 'L', &kTrue);
+                 },
+                 Lines({"NAME,QTY,DAY,AT,OK", "Nut,,,,", "Bolt,1.5,12/30/2026,13:45:30.99,T"}),
+                 Lines({Cell("NAME", 6) + Cell("QTY", 5) + Cell("DAY", 12) + Cell("AT", 13) + Cell("OK", 4),
+                        Cell("Nut", 6) + Cell("", 5) + Cell("", 5) + Cell("", 4) + Cell("", 4),
+                        Cell("Bolt", 6) + Cell("1.5", 5) + Cell("12/30/2026", 12) + Cell("13:45:30.99", 13) +
+                            Cell("T", 4)})},
+        // Negative numbers get the zeros of their magnitude; whole numbers lose the point.
+        TextCase{"Numbers",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'N', "QTY"}, {'F', "W"}});
+                     t.AddRecord('N', &k1_5, 'F', &k12);
+                     t.AddRecord('N', &k12_25, 'F', &kMinus3);
+                     t.AddRecord('N', &kMinus1_5, 'F', &k100);
+                 },
+                 Lines({"QTY,W", "1.50,12", "12.25,-3", "-1.50,100"}),
+                 Lines({"QTY    W     ", "1.50   12    ", "12.25  -3    ", "-1.50  100   "})},
+        // A padded number as long as its cell has no space after it; a longer
+        // one is written whole and pushes the rest of its line right.
+        TextCase{"PaddedPastCell",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'N', "QTY"}, {'N', "Q"}, {'C', "NEXT"}});
+                     t.AddRecord('N', &k1234_5, 'N', &k1234_5, 'C', "a");
+                     t.AddRecord('N', &k0_12345, 'N', &k0_125, 'C', "b");
+                 },
+                 Lines({"QTY,Q,NEXT", "1234.50000,1234.500,a", "0.12345,0.125,b"}),
+                 Lines({"QTY      Q       NEXT  ", "1234.500001234.500a     ", "0.12345  0.125   b     "})},
+        // Short values keep their separators; a date column that never got a
+        // value has width 0 and shows empty cells.
+        TextCase{"ShortAndLongDatesAndTimes",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'D', "DAY"}, {'T', "AT"}, {'D', "NEVER"}});
+                     t.AddRecord('D', "2026", 'T', "1234", 0);
+                     t.AddRecord('D', "2026123099", 'T', "1345309977", 0);
+                 },
+                 Lines({"DAY,AT,NEVER", "//2026,12:34:.,", "12/30/2026,13:45:30.99,"}),
+                 Lines({Cell("DAY", 12) + Cell("AT", 13) + Cell("NEVER", 7),
+                        Cell("//2026", 8) + Cell("12:34:.", 9) + Cell("", 7),
+                        Cell("12/30/2026", 12) + Cell("13:45:30.99", 13) + Cell("", 7)})},
+        // A value larger than the file's write buffer keeps its place in the line.
+        TextCase{"ValueLongerThanWriteBuffer",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "A"}, {'C', "B"}});
+                     t.AddRecord('C', kHuge.c_str(), 'C', "y");
+                 },
+                 Lines({"A,B", kHuge + ",y"}), Lines({Cell("A", 40002) + Cell("B", 3), kHuge + "  " + Cell("y", 3)})},
+        // A newline in a name splits the header line and becomes CR LF too.
+        TextCase{"NameWithNewline",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "A\nB"}, {'C', "C"}});
+                     t.AddRecord('C', "v", 'C', "w");
+                 },
+                 Lines({"A", "B,C", "v,w"}), Lines({"A", "B  C  ", "v    w  "})}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
