@@ -158,8 +158,9 @@ public:
 #define DBFMT_LAYOUT_(m, off64, off32) \
     static_assert(offsetof(DbFormatter, m) == (sizeof(void*) == 8 ? (off64) : (off32)), \
                   "DbFormatter layout: " #m)
-DBFMT_LAYOUT_(fieldCount, 0, 0);
-DBFMT_LAYOUT_(fieldTypes, 2, 2);
+/* The first two members lie at the same offsets on both targets. */
+static_assert(offsetof(DbFormatter, fieldCount) == 0, "DbFormatter layout: fieldCount");
+static_assert(offsetof(DbFormatter, fieldTypes) == 2, "DbFormatter layout: fieldTypes");
 DBFMT_LAYOUT_(fieldNames, 72, 68);
 DBFMT_LAYOUT_(fieldWidths, 584, 324);
 DBFMT_LAYOUT_(fieldDecimals, 712, 452);

@@ -1,10 +1,10 @@
 // POSIX side of the platform layer: the local date and the output file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform.h"
 
@@ -45,6 +45,11 @@ void Flush(OutputFile& file) noexcept {
 }
 
 void Buffer(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    if (size <= OutputFile::kBufferSize - file.used) {  // the usual case: it fits
+        std::memcpy(file.buffer + file.used, bytes, size);
+        file.used += size;
+        return;
+    }
     while (size > 0) {
         if (file.used == OutputFile::kBufferSize) Flush(file);
         // A block larger than the whole buffer goes straight to the kernel.
@@ -61,8 +66,25 @@ void Buffer(OutputFile& file, const char* bytes, std::size_t size) noexcept {
     }
 }
 
+// A piece of a few bytes (a comma, a flag) with room for it even if every
+// byte were a newline: one pass copies it and turns each '\n' into "\r\n".
+constexpr std::size_t kTinyPiece = 4;
+
+void BufferTinyText(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    char* out = file.buffer + file.used;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '\n') *out++ = '\r';
+        *out++ = bytes[i];
+    }
+    file.used = static_cast<std::size_t>(out - file.buffer);
+}
+
 // Text files carry CR LF line ends on every platform.
 void BufferText(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    if (size <= kTinyPiece && 2 * size <= OutputFile::kBufferSize - file.used) {
+        BufferTinyText(file, bytes, size);
+        return;
+    }
     while (size > 0) {
         const char* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
         if (newline == nullptr) {
@@ -111,7 +133,11 @@ void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
 }
 
 void EndLine(OutputFile& file) noexcept {
-    WriteBytes(file, "\n", 1);
+    if (file.mode == FileMode::kText) {
+        Buffer(file, "\r\n", 2);
+    } else {
+        Buffer(file, "\n", 1);
+    }
     Flush(file);
 }
 

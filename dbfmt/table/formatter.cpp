@@ -4,6 +4,9 @@
 #include "../platform/platform.h"
 #include "record_buffer.h"
 
+// fieldTypes, fieldNames and currentRecord are read only below fieldCount
+// and while recordCount is above 0, so they need no value here.
+// cppcheck-suppress uninitMemberVar
 DbFormatter::DbFormatter() : fieldCount(0), firstRecord(nullptr), recordCount(0) {
     for (int i = 0; i < DBFMT_MAX_FIELDS; ++i) {
         fieldWidths[i] = 0;

@@ -42,6 +42,21 @@ bool Double(RecordNode& node, std::size_t text_length) noexcept {
     return true;
 }
 
+// Most values are short: up to 16 bytes they are moved with two
+// overlapping fixed-size copies, which the compiler turns into plain loads
+// and stores, instead of a call to memcpy.
+void CopyValue(char* to, const char* from, std::size_t size) noexcept {
+    if (size >= 8 && size <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        std::memcpy(to, from, size);
+    }
+}
+
 }  // namespace
 
 std::int32_t Append(RecordNode& node, std::size_t& text_length, const char* value,
@@ -53,7 +68,7 @@ std::int32_t Append(RecordNode& node, std::size_t& text_length, const char* valu
         if (!Double(node, text_length)) return DBFMT_NO_MEMORY;
     }
     char* end = node.text + text_length;
-    std::memcpy(end, value, value_length);
+    CopyValue(end, value, value_length);
     end[value_length] = '\n';
     end[value_length + 1] = '\0';
     text_length += value_length + 1;

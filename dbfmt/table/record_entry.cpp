@@ -133,7 +133,8 @@ std::int32_t AddRecordV(DbFormatter& table, int type, va_list args) noexcept {
 
 }  // namespace dbfmt
 
-std::int32_t DbFormatter::AddRecord(int type, ...) {
+// The host interface is a C variable argument list of letters and pointers.
+std::int32_t DbFormatter::AddRecord(int type, ...) {  // NOLINT(cert-dcl50-cpp)
     va_list args;
     va_start(args, type);
     const std::int32_t result = dbfmt::AddRecordV(*this, type, args);

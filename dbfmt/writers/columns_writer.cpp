@@ -38,12 +38,20 @@ struct CellLayout {
     }
     static void BeforeValue(platform::OutputFile&, int) noexcept {}
     // Date and time cells are measured on the value's own display text.
-    void Value(platform::OutputFile& file, int field, const char* text, std::int32_t length) const noexcept {
+    // Where the cell fits the scratch buffer, its spaces are put behind the
+    // text there, and the cell goes to the file in one piece.
+    void Value(platform::OutputFile& file, int field, const Scratch& scratch,
+               std::int32_t length) const noexcept {
         const char type = table.fieldTypes[field];
-        const std::size_t measure =
-            type == 'D' || type == 'T' ? static_cast<std::size_t>(length) : table.fieldWidths[field];
+        const std::size_t text_length = static_cast<std::size_t>(length);
+        const std::size_t measure = type == 'D' || type == 'T' ? text_length : table.fieldWidths[field];
         const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
-        WriteCell(file, text, static_cast<std::size_t>(length), cell);
+        if (text_length <= cell && cell <= scratch.size()) {
+            std::memset(scratch.data() + text_length, ' ', cell - text_length);
+            platform::WriteBytes(file, scratch.data(), cell);
+        } else {
+            WriteCell(file, scratch.data(), text_length, cell);
+        }
     }
 };
 

@@ -52,7 +52,8 @@ void PutDescriptorName(const char* name, char type, unsigned char* out) noexcept
     std::size_t length = 0;
     while (length < limit && name[length] != '\0') ++length;
     std::memcpy(out, name, length);
-    if (type == 'T') std::memcpy(out + length, "TM9", 3);
+    // out is zero-filled: the name needs no NUL of its own.
+    if (type == 'T') std::memcpy(out + length, "TM9", 3);  // NOLINT(bugprone-not-null-terminated-result)
 }
 
 void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& file) noexcept {
@@ -65,34 +66,55 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
     platform::WriteBytes(file, reinterpret_cast<const char*>(descriptor), sizeof descriptor);
 }
 
-// One field of a record, exactly its field length: numbers right-justified,
-// everything else left-justified and cut.  A number that its padding made
-// longer than the field keeps its stored characters and the zeros that fit.
-void WriteRecordField(char type, const char* text, std::size_t length, std::size_t field_length,
-                      platform::OutputFile& file) noexcept {
-    if (length > field_length) length = field_length;
-    const std::size_t spaces = field_length - length;
-    if (type == 'F' || type == 'N') {
-        platform::WriteFill(file, ' ', spaces);
-        platform::WriteBytes(file, text, length);
+// What a record field needs to know of its column, worked out once per
+// write instead of once per value.
+struct DbaseColumn {
+    char type;
+    bool number;
+    std::uint16_t width;
+    std::uint16_t decimals;
+    std::size_t length;        // min(width, 254): the field's bytes in a record
+    std::size_t scratch_size;  // width + decimal count + 1, the room PadFraction needs
+};
+
+DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
+    const char type = table.fieldTypes[field];
+    const std::uint16_t width = table.fieldWidths[field];
+    const std::uint16_t decimals = table.fieldDecimals[field];
+    return {type,     type == 'F' || type == 'N', width,
+            decimals, FieldLength(table, field),  static_cast<std::size_t>(width) + decimals + 1};
+}
+
+// Shapes one field in its scratch buffer, exactly its field length, so that
+// it reaches the file in one piece: numbers right-justified, everything else
+// left-justified and cut.  A number that its padding made longer than the
+// field keeps its stored characters and the zeros that fit.  The scratch
+// buffer holds width + decimal count + 1 bytes, more than the field length.
+void ShapeField(const DbaseColumn& column, char* text, std::int32_t value_length) noexcept {
+    std::size_t length = static_cast<std::size_t>(value_length);
+    if (length >= column.length) return;
+    const std::size_t spaces = column.length - length;
+    if (column.number) {
+        std::memmove(text + spaces, text, length);
+        std::memset(text, ' ', spaces);
     } else {
-        platform::WriteBytes(file, text, length);
-        platform::WriteFill(file, ' ', spaces);
+        std::memset(text + length, ' ', spaces);
     }
 }
 
 // Writes one record; false when a scratch buffer cannot be obtained.
-bool WriteRecord(const DbFormatter& table, const RecordNode& record, platform::OutputFile& file) noexcept {
+bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record,
+                 platform::OutputFile& file) noexcept {
     platform::WriteBytes(file, " ", 1);  // deletion flag: not deleted
     std::int32_t position = 0;
-    for (int i = 0; i < table.fieldCount; ++i) {
-        const std::uint16_t width = table.fieldWidths[i];
-        const Scratch scratch(static_cast<std::size_t>(width) + table.fieldDecimals[i] + 1);
+    for (int i = 0; i < count; ++i) {
+        const DbaseColumn& column = columns[i];
+        const Scratch scratch(column.scratch_size);
         if (!scratch.ok()) return false;
-        std::int32_t length = NextValue(record.text, position, scratch.data(), width);
-        const char type = table.fieldTypes[i];
-        if (type == 'F' || type == 'N') PadFraction(scratch.data(), length, table.fieldDecimals[i]);
-        WriteRecordField(type, scratch.data(), static_cast<std::size_t>(length), FieldLength(table, i), file);
+        std::int32_t length = NextValue(record.text, position, scratch.data(), column.width);
+        if (column.number) PadFraction(scratch.data(), length, column.decimals);
+        ShapeField(column, scratch.data(), length);
+        platform::WriteBytes(file, scratch.data(), column.length);
     }
     return true;
 }
@@ -111,9 +133,12 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     for (int i = 0; i < fieldCount; ++i) WriteDescriptor(*this, i, file);
     platform::WriteBytes(file, &kHeaderTerminator, 1);
 
+    DbaseColumn columns[DBFMT_MAX_FIELDS];
+    for (int i = 0; i < fieldCount; ++i) columns[i] = ColumnOf(*this, i);
     const RecordNode* record = firstRecord;
     for (std::int32_t r = 0; r < recordCount; ++r, record = record->next) {
-        if (!WriteRecord(*this, *record, file)) {
+        PrefetchAhead(record);
+        if (!WriteRecord(columns, fieldCount, *record, file)) {
             platform::CloseFile(file);
             return DBFMT_NO_MEMORY;
         }

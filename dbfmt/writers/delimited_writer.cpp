@@ -22,8 +22,8 @@ struct CommaLayout {
     static void BeforeValue(platform::OutputFile& file, int field) noexcept {
         if (field > 0) platform::WriteBytes(file, ",", 1);
     }
-    static void Value(platform::OutputFile& file, int, const char* text, std::int32_t length) noexcept {
-        platform::WriteBytes(file, text, static_cast<std::size_t>(length));
+    static void Value(platform::OutputFile& file, int, const Scratch& scratch, std::int32_t length) noexcept {
+        platform::WriteBytes(file, scratch.data(), static_cast<std::size_t>(length));
     }
 };
 

@@ -3,7 +3,8 @@
 // its display form.  A Layout decides how a line is put together:
 //   void Header(platform::OutputFile&, int field);
 //   void BeforeValue(platform::OutputFile&, int field);  // before the scratch
-//   void Value(platform::OutputFile&, int field, const char* text, std::int32_t length);
+//   void Value(platform::OutputFile&, int field, const Scratch& scratch, std::int32_t length);
+// Value may use the rest of the scratch buffer, past the text, as it likes.
 #ifndef DBFMT_WRITERS_TEXT_TABLE_H
 #define DBFMT_WRITERS_TEXT_TABLE_H
 
@@ -22,18 +23,23 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
     for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
     platform::EndLine(file);
 
+    // Every value of a column gets a scratch buffer of the same size.
+    std::size_t scratch_size[DBFMT_MAX_FIELDS];
+    for (int i = 0; i < table.fieldCount; ++i) scratch_size[i] = TextScratchSize(table, i);
+
     const RecordNode* record = table.firstRecord;
     for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
+        PrefetchAhead(record);
         std::int32_t position = 0;
         for (int i = 0; i < table.fieldCount; ++i) {
             layout.BeforeValue(file, i);
-            const Scratch scratch(TextScratchSize(table, i));
+            const Scratch scratch(scratch_size[i]);
             if (!scratch.ok()) {
                 platform::CloseFile(file);
                 return DBFMT_NO_MEMORY;
             }
             const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch);
-            layout.Value(file, i, scratch.data(), length);
+            layout.Value(file, i, scratch, length);
         }
         platform::EndLine(file);
     }

@@ -8,14 +8,18 @@ namespace dbfmt {
 
 std::int32_t NextValue(const char* text, std::int32_t& position, char* destination,
                        std::uint16_t limit) noexcept {
+    // One pass that copies while it looks for the value's end.  Bytes above
+    // '\n' are the usual case and need a single test.
     const char* start = text + position;
-    const char* end = start;
-    while (*end != '\0' && *end != '\n') ++end;
-    std::size_t length = static_cast<std::size_t>(end - start);
-    if (length > limit) length = limit;
-    std::memcpy(destination, start, length);
+    std::size_t scanned = 0;
+    for (;; ++scanned) {
+        const char c = start[scanned];
+        if (static_cast<unsigned char>(c) <= '\n' && (c == '\0' || c == '\n')) break;
+        if (scanned < limit) destination[scanned] = c;
+    }
+    const std::size_t length = scanned < limit ? scanned : limit;
     destination[length] = '\0';
-    position = static_cast<std::int32_t>(end - text) + (*end == '\n' ? 1 : 0);
+    position += static_cast<std::int32_t>(scanned) + (start[scanned] == '\n' ? 1 : 0);
     return static_cast<std::int32_t>(length);
 }
 
@@ -66,10 +70,25 @@ struct Layout {
 constexpr Layout kDateLayout{3, {4, 6, 0, 0}, {2, 2, 4, 0}, {'\0', '/', '/', '\0'}};
 constexpr Layout kTimeLayout{4, {0, 2, 4, 6}, {2, 2, 2, 2}, {'\0', ':', ':', '.'}};
 
+// The display form of a value with all eight characters, the usual case:
+// every group is whole, so the characters go straight to their places.
+std::size_t BuildFullDisplayForm(const char* v, bool date, char* out) noexcept {
+    if (date) {  // YYYYMMDD -> MM/DD/YYYY
+        const char form[] = {v[4], v[5], '/', v[6], v[7], '/', v[0], v[1], v[2], v[3], '\0'};
+        std::memcpy(out, form, sizeof form);
+        return sizeof form - 1;
+    }
+    // HHMMSShh -> HH:MM:SS.hh
+    const char form[] = {v[0], v[1], ':', v[2], v[3], ':', v[4], v[5], '.', v[6], v[7], '\0'};
+    std::memcpy(out, form, sizeof form);
+    return sizeof form - 1;
+}
+
 // Builds the display form in out (at least 12 bytes) and returns its length.
 std::size_t BuildDisplayForm(const char* value, const Layout& layout, char* out) noexcept {
     std::size_t stored = 0;  // characters after the eighth are not used
     while (stored < 8 && value[stored] != '\0') ++stored;
+    if (stored == 8) return BuildFullDisplayForm(value, &layout == &kDateLayout, out);
     if (stored == 0) {
         out[0] = '\0';
         return 0;

@@ -28,8 +28,8 @@ std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* r
         case 'D':
         case 'T':
             // Where the display form does not fit, the value stays as read.
-            if (FormatDateTime(text, static_cast<std::uint32_t>(scratch.size()),
-                               table.fieldTypes[field]) == DBFMT_OK) {
+            if (FormatDateTime(text, static_cast<std::uint32_t>(scratch.size()), table.fieldTypes[field]) ==
+                DBFMT_OK) {
                 length = static_cast<std::int32_t>(std::strlen(text));
             }
             break;

@@ -34,6 +34,17 @@ private:
     std::size_t size_;
 };
 
+// Asks the processor for the next record's text and the node after it
+// while the writer works on this one: the nodes lie far apart in memory,
+// and a large table is walked faster when they are on their way early.
+// Only a hint: it changes nothing and cannot fault.
+inline void PrefetchAhead(const RecordNode* record) noexcept {
+    const RecordNode* next = record->next;
+    if (next == nullptr) return;
+    __builtin_prefetch(next->text);
+    __builtin_prefetch(next->next);
+}
+
 // Size of a text writer's scratch buffer for field: room for the display
 // form of a date or time, or for the zeros that PadFraction appends.
 std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept;

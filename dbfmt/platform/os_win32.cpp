@@ -1,0 +1,84 @@
+// Windows side of the platform layer: the local date and the output file.
+//
+// The file is a C run-time stream opened with _fsopen, so that the sharing
+// argument reaches CreateFile: other processes may go on reading and
+// writing the file while it is written.  Text files use the run-time's text
+// mode, which turns every '\n' into CR LF as the POSIX side does by hand;
+// the dBASE file is opened in binary mode.  The stream writes through the
+// buffer inside OutputFile rather than one the run-time would obtain.
+#include <share.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform.h"
+
+namespace dbfmt {
+namespace platform {
+
+bool Today(LocalDate& date) noexcept {
+    const __time64_t now = _time64(nullptr);
+    std::tm local{};
+    if (now == -1 || _localtime64_s(&local, &now) != 0) return false;
+    date.year = local.tm_year + 1900;
+    date.month = local.tm_mon + 1;
+    date.day = local.tm_mday;
+    return true;
+}
+
+namespace {
+
+std::FILE* Stream(const OutputFile& file) noexcept { return reinterpret_cast<std::FILE*>(file.handle); }
+
+// The result of a failed open.  The run-time fails without asking Windows
+// when all its streams are in use; the last error then says nothing, and a
+// 0 would read as success.
+std::int32_t OpenError(DWORD last_error) noexcept {
+    if (last_error == ERROR_SUCCESS) last_error = ERROR_TOO_MANY_OPEN_FILES;
+    return static_cast<std::int32_t>(last_error);
+}
+
+}  // namespace
+
+std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcept {
+    // Cleared first, so that a code left by some earlier call is never
+    // taken for this open's.  "wt" rather than "w": a host that set _fmode
+    // to binary still gets CR LF line ends.
+    SetLastError(ERROR_SUCCESS);
+    std::FILE* stream = _fsopen(path, mode == FileMode::kText ? "wt" : "wb", _SH_DENYNO);
+    if (stream == nullptr) return OpenError(GetLastError());
+    std::setvbuf(stream, file.buffer, _IOFBF, OutputFile::kBufferSize);
+    file.handle = reinterpret_cast<std::intptr_t>(stream);
+    file.mode = mode;
+    file.used = 0;
+    return 0;
+}
+
+void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    std::fwrite(bytes, 1, size, Stream(file));
+}
+
+void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
+    char block[64];
+    std::memset(block, byte, sizeof block);
+    while (count > 0) {
+        const std::size_t part = count < sizeof block ? count : sizeof block;
+        std::fwrite(block, 1, part, Stream(file));
+        count -= part;
+    }
+}
+
+void EndLine(OutputFile& file) noexcept {
+    std::fputc('\n', Stream(file));
+    std::fflush(Stream(file));
+}
+
+void CloseFile(OutputFile& file) noexcept {
+    std::fclose(Stream(file));
+    file.handle = 0;
+}
+
+}  // namespace platform
+}  // namespace dbfmt

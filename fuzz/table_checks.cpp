@@ -1,0 +1,170 @@
+#include "table_checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DBFMT_FUZZ_BLOCK_SIZES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DBFMT_FUZZ_BLOCK_SIZES 1
+#endif
+#endif
+#ifdef DBFMT_FUZZ_BLOCK_SIZES
+// AddressSanitizer's own interface (sanitizer/allocator_interface.h, which
+// not every compiler installs).
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+#endif
+
+namespace dbfmt_fuzz {
+
+void Fail(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+    std::abort();
+}
+
+Figures FiguresOf(const DbFormatter& table) {
+    Figures figures{};
+    std::memcpy(figures.widths, table.fieldWidths, sizeof figures.widths);
+    std::memcpy(figures.decimals, table.fieldDecimals, sizeof figures.decimals);
+    return figures;
+}
+
+namespace {
+
+bool IsCapacity(std::uint32_t capacity) {
+    if (capacity < RECORD_INITIAL_CAPACITY || capacity % RECORD_INITIAL_CAPACITY != 0) return false;
+    const std::uint32_t doublings = capacity / RECORD_INITIAL_CAPACITY;
+    return (doublings & (doublings - 1)) == 0;
+}
+
+// capacity is the size of the block behind text, where AddressSanitizer
+// can tell it; a capacity larger than the block lets a later append overrun.
+bool CapacityIsBlockSize(const RecordNode& node) {
+#ifdef DBFMT_FUZZ_BLOCK_SIZES
+    return __sanitizer_get_allocated_size(node.text) == node.capacity;
+#else
+    (void)node;
+    return true;
+#endif
+}
+
+std::size_t FieldLength(const DbFormatter& table, int field) {
+    const std::size_t width = table.fieldWidths[field];
+    return width < DBASE_FIELD_MAX ? width : DBASE_FIELD_MAX;
+}
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The 11 name bytes of a descriptor: the first 10 characters of the name,
+// or for a time field the first 7 and "TM9", filled up with NULs.
+std::string DescriptorName(const char* name, char type) {
+    const std::size_t limit = type == 'T' ? 7 : 10;
+    std::string expected(name, strnlen(name, limit));
+    if (type == 'T') expected += "TM9";
+    expected.resize(11, '\0');
+    return expected;
+}
+
+void CheckDescriptor(const DbFormatter& table, int field, const std::string& bytes) {
+    const std::size_t at = 32 + 32 * static_cast<std::size_t>(field);
+    const char type = table.fieldTypes[field];
+    FUZZ_CHECK(bytes.compare(at, 11, DescriptorName(table.fieldNames[field], type)) == 0);
+    FUZZ_CHECK(bytes[at + 11] == (type == 'T' ? 'C' : type));
+    FUZZ_CHECK(LittleEndian(bytes, at + 12, 4) == 0);
+    FUZZ_CHECK(static_cast<unsigned char>(bytes[at + 16]) == FieldLength(table, field));
+    const unsigned decimals = type == 'N' ? table.fieldDecimals[field] & 0xFFu : 0u;
+    FUZZ_CHECK(static_cast<unsigned char>(bytes[at + 17]) == decimals);
+    FUZZ_CHECK(bytes.find_first_not_of('\0', at + 18) >= at + 32);
+}
+
+}  // namespace
+
+void CheckTable(const DbFormatter& table, const Figures& before) {
+    FUZZ_CHECK(table.fieldCount <= DBFMT_MAX_FIELDS);
+    FUZZ_CHECK(table.recordCount >= 0);
+    FUZZ_CHECK((table.firstRecord == nullptr) == (table.recordCount == 0));
+    const RecordNode* last = nullptr;
+    const RecordNode* node = table.firstRecord;
+    for (std::int32_t r = 0; r < table.recordCount; ++r) {
+        FUZZ_CHECK(node != nullptr);
+        FUZZ_CHECK(IsCapacity(node->capacity));
+        FUZZ_CHECK(CapacityIsBlockSize(*node));
+        last = node;
+        node = node->next;
+    }
+    FUZZ_CHECK(node == nullptr);
+    if (table.recordCount > 0) {
+        FUZZ_CHECK(table.currentRecord == last);
+        // Only the last record can have changed; the script checks the
+        // others against their digests.
+        FUZZ_CHECK(std::memchr(last->text, '\0', last->capacity) != nullptr);
+    }
+
+    for (int i = 0; i < DBFMT_MAX_FIELDS; ++i) {
+        FUZZ_CHECK(table.fieldWidths[i] >= before.widths[i]);
+        FUZZ_CHECK(table.fieldDecimals[i] >= before.decimals[i]);
+        if (i >= table.fieldCount) FUZZ_CHECK(table.fieldWidths[i] == 0 && table.fieldDecimals[i] == 0);
+    }
+}
+
+void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool complete) {
+    const std::size_t fields = table.fieldCount;
+    std::size_t record_length = 1;
+    for (int i = 0; i < table.fieldCount; ++i) record_length += FieldLength(table, i);
+    const std::size_t records_at = 33 + 32 * fields;
+    const std::size_t full_size =
+        records_at + record_length * static_cast<std::size_t>(table.recordCount) + 1;
+    if (!complete) {
+        // Cut short before its end byte, after at least the whole header.
+        FUZZ_CHECK(file.size() >= records_at && file.size() < full_size);
+    } else {
+        FUZZ_CHECK(file.size() == full_size);
+        FUZZ_CHECK(file.back() == 0x1A);
+    }
+
+    FUZZ_CHECK(file[0] == 3);
+    const int month = static_cast<unsigned char>(file[2]);
+    const int day = static_cast<unsigned char>(file[3]);
+    FUZZ_CHECK((month >= 1 && month <= 12 && day >= 1 && day <= 31) || (month == 0 && day == 0));
+    FUZZ_CHECK(LittleEndian(file, 4, 4) == static_cast<std::uint32_t>(table.recordCount));
+    FUZZ_CHECK(LittleEndian(file, 8, 2) == records_at);
+    FUZZ_CHECK(LittleEndian(file, 10, 2) == record_length);
+    FUZZ_CHECK(file.find_first_not_of('\0', 12) >= 32);
+    for (int i = 0; i < table.fieldCount; ++i) CheckDescriptor(table, i, file);
+    FUZZ_CHECK(file[records_at - 1] == 0x0D);
+    for (std::size_t at = records_at; at + 1 < file.size(); at += record_length) FUZZ_CHECK(file[at] == ' ');
+}
+
+void CheckDelimitedHeader(const DbFormatter& table, const std::string& file) {
+    std::string header;
+    for (int i = 0; i < table.fieldCount; ++i) {
+        if (i > 0) header += ',';
+        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c)
+            header += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+    }
+    header += "\r\n";
+    FUZZ_CHECK(file.compare(0, header.size(), header) == 0);
+}
+
+void CheckTextFile(const DbFormatter& table, const std::string& file, bool complete) {
+    std::size_t line_ends = 0;
+    for (std::size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 1)) {
+        FUZZ_CHECK(at > 0 && file[at - 1] == '\r');
+        ++line_ends;
+    }
+    if (!complete) return;
+    FUZZ_CHECK(file.size() >= 2 && file.compare(file.size() - 2, 2, "\r\n") == 0);
+    std::size_t name_newlines = 0;
+    for (int i = 0; i < table.fieldCount; ++i) {
+        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c) name_newlines += *c == '\n';
+    }
+    FUZZ_CHECK(line_ends == 1 + name_newlines + static_cast<std::size_t>(table.recordCount));
+}
+
+}  // namespace dbfmt_fuzz
