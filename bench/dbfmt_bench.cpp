@@ -103,8 +103,10 @@ struct Memory {
 
 struct W1Result {
     long n;
-    std::vector<Phase> phases;     // AddRecord fresh, AddRecord reused, the three writers
-    double scratch_floor_seconds;  // WriteDbase's required scratch buffers alone
+    std::vector<Phase> phases;          // AddRecord fresh, AddRecord reused, the three writers
+    double scratch_floor_seconds;       // WriteDbase's required scratch buffers alone
+    double text_scratch_floor_seconds;  // the text writers' required scratch buffers alone
+    double add_allocation_floor;        // AddRecord's required blocks alone, on reused memory
     Memory memory;
 };
 
@@ -139,17 +141,29 @@ Phase WritePhase(DbFormatter& table, Writer writer, const char* name, const std:
     return {name, seconds, floor, static_cast<double>(bytes.size())};
 }
 
+// A text writer's scratch buffer for a value of field f: the width + 4
+// bytes, or width + decimal count + 1 for a number column with more than 3
+// decimals.
+std::size_t TextScratchBytes(const DbFormatter& table, int f) {
+    const bool number = table.fieldTypes[f] == 'F' || table.fieldTypes[f] == 'N';
+    if (number && table.fieldDecimals[f] > 3) return table.fieldWidths[f] + table.fieldDecimals[f] + 1u;
+    return table.fieldWidths[f] + 4u;
+}
+
 // The dBASE writer must obtain and release one scratch buffer per value,
-// of the field's width + decimal count + 1 bytes.  This is that work alone,
-// through the same C heap that the shipped library uses.
-double ScratchFloor(const DbFormatter& table, int repeat) {
+// of the field's width + decimal count + 1 bytes, and the text writers one
+// of TextScratchBytes.  This is that work alone, through the same C heap
+// that the shipped library uses.
+double ScratchFloor(const DbFormatter& table, int repeat, bool text) {
     void* (*volatile obtain)(std::size_t) = std::malloc;  // volatile: keeps the pairs from being folded away
     void (*volatile release)(void*) = std::free;
     return measure::Best(repeat, [&] {
         const double start = measure::Now();
         for (std::int32_t r = 0; r < table.recordCount; ++r) {
             for (int f = 0; f < table.fieldCount; ++f) {
-                char* block = static_cast<char*>(obtain(table.fieldWidths[f] + table.fieldDecimals[f] + 1u));
+                const std::size_t size =
+                    text ? TextScratchBytes(table, f) : table.fieldWidths[f] + table.fieldDecimals[f] + 1u;
+                char* block = static_cast<char*>(obtain(size));
                 if (block == nullptr) measure::Fail("out of memory");
                 block[0] = '\0';
                 release(block);
@@ -161,10 +175,13 @@ double ScratchFloor(const DbFormatter& table, int repeat) {
 
 // What AddRecord cannot avoid: a node and a RECORD_INITIAL_CAPACITY buffer
 // per record, obtained from the C heap, set up and linked, and the record's
-// text copied in (W1's texts are about 40 bytes).  One pass, in seconds;
-// the blocks are released after the clock stops.
-double LayoutPass(long n) {
+// text copied in (W1's texts are about 40 bytes).  With number_scratch, also
+// the 256-byte scratch buffer that each of W1's two number values must
+// obtain and release.  One pass, in seconds; the blocks are released after
+// the clock stops.
+double LayoutPass(long n, bool number_scratch = false) {
     void* (*volatile obtain)(std::size_t) = std::malloc;
+    void (*volatile release)(void*) = std::free;
     static const char kText[] = "item-123456\n30864.25\n456.5\n20260615\nT\n";
     RecordNode* first = nullptr;
     RecordNode** link = &first;
@@ -174,6 +191,12 @@ double LayoutPass(long n) {
         auto* text = static_cast<char*>(obtain(RECORD_INITIAL_CAPACITY));
         if (node == nullptr || text == nullptr) measure::Fail("out of memory");
         std::memcpy(text, kText, sizeof kText);
+        for (int v = 0; number_scratch && v < 2; ++v) {
+            char* scratch = static_cast<char*>(obtain(256));
+            if (scratch == nullptr) measure::Fail("out of memory");
+            scratch[0] = '\0';
+            release(scratch);
+        }
         *node = {text, RECORD_INITIAL_CAPACITY, nullptr};
         *link = node;
         link = &node->next;
@@ -242,7 +265,8 @@ W1Result RunW1(const Options& o) {
                                        base + "-floor.csv", true, o.repeat));
     result.phases.push_back(WritePhase(*table, &DbFormatter::WriteColumns, "WriteColumns", base + ".txt",
                                        base + "-floor.txt", true, o.repeat));
-    result.scratch_floor_seconds = ScratchFloor(*table, o.repeat);
+    result.scratch_floor_seconds = ScratchFloor(*table, o.repeat, false);
+    result.text_scratch_floor_seconds = ScratchFloor(*table, o.repeat, true);
 
     const double expected_dbf =
         34.0 + 32.0 * w1::kFieldCount +
@@ -257,6 +281,7 @@ W1Result RunW1(const Options& o) {
         return LayoutPass(o.n);
     });
     result.phases[1].floor_seconds = measure::Best(o.repeat, [&] { return LayoutPass(o.n); });
+    result.add_allocation_floor = measure::Best(o.repeat, [&] { return LayoutPass(o.n, true); });
     ReturnFreedMemory();
     return result;
 }
@@ -393,6 +418,19 @@ void PrintW1(const W1Result& w) {
         " (WriteDbase %.2f x that)\n",
         dbase.floor_seconds, w.n, w1::kFieldCount, w.scratch_floor_seconds, reachable,
         dbase.seconds / reachable);
+    for (int t = 3; t <= 4; ++t) {
+        const Phase& text = w.phases[t];
+        const double text_reachable = text.floor_seconds + w.text_scratch_floor_seconds;
+        std::printf(
+            "%s floors: one write() per line %.4f s + the scratch buffers alone %.4f s = %.4f s"
+            " (%s %.2f x that)\n",
+            text.name.c_str(), text.floor_seconds, w.text_scratch_floor_seconds, text_reachable,
+            text.name.c_str(), text.seconds / text_reachable);
+    }
+    std::printf(
+        "AddRecord floors (reused memory): node and buffer %.4f s; with the two numbers' 256-byte scratch"
+        " buffers %.4f s (AddRecord %.2f x that)\n",
+        w.phases[1].floor_seconds, w.add_allocation_floor, w.phases[1].seconds / w.add_allocation_floor);
     std::printf(
         "whole W1 job (AddRecord x N + WriteDbase): %.4f s on fresh memory, %.4f s on reused memory\n",
         JobSeconds(w, 0), JobSeconds(w, 1));
@@ -436,6 +474,8 @@ void WriteJson(const std::string& path, const W1Result& w, const std::vector<Gro
         std::fprintf(out, "}%s\n", i + 1 < w.phases.size() ? "," : "");
     }
     std::fprintf(out, "  ],\n  \"dbase_scratch_floor_seconds\": %.6g,\n", w.scratch_floor_seconds);
+    std::fprintf(out, "  \"text_scratch_floor_seconds\": %.6g,\n", w.text_scratch_floor_seconds);
+    std::fprintf(out, "  \"add_record_allocation_floor_seconds\": %.6g,\n", w.add_allocation_floor);
     std::fprintf(out, "  \"w1_job_seconds_fresh_memory\": %.6g,\n", JobSeconds(w, 0));
     std::fprintf(out, "  \"w1_job_seconds_reused_memory\": %.6g,\n", JobSeconds(w, 1));
     std::fprintf(out,

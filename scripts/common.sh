@@ -39,5 +39,10 @@ need_locale() {
         echo "locale $name missing (run as root, or: localedef -i $base -f UTF-8 $name)" >&2
         return 1
     fi
+    # Listed in /etc/locale.gen as well, so that a later reinstall of the
+    # locales package, which rebuilds the archive from that list, keeps it.
+    if [ -f /etc/locale.gen ] && ! grep -qx "$base.UTF-8 UTF-8" /etc/locale.gen; then
+        echo "$base.UTF-8 UTF-8" >>/etc/locale.gen
+    fi
     localedef -i "$base" -f UTF-8 "$name"
 }

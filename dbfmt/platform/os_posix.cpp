@@ -121,6 +121,8 @@ void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept 
     }
 }
 
+void WritePlain(OutputFile& file, const char* bytes, std::size_t size) noexcept { Buffer(file, bytes, size); }
+
 void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
     while (count > 0) {
         if (file.used == OutputFile::kBufferSize) Flush(file);

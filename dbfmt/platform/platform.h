@@ -65,6 +65,11 @@ struct OutputFile {
 std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcept;
 // Appends size bytes.  Errors are not reported.
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept;
+// Appends size bytes that hold no newline: WriteBytes without the search
+// for newlines that a text file needs.  The writers' values end where a
+// newline begins, so no value holds one.
+void WritePlain(OutputFile& file, const char* bytes, std::size_t size) noexcept;
+
 // Appends count copies of byte, which is never a newline.
 void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept;
 // Appends a newline and hands everything buffered to the operating system.

@@ -48,7 +48,7 @@ struct CellLayout {
         const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
         if (text_length <= cell && cell <= scratch.size()) {
             std::memset(scratch.data() + text_length, ' ', cell - text_length);
-            platform::WriteBytes(file, scratch.data(), cell);
+            platform::WritePlain(file, scratch.data(), cell);
         } else {
             WriteCell(file, scratch.data(), text_length, cell);
         }

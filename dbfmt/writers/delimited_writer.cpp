@@ -20,10 +20,10 @@ struct CommaLayout {
     // The comma comes before the value's scratch buffer is obtained, so a
     // line cut short by a failure ends with it.
     static void BeforeValue(platform::OutputFile& file, int field) noexcept {
-        if (field > 0) platform::WriteBytes(file, ",", 1);
+        if (field > 0) platform::WritePlain(file, ",", 1);
     }
     static void Value(platform::OutputFile& file, int, const Scratch& scratch, std::int32_t length) noexcept {
-        platform::WriteBytes(file, scratch.data(), static_cast<std::size_t>(length));
+        platform::WritePlain(file, scratch.data(), static_cast<std::size_t>(length));
     }
 };
 
