@@ -106,6 +106,7 @@ struct W1Result {
     std::vector<Phase> phases;          // AddRecord fresh, AddRecord reused, the three writers
     double scratch_floor_seconds;       // WriteDbase's required scratch buffers alone
     double text_scratch_floor_seconds;  // the text writers' required scratch buffers alone
+    double walk_floor_seconds;          // every record's text read once, in chain order
     double add_allocation_floor;        // AddRecord's required blocks alone, on reused memory
     Memory memory;
 };
@@ -171,6 +172,40 @@ double ScratchFloor(const DbFormatter& table, int repeat, bool text) {
         }
         return measure::Now() - start;
     });
+}
+
+// What every writer must do: follow the chain and read each record's text.
+// On a table larger than the caches this is bound by memory latency, not by
+// instructions: each record is a node and a 512-byte buffer of its own.
+double WalkPass(const DbFormatter& table, int distance) {
+    const double start = measure::Now();
+    unsigned long sum = 0;
+    const RecordNode* record = table.firstRecord;
+    // A second cursor `distance` records ahead asks for each text and node
+    // early, as the writers do.
+    const RecordNode* ahead = record;
+    for (int i = 0; i < distance && ahead != nullptr; ++i) ahead = ahead->next;
+    for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
+        if (ahead != nullptr) {
+            __builtin_prefetch(ahead->text);
+            __builtin_prefetch(ahead->next);
+            ahead = ahead->next;
+        }
+        for (const char* p = record->text; *p != '\0'; ++p) sum += static_cast<unsigned char>(*p);
+    }
+    const double seconds = measure::Now() - start;
+    if (sum == 0) measure::Fail("empty records");
+    return seconds;
+}
+
+// The best walk, whatever distance ahead the hints go.
+double WalkFloor(const DbFormatter& table, int repeat) {
+    double best = 1e300;
+    for (int distance : {0, 1, 2, 4, 8, 16}) {
+        const double seconds = measure::Best(repeat, [&] { return WalkPass(table, distance); });
+        best = seconds < best ? seconds : best;
+    }
+    return best;
 }
 
 // What AddRecord cannot avoid: a node and a RECORD_INITIAL_CAPACITY buffer
@@ -267,6 +302,7 @@ W1Result RunW1(const Options& o) {
                                        base + "-floor.txt", true, o.repeat));
     result.scratch_floor_seconds = ScratchFloor(*table, o.repeat, false);
     result.text_scratch_floor_seconds = ScratchFloor(*table, o.repeat, true);
+    result.walk_floor_seconds = WalkFloor(*table, o.repeat);
 
     const double expected_dbf =
         34.0 + 32.0 * w1::kFieldCount +
@@ -411,21 +447,20 @@ void PrintW1(const W1Result& w) {
         }
         std::printf(" %10.4f %8.2f\n", p.floor_seconds, p.seconds / p.floor_seconds);
     }
-    const Phase& dbase = w.phases[2];
-    const double reachable = dbase.floor_seconds + w.scratch_floor_seconds;
+    // Beside the one-write floors, what every writer must also do: walk the
+    // records, and obtain and release the scratch buffers that each value
+    // requires.  Their sum is a floor no writer of these files can go below.
     std::printf(
-        "\nWriteDbase floors: one write() %.4f s + the %ld x %d scratch buffers alone %.4f s = %.4f s"
-        " (WriteDbase %.2f x that)\n",
-        dbase.floor_seconds, w.n, w1::kFieldCount, w.scratch_floor_seconds, reachable,
-        dbase.seconds / reachable);
-    for (int t = 3; t <= 4; ++t) {
-        const Phase& text = w.phases[t];
-        const double text_reachable = text.floor_seconds + w.text_scratch_floor_seconds;
-        std::printf(
-            "%s floors: one write() per line %.4f s + the scratch buffers alone %.4f s = %.4f s"
-            " (%s %.2f x that)\n",
-            text.name.c_str(), text.floor_seconds, w.text_scratch_floor_seconds, text_reachable,
-            text.name.c_str(), text.seconds / text_reachable);
+        "\nrequired work alone: walking the %ld records %.4f s; scratch buffers %.4f s (dBASE),"
+        " %.4f s (text)\n",
+        w.n, w.walk_floor_seconds, w.scratch_floor_seconds, w.text_scratch_floor_seconds);
+    for (int t = 2; t <= 4; ++t) {
+        const Phase& phase = w.phases[t];
+        const double scratch = t == 2 ? w.scratch_floor_seconds : w.text_scratch_floor_seconds;
+        const double reachable = phase.floor_seconds + w.walk_floor_seconds + scratch;
+        std::printf("%-15s floor %.4f s + walk + scratch buffers = %.4f s (%s %.2f x that)\n",
+                    phase.name.c_str(), phase.floor_seconds, reachable, phase.name.c_str(),
+                    phase.seconds / reachable);
     }
     std::printf(
         "AddRecord floors (reused memory): node and buffer %.4f s; with the two numbers' 256-byte scratch"
@@ -475,6 +510,7 @@ void WriteJson(const std::string& path, const W1Result& w, const std::vector<Gro
     }
     std::fprintf(out, "  ],\n  \"dbase_scratch_floor_seconds\": %.6g,\n", w.scratch_floor_seconds);
     std::fprintf(out, "  \"text_scratch_floor_seconds\": %.6g,\n", w.text_scratch_floor_seconds);
+    std::fprintf(out, "  \"walk_floor_seconds\": %.6g,\n", w.walk_floor_seconds);
     std::fprintf(out, "  \"add_record_allocation_floor_seconds\": %.6g,\n", w.add_allocation_floor);
     std::fprintf(out, "  \"w1_job_seconds_fresh_memory\": %.6g,\n", JobSeconds(w, 0));
     std::fprintf(out, "  \"w1_job_seconds_reused_memory\": %.6g,\n", JobSeconds(w, 1));

@@ -28,8 +28,9 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
     for (int i = 0; i < table.fieldCount; ++i) scratch_size[i] = TextScratchSize(table, i);
 
     const RecordNode* record = table.firstRecord;
+    RecordPrefetch prefetch(record);
     for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
-        PrefetchAhead(record);
+        prefetch.Step();
         std::int32_t position = 0;
         for (int i = 0; i < table.fieldCount; ++i) {
             layout.BeforeValue(file, i);

@@ -34,16 +34,27 @@ private:
     std::size_t size_;
 };
 
-// Asks the processor for the next record's text and the node after it
-// while the writer works on this one: the nodes lie far apart in memory,
-// and a large table is walked faster when they are on their way early.
-// Only a hint: it changes nothing and cannot fault.
-inline void PrefetchAhead(const RecordNode* record) noexcept {
-    const RecordNode* next = record->next;
-    if (next == nullptr) return;
-    __builtin_prefetch(next->text);
-    __builtin_prefetch(next->next);
-}
+// A second cursor that runs a few records ahead of a writer's and asks the
+// processor for each record's text and the node after it, so that on a
+// table larger than the caches they are on their way by the time the
+// writer gets there.  Only a hint: it changes nothing and cannot fault.
+class RecordPrefetch {
+public:
+    explicit RecordPrefetch(const RecordNode* first) noexcept : ahead_(first) {
+        for (int i = 0; i < kDistance && ahead_ != nullptr; ++i) ahead_ = ahead_->next;
+    }
+    // Called once per record, as the writer moves on.
+    void Step() noexcept {
+        if (ahead_ == nullptr) return;
+        __builtin_prefetch(ahead_->text);
+        __builtin_prefetch(ahead_->next);
+        ahead_ = ahead_->next;
+    }
+
+private:
+    static constexpr int kDistance = 4;  // measured: 2 to 8 are alike, 1 and 16 slower
+    const RecordNode* ahead_;
+};
 
 // Size of a text writer's scratch buffer for field: room for the display
 // form of a date or time, or for the zeros that PadFraction appends.
