@@ -69,7 +69,6 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
 // What a record field needs to know of its column, worked out once per
 // write instead of once per value.
 struct DbaseColumn {
-    char type;
     bool number;
     std::uint16_t width;
     std::uint16_t decimals;
@@ -81,8 +80,8 @@ DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     const std::uint16_t decimals = table.fieldDecimals[field];
-    return {type,     type == 'F' || type == 'N', width,
-            decimals, FieldLength(table, field),  static_cast<std::size_t>(width) + decimals + 1};
+    return {type == 'F' || type == 'N', width, decimals, FieldLength(table, field),
+            static_cast<std::size_t>(width) + decimals + 1};
 }
 
 // Shapes one field in its scratch buffer, exactly its field length, so that
@@ -136,8 +135,9 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     DbaseColumn columns[DBFMT_MAX_FIELDS];
     for (int i = 0; i < fieldCount; ++i) columns[i] = ColumnOf(*this, i);
     const RecordNode* record = firstRecord;
+    dbfmt::RecordPrefetch prefetch(record);
     for (std::int32_t r = 0; r < recordCount; ++r, record = record->next) {
-        PrefetchAhead(record);
+        prefetch.Step();
         if (!WriteRecord(columns, fieldCount, *record, file)) {
             platform::CloseFile(file);
             return DBFMT_NO_MEMORY;

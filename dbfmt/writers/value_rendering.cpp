@@ -6,18 +6,26 @@
 
 namespace dbfmt {
 
+namespace {
+
+// A value ends at its newline or at the end of the record's text.  Bytes
+// above '\n' are the usual case and need a single test.
+bool EndsValue(char c) noexcept { return static_cast<unsigned char>(c) <= '\n' && (c == '\0' || c == '\n'); }
+
+}  // namespace
+
 std::int32_t NextValue(const char* text, std::int32_t& position, char* destination,
                        std::uint16_t limit) noexcept {
-    // One pass that copies while it looks for the value's end.  Bytes above
-    // '\n' are the usual case and need a single test.
+    // Copies while it looks for the value's end, up to the limit; past the
+    // limit, only looks.
     const char* start = text + position;
-    std::size_t scanned = 0;
-    for (;; ++scanned) {
-        const char c = start[scanned];
-        if (static_cast<unsigned char>(c) <= '\n' && (c == '\0' || c == '\n')) break;
-        if (scanned < limit) destination[scanned] = c;
+    std::size_t length = 0;
+    while (length < limit && !EndsValue(start[length])) {
+        destination[length] = start[length];
+        ++length;
     }
-    const std::size_t length = scanned < limit ? scanned : limit;
+    std::size_t scanned = length;
+    while (!EndsValue(start[scanned])) ++scanned;
     destination[length] = '\0';
     position += static_cast<std::int32_t>(scanned) + (start[scanned] == '\n' ? 1 : 0);
     return static_cast<std::int32_t>(length);
