@@ -30,7 +30,11 @@ bool Today(LocalDate& date) noexcept {
 
 namespace {
 
-std::FILE* Stream(const OutputFile& file) noexcept { return reinterpret_cast<std::FILE*>(file.handle); }
+// OutputFile keeps the stream in an integer member, the one that holds the
+// descriptor on POSIX; the cast gives back the pointer stored by OpenFile.
+std::FILE* Stream(const OutputFile& file) noexcept {
+    return reinterpret_cast<std::FILE*>(file.handle);  // NOLINT(performance-no-int-to-ptr)
+}
 
 // The result of a failed open.  The run-time fails without asking Windows
 // when all its streams are in use; the last error then says nothing, and a
@@ -49,15 +53,23 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     SetLastError(ERROR_SUCCESS);
     std::FILE* stream = _fsopen(path, mode == FileMode::kText ? "wt" : "wb", _SH_DENYNO);
     if (stream == nullptr) return OpenError(GetLastError());
-    std::setvbuf(stream, file.buffer, _IOFBF, OutputFile::kBufferSize);
+    // Should the run-time refuse the buffer, the stream keeps its own.
+    (void)std::setvbuf(stream, file.buffer, _IOFBF, OutputFile::kBufferSize);
     file.handle = reinterpret_cast<std::intptr_t>(stream);
     file.mode = mode;
     file.used = 0;
     return 0;
 }
 
+// Errors while writing or closing are not reported (platform.h), so the
+// results of the stream calls below are dropped.
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept {
-    std::fwrite(bytes, 1, size, Stream(file));
+    (void)std::fwrite(bytes, 1, size, Stream(file));
+}
+
+// The run-time's text mode looks for newlines in any case.
+void WritePlain(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    (void)std::fwrite(bytes, 1, size, Stream(file));
 }
 
 void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
@@ -65,18 +77,18 @@ void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
     std::memset(block, byte, sizeof block);
     while (count > 0) {
         const std::size_t part = count < sizeof block ? count : sizeof block;
-        std::fwrite(block, 1, part, Stream(file));
+        (void)std::fwrite(block, 1, part, Stream(file));
         count -= part;
     }
 }
 
 void EndLine(OutputFile& file) noexcept {
-    std::fputc('\n', Stream(file));
-    std::fflush(Stream(file));
+    (void)std::fputc('\n', Stream(file));
+    (void)std::fflush(Stream(file));
 }
 
 void CloseFile(OutputFile& file) noexcept {
-    std::fclose(Stream(file));
+    (void)std::fclose(Stream(file));
     file.handle = 0;
 }
 

@@ -3,8 +3,9 @@
 // declared with the conventions a Microsoft-built host uses for members
 // (__thiscall for the fixed-argument ones and the destructor, __cdecl with
 // the object first for AddRecord).  It writes the sample tables into FOLDER
-// for the byte comparison with Linux, then checks the writers' open: error
-// codes and sharing with other processes.
+// for the byte comparison with Linux, then checks the writers' open (error
+// codes, sharing with other processes) and that the DLL unloads and loads
+// again.
 //   ordinal_host FOLDER        (dbfmt.dll beside the program)
 #include <windows.h>
 
@@ -392,6 +393,49 @@ void CheckSharing(const EntryPoints& entry, const std::string& folder) {
     }
 }
 
+// The road table filled and written as comma-separated text on a thread of
+// its own, started while the DLL is loaded, so that the DLL sees the
+// thread's start and end.
+struct ThreadJob {
+    const EntryPoints* entry;
+    std::string path;
+    bool done;
+};
+
+DWORD WINAPI RunThreadJob(LPVOID parameter) {
+    ThreadJob& job = *static_cast<ThreadJob*>(parameter);
+    BoundTable table(*job.entry);
+    job.done =
+        sample::FillRoad(table) && sample::Expect("WriteDelimited", table.WriteDelimited(job.path.c_str()));
+    return 0;
+}
+
+// Unloading runs the entry routine's process detach; loading the DLL anew
+// must give a library that works as before, on any thread.
+void CheckReload(const std::string& folder) {
+    if (GetModuleHandleA("dbfmt.dll") != nullptr) Fail("FreeLibrary left dbfmt.dll loaded");
+    const HMODULE dll = LoadLibraryA("dbfmt.dll");
+    if (dll == nullptr) {
+        Fail("LoadLibrary after FreeLibrary: error " + std::to_string(GetLastError()));
+        return;
+    }
+    EntryPoints entry{};
+    if (BindAll(dll, entry)) {
+        ThreadJob job{&entry, folder + "reloaded.csv", false};
+        const HANDLE thread = CreateThread(nullptr, 0, RunThreadJob, &job, 0, nullptr);
+        if (thread == nullptr) {
+            Fail("CreateThread: error " + std::to_string(GetLastError()));
+        } else {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+            if (!job.done) Fail("the road table on a thread of the reloaded DLL");
+            if (ReadFileAt(job.path) != ReadFileAt(folder + "road.csv"))
+                Fail("the reloaded DLL wrote another road.csv");
+        }
+    }
+    if (!FreeLibrary(dll)) Fail("FreeLibrary of the reloaded DLL: error " + std::to_string(GetLastError()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,7 +462,8 @@ int main(int argc, char** argv) {
         CheckOpenErrors(entry, folder);
         CheckSharing(entry, folder);
     }
-    FreeLibrary(dll);
+    if (!FreeLibrary(dll)) Fail("FreeLibrary: error " + std::to_string(GetLastError()));
+    CheckReload(folder);
     if (failures == 0)
         std::printf("ordinal host (%d-bit): all checks passed\n", static_cast<int>(8 * sizeof(void*)));
     return failures == 0 ? 0 : 1;
