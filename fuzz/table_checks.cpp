@@ -5,11 +5,11 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define DBFMT_FUZZ_BLOCK_SIZES 1
+#    define DBFMT_FUZZ_BLOCK_SIZES 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DBFMT_FUZZ_BLOCK_SIZES 1
-#endif
+#    if __has_feature(address_sanitizer)
+#        define DBFMT_FUZZ_BLOCK_SIZES 1
+#    endif
 #endif
 #ifdef DBFMT_FUZZ_BLOCK_SIZES
 // AddressSanitizer's own interface (sanitizer/allocator_interface.h, which

@@ -331,9 +331,10 @@ private:
     }
 
     // The text that the value of pair stores for field, with its figures.
+    // Only the letter's low 8 bits count, as they do for the library.
     std::string Store(const Pair& pair, int field) {
         std::uint16_t& width = expected_.widths[field];
-        switch (pair.letter) {
+        switch (pair.letter & 0xFF) {
             case 'C': {
                 const std::string text = pair.text.c_str();
                 Raise(width, text.size());
@@ -418,6 +419,9 @@ private:
         const RecordNode* last = table_.currentRecord;
         const std::int32_t records = table_.recordCount;
         const int fields = table_.fieldCount;
+        // Without fields the writer must not touch the file, whatever it holds.
+        const bool existed = fields == 0 && FileExists(path);
+        const std::string before = fields == 0 ? ReadFile(path) : std::string();
 
         const std::int32_t result = Call([&] { return (table_.*writer)(path.c_str()); });
         FUZZ_CHECK(table_.firstRecord == first && table_.recordCount == records &&
@@ -425,6 +429,7 @@ private:
         if (records > 0) FUZZ_CHECK(table_.currentRecord == last);
         if (fields == 0) {
             FUZZ_CHECK(result == DBFMT_INVALID);
+            FUZZ_CHECK(FileExists(path) == existed && ReadFile(path) == before);
             return;
         }
         FUZZ_CHECK(result == DBFMT_OK || (fired_ && result == DBFMT_NO_MEMORY));

@@ -13,7 +13,9 @@
 //     8    a writer (byte % 3) on a path in a missing folder
 //   pair   := selector, then the value its letter names:
 //     < 0xB0 the field's own letter   < 0xE0 "CDFLNT"[selector % 6]
-//     < 0xF0 the letter 0             < 0xFF any byte that follows
+//     < 0xF0 the letter 0             < 0xFF any byte that follows, with
+//                                     bit 8 set for an odd selector (only
+//                                     the low 8 bits of a letter count)
 //     0xFF   the field's own letter with a null pointer
 //   values: "C", "D", "T" text; "F", "N" number; "L" a flag byte
 //   text   := k < 0x80: k literal bytes
