@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     ok = Check("WriteDbase", table.WriteDbase((folder + "road.dbf").c_str())) &&
          Check("WriteDelimited", table.WriteDelimited((folder + "road.csv").c_str())) &&
          Check("WriteColumns", table.WriteColumns((folder + "road.txt").c_str()));
-    if (ok) std::printf("wrote %sroad.dbf, %sroad.csv and %sroad.txt\n", folder.c_str(), folder.c_str(), folder.c_str());
+    if (ok)
+        std::printf("wrote %sroad.dbf, %sroad.csv and %sroad.txt\n", folder.c_str(), folder.c_str(),
+                    folder.c_str());
     return ok ? 0 : 1;
 }

@@ -84,15 +84,15 @@
  * export definition file numbers the entry points, so the build adds no
  * name exports of its own; hosts import. */
 #if defined(_WIN32) || defined(__CYGWIN__)
-#  if defined(DBFMT_BUILDING) || defined(DBFMT_STATIC)
-#    define DBFMT_API
-#  else
-#    define DBFMT_API __declspec(dllimport)
-#  endif
+#    if defined(DBFMT_BUILDING) || defined(DBFMT_STATIC)
+#        define DBFMT_API
+#    else
+#        define DBFMT_API __declspec(dllimport)
+#    endif
 #elif defined(DBFMT_BUILDING) && defined(__GNUC__)
-#  define DBFMT_API __attribute__((visibility("default")))
+#    define DBFMT_API __attribute__((visibility("default")))
 #else
-#  define DBFMT_API
+#    define DBFMT_API
 #endif
 
 /* Result codes. */
@@ -104,10 +104,10 @@ constexpr std::int32_t DBFMT_BUFFER_TOO_SMALL = 0x3504;
 constexpr std::int32_t DBFMT_NO_MEMORY = 0x3505;
 
 /* Limits. */
-constexpr int DBFMT_MAX_FIELDS = 64;           /* fields per table */
-constexpr int DBFMT_NAME_MAX = 256;            /* bytes of a field name kept */
-constexpr int RECORD_INITIAL_CAPACITY = 512;   /* bytes of a new record text */
-constexpr int DBASE_FIELD_MAX = 254;           /* bytes of a dBASE field */
+constexpr int DBFMT_MAX_FIELDS = 64;         /* fields per table */
+constexpr int DBFMT_NAME_MAX = 256;          /* bytes of a field name kept */
+constexpr int RECORD_INITIAL_CAPACITY = 512; /* bytes of a new record text */
+constexpr int DBASE_FIELD_MAX = 254;         /* bytes of a dBASE field */
 
 /* One record: its values in field order, each followed by '\n', the whole
  * ended by a NUL, in a buffer of `capacity` bytes (512 * 2^k). */
@@ -146,16 +146,16 @@ public:
 
     std::uint16_t fieldCount;
     char fieldTypes[64];
-    char* fieldNames[64];            /* owned 257-byte buffers */
+    char* fieldNames[64]; /* owned 257-byte buffers */
     std::uint16_t fieldWidths[64];
     std::uint16_t fieldDecimals[64];
-    RecordNode* firstRecord;         /* null while recordCount is 0 */
-    RecordNode* currentRecord;       /* the last record */
+    RecordNode* firstRecord;   /* null while recordCount is 0 */
+    RecordNode* currentRecord; /* the last record */
     std::int32_t recordCount;
 };
 
 /* The layout hosts depend on, for 64-bit and 32-bit targets. */
-#define DBFMT_LAYOUT_(m, off64, off32) \
+#define DBFMT_LAYOUT_(m, off64, off32)                                                  \
     static_assert(offsetof(DbFormatter, m) == (sizeof(void*) == 8 ? (off64) : (off32)), \
                   "DbFormatter layout: " #m)
 /* The first two members lie at the same offsets on both targets. */

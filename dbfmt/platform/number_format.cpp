@@ -68,7 +68,9 @@ bool FindShortDecimal(double magnitude, int digits, std::uint64_t& m, int& d) no
         const double scaled = magnitude * kPowersOfTen[power];
         if (scaled >= limit) return false;
         // The nearest integer is only a candidate: the division decides.
-        const std::uint64_t candidate = static_cast<std::uint64_t>(scaled + 0.5);
+        // scaled - its whole part is exact, so the comparison rounds right.
+        std::uint64_t candidate = static_cast<std::uint64_t>(scaled);
+        if (scaled - static_cast<double>(candidate) >= 0.5) ++candidate;
         if (static_cast<double>(candidate) / kPowersOfTen[power] == magnitude) {
             m = candidate;
             d = power;
@@ -148,7 +150,7 @@ std::size_t LayOut(const ShortDigits& s, int digits, char* out) noexcept {
         for (int z = s.count; z <= s.exponent; ++z) *p++ = '0';
         *p++ = '.';
     } else {
-        const std::size_t whole = static_cast<std::size_t>(s.exponent + 1);
+        const std::size_t whole = static_cast<std::size_t>(s.exponent) + 1;  // exponent >= 0 here
         std::memcpy(p, s.digits, whole);
         p += whole;
         *p++ = '.';

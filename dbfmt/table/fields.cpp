@@ -1,9 +1,8 @@
 // AddField: one more column, with its type letter and a copy of its name.
 #include <cstring>
 
-#include "dbfmt.h"
-
 #include "../platform/platform.h"
+#include "dbfmt.h"
 
 namespace {
 

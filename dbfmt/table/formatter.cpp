@@ -1,7 +1,6 @@
 // Construction and destruction of the table object.
-#include "dbfmt.h"
-
 #include "../platform/platform.h"
+#include "dbfmt.h"
 #include "record_buffer.h"
 
 // fieldTypes, fieldNames and currentRecord are read only below fieldCount
