@@ -13,27 +13,13 @@
 #include <string>
 
 #include "dbfmt.h"
+#include "number_reference.h"
 #include "platform/platform.h"
 
 namespace {
 
-std::string Render(double value, int digits) {
-    char out[dbfmt::platform::kNumberTextMax];
-    std::memset(out, 'x', sizeof out);
-    const std::size_t length = dbfmt::platform::FormatNumber(value, digits, out);
-    EXPECT_EQ(length, std::strlen(out)) << "returned length differs from the text's";
-    return std::string(out, length);
-}
-
-// What C's printf gives, with the point rule: a point-form text without a
-// point gains one at its end.  Only valid while the C locale is in effect.
-std::string Reference(double value, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    std::string result = text;
-    if (result.find_first_of(".e") == std::string::npos) result += '.';
-    return result;
-}
+using number_reference::Reference;
+using number_reference::Render;
 
 double FromBits(std::uint64_t bits) {
     double value;

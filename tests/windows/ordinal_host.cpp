@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "dbfmt.h"
+#include "read_handle.h"
 #include "sample_tables.h"
 
 namespace {
@@ -217,20 +218,11 @@ void CheckOpenErrors(const EntryPoints& entry, const std::string& folder) {
     if (!table.stack_kept()) Fail("a failed write left the stack pointer moved");
 }
 
-std::string ReadThrough(HANDLE h) {
-    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
-    std::string content;
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got > 0) content.append(block, got);
-    return content;
-}
-
 std::string ReadFileAt(const std::string& path) {
     const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::string();
-    std::string content = ReadThrough(h);
+    std::string content = ReadThroughHandle(h);
     CloseHandle(h);
     return content;
 }
@@ -263,7 +255,7 @@ int HoldFile(const char* path, DWORD access, DWORD share) {
     WriteFile(out, "R", 1, &moved, nullptr);
     char go = 0;
     ReadFile(in, &go, 1, &moved, nullptr);
-    const std::string content = (access & GENERIC_READ) != 0 ? ReadThrough(h) : std::string();
+    const std::string content = (access & GENERIC_READ) != 0 ? ReadThroughHandle(h) : std::string();
     WriteFile(out, content.data(), static_cast<DWORD>(content.size()), &moved, nullptr);
     CloseHandle(h);
     return 0;

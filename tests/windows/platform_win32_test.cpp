@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "read_handle.h"
 #include "temp_files.h"
 
 namespace {
 
 using dbfmt::platform::FileMode;
 using dbfmt::platform::OutputFile;
-
-std::string ReadAll(HANDLE h) {
-    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
-    std::string content;
-    char block[256];
-    DWORD got = 0;
-    while (ReadFile(h, block, sizeof block, &got, nullptr) && got > 0) content.append(block, got);
-    return content;
-}
 
 // While the writer has the file open, another handle may open it for
 // reading and writing, and reads each line as soon as it is ended: CR LF in
@@ -46,7 +38,7 @@ TEST(Win32OutputFile, OthersOpenAndReadWhileItIsWritten) {
         dbfmt::platform::WriteBytes(file, "a\nb\r", 4);
         dbfmt::platform::EndLine(file);
         if (other != INVALID_HANDLE_VALUE) {
-            EXPECT_EQ(ReadAll(other), c.expected);
+            EXPECT_EQ(ReadThroughHandle(other), c.expected);
             CloseHandle(other);
         }
         dbfmt::platform::CloseFile(file);

@@ -15,25 +15,13 @@
 #include <random>
 #include <string>
 
+#include "number_reference.h"
 #include "platform/platform.h"
 
 namespace {
 
-std::string Render(double value, int digits) {
-    char out[dbfmt::platform::kNumberTextMax];
-    const std::size_t length = dbfmt::platform::FormatNumber(value, digits, out);
-    EXPECT_EQ(length, std::strlen(out));
-    return std::string(out, length);
-}
-
-// C's %.{digits}g with the stored form's ending point.
-std::string Reference(double value, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    std::string result = text;
-    if (result.find_first_of(".e") == std::string::npos) result += '.';
-    return result;
-}
+using number_reference::Reference;
+using number_reference::Render;
 
 // The double nearest to mantissa * 10^exponent, read as a decimal text, so
 // that its shortest text has at most as many digits as mantissa.
