@@ -11,6 +11,7 @@
 
 #include "dbfmt.h"
 #include "temp_files.h"
+#include "writer_tables.h"
 
 namespace {
 
@@ -83,24 +84,21 @@ TEST_P(DbaseLayoutTest, WritesExactBytes) {
     EXPECT_EQ(WrittenWithoutDate(table, dir), ExpectedFile(c.fields, c.record_length, c.records));
 }
 
-const double k1_5 = 1.5, k2 = 2.0, k12_25 = 12.25, k12 = 12.0, kMinus3 = -3.0, k10_5 = 10.5, k1_25 = 1.25,
-             kMinus10_5 = -10.5, k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7;
-const char kTrue = 1, kFalse = 0;
+using writer_tables::AddFields;
+using writer_tables::k12_25;
+using writer_tables::k1_5;
+using writer_tables::kFalse;
+using writer_tables::kTrue;
 
-void AddFields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
-    for (const auto& f : fields) ASSERT_EQ(t.AddField(f.first, f.second), DBFMT_OK);
-}
+const double k2 = 2.0, k12 = 12.0, kMinus3 = -3.0, k10_5 = 10.5, k1_25 = 1.25, kMinus10_5 = -10.5,
+             k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7;
 
 const std::string k300 = std::string(254, 'a') + std::string(46, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, DbaseLayoutTest,
     testing::Values(DbaseCase{"Road",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
-                                  t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230");
-                                  t.AddRecord('C', "Nut", 'N', &k12_25, 'D', "20270115");
-                              },
+                              writer_tables::FillRoad,
                               {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
                               18,
                               {" Bolt 1.5020261230", " Nut 12.2520270115"}},
@@ -108,20 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // byte; "F" carries decimal byte 0, "N" its count; "D" and "T"
                     // values longer than 8 keep their first 8.
                     DbaseCase{"AllSixTypes",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "DESCRIPTION"},
-                                                {'D', "DAY"},
-                                                {'F', "RATE"},
-                                                {'L', "ok"},
-                                                {'N', "QTY"},
-                                                {'T', "TIME"},
-                                                {'T', "TIMESTAMP"},
-                                                {'T', "AT"}});
-                                  t.AddRecord('C', "Bolt", 'D', "20261230", 'F', &k1_5, 'L', &kTrue, 'N',
-                                              &k1_5, 'T', "13453099", 'T', "2026123012", 'T', "00000001");
-                                  t.AddRecord('C', "Nut", 'D', "2027011599", 'F', &k12_25, 'L', &kFalse, 'N',
-                                              &k12_25, 'T', "23595999", 'T', "00000000", 'T', "12000000");
-                              },
+                              writer_tables::FillAllSixTypes,
                               {{"DESCRIPTIO", 'C', 4, 0},
                                {"DAY", 'D', 8, 0},
                                {"RATE", 'F', 5, 0},

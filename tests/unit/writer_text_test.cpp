@@ -10,6 +10,7 @@
 
 #include "dbfmt.h"
 #include "temp_files.h"
+#include "writer_tables.h"
 
 namespace {
 
@@ -51,42 +52,26 @@ TEST_P(TextFilesTest, WritesExactBytes) {
     EXPECT_EQ(ReadFile(txt), c.columns);
 }
 
-const double k1_5 = 1.5, k12_25 = 12.25, kMinus1_5 = -1.5, k12 = 12.0, kMinus3 = -3.0, k100 = 100.0,
-             k1234_5 = 1234.5, k0_12345 = 0.12345, k0_125 = 0.125;
-const char kTrue = 1, kFalse = 0;
-const std::string kHuge = std::string(20000, 'x') + std::string(20000, 'z');
+using writer_tables::AddFields;
+using writer_tables::k12_25;
+using writer_tables::k1_5;
+using writer_tables::kFalse;
+using writer_tables::kTrue;
 
-void AddFields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
-    for (const auto& f : fields) ASSERT_EQ(t.AddField(f.first, f.second), DBFMT_OK);
-}
+const double kMinus1_5 = -1.5, k12 = 12.0, kMinus3 = -3.0, k100 = 100.0, k1234_5 = 1234.5, k0_12345 = 0.12345,
+             k0_125 = 0.125;
+const std::string kHuge = std::string(20000, 'x') + std::string(20000, 'z');
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TextFilesTest,
     testing::Values(
         TextCase{"Road",
-                 [](DbFormatter& t) {
-                     AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
-                     t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230");
-                     t.AddRecord('C', "Nut", 'N', &k12_25, 'D', "20270115");
-                 },
+                 writer_tables::FillRoad,
                  Lines({"NAME,QTY,DAY", "Bolt,1.50,12/30/2026", "Nut,12.25,01/15/2027"}),
                  Lines({"NAME  QTY    DAY         ", "Bolt  1.50   12/30/2026  ", "Nut   12.25  01/15/2027  "})},
         // "D" and "T" values longer than 8 show their first 8.
         TextCase{"AllSixTypes",
-                 [](DbFormatter& t) {
-                     AddFields(t, {{'C', "DESCRIPTION"},
-                                   {'D', "DAY"},
-                                   {'F', "RATE"},
-                                   {'L', "ok"},
-                                   {'N', "QTY"},
-                                   {'T', "TIME"},
-                                   {'T', "TIMESTAMP"},
-                                   {'T', "AT"}});
-                     t.AddRecord('C', "Bolt", 'D', "20261230", 'F', &k1_5, 'L', &kTrue, 'N', &k1_5, 'T',
-                                 "13453099", 'T', "2026123012", 'T', "00000001");
-                     t.AddRecord('C', "Nut", 'D', "2027011599", 'F', &k12_25, 'L', &kFalse, 'N', &k12_25, 'T',
-                                 "23595999", 'T', "00000000", 'T', "12000000");
-                 },
+                 writer_tables::FillAllSixTypes,
                  Lines({"DESCRIPTION,DAY,RATE,ok,QTY,TIME,TIMESTAMP,AT",
                         "Bolt,12/30/2026,1.50,T,1.50,13:45:30.99,20:26:12.30,00:00:00.01",
                         "Nut,01/15/2027,12.25,F,12.25,23:59:59.99,00:00:00.00,12:00:00.00"}),
