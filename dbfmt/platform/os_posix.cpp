@@ -66,25 +66,8 @@ void Buffer(OutputFile& file, const char* bytes, std::size_t size) noexcept {
     }
 }
 
-// A piece of a few bytes (a comma, a flag) with room for it even if every
-// byte were a newline: one pass copies it and turns each '\n' into "\r\n".
-constexpr std::size_t kTinyPiece = 4;
-
-void BufferTinyText(OutputFile& file, const char* bytes, std::size_t size) noexcept {
-    char* out = file.buffer + file.used;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (bytes[i] == '\n') *out++ = '\r';
-        *out++ = bytes[i];
-    }
-    file.used = static_cast<std::size_t>(out - file.buffer);
-}
-
 // Text files carry CR LF line ends on every platform.
 void BufferText(OutputFile& file, const char* bytes, std::size_t size) noexcept {
-    if (size <= kTinyPiece && 2 * size <= OutputFile::kBufferSize - file.used) {
-        BufferTinyText(file, bytes, size);
-        return;
-    }
     while (size > 0) {
         const char* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
         if (newline == nullptr) {
