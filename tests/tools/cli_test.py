@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """End-to-end tests of the dbfmt command.
 
-Usage: cli_test.py PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
+Usage: cli_test.py [--wine WINE] PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
 
 Each test runs the built command in a fresh folder on small inputs and
 checks its exit status, its messages and the bytes of the files it writes.
+With --wine, PATH_TO_DBFMT is dbfmt.exe, run through that wine program (in
+the prefix that WINEPREFIX names): the same tests, but for the system's
+own error texts and the cases that only one of the two systems has.
 """
 import datetime
 import os
@@ -24,8 +27,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
 HEADER = os.path.join(HERE, "..", "..", "dbfmt", "include", "dbfmt.h")
 DBFMT = None  # set from the command line
+RUNNER = []  # what runs DBFMT: [] for a Linux build, [wine] for dbfmt.exe
+WINDOWS = False
 
 OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
+
+
+def command(*args):
+    return [*RUNNER, DBFMT, *args]
 
 
 def read(path):
@@ -51,7 +60,7 @@ class Workspace(unittest.TestCase):
             f.write(data.encode() if isinstance(data, str) else data)
 
     def run_dbfmt(self, *args, stdin=b"", **kwargs):
-        return subprocess.run([DBFMT, *args], cwd=self.folder, input=stdin, capture_output=True,
+        return subprocess.run(command(*args), cwd=self.folder, input=stdin, capture_output=True,
                               timeout=60, **kwargs)
 
     def assert_out_empty(self):
@@ -271,7 +280,7 @@ class Feedback(Workspace):
         """Feeds standard input for about a second; returns what reached standard error."""
         # master is the end this test reads, slave the command's standard error.
         master, slave = pty.openpty() if stderr_to_terminal else os.pipe()
-        process = subprocess.Popen([DBFMT, "convert", "-", "--csv", "out/t.csv"], cwd=self.folder,
+        process = subprocess.Popen(command("convert", "-", "--csv", "out/t.csv"), cwd=self.folder,
                                    stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=slave)
         os.close(slave)
         received = []
@@ -307,5 +316,9 @@ class Feedback(Workspace):
 
 
 if __name__ == "__main__":
-    DBFMT = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0], "-v", *sys.argv[2:]])
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--wine"]:
+        RUNNER, WINDOWS = [arguments[1]], True
+        arguments = arguments[2:]
+    DBFMT = os.path.abspath(arguments[0])
+    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
