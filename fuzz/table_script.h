@@ -16,7 +16,7 @@
 //     < 0xF0 the letter 0             < 0xFF any byte that follows, with
 //                                     bit 8 set for an odd selector (only
 //                                     the low 8 bits of a letter count)
-//     0xFF   the field's own letter with a null pointer
+//     0xFF   the field's own letter with a null pointer (a missing value)
 //   values: "C", "D", "T" text; "F", "N" number; "L" a flag byte
 //   text   := k < 0x80: k literal bytes
 //             else: a length (two bytes, plus 65536 when k is odd, at most

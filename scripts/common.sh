@@ -18,9 +18,9 @@ need_packages() {
     fi
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    if ! apt-get install -y "${missing[@]}" >/dev/null 2>&1; then
-        apt-get update >/dev/null
-        apt-get install -y "${missing[@]}" >/dev/null
+    if ! apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" >/dev/null 2>&1; then
+        apt-get -o DPkg::Lock::Timeout=600 update >/dev/null
+        apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" >/dev/null
     fi
 }
 

@@ -1,8 +1,8 @@
 #include "command_line.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+
+#include "system.h"
 
 namespace dbfmt_cli {
 
@@ -69,10 +69,8 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    struct stat first {
-    }, second{};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    sys::FileIdentity first, second;
+    return sys::Identify(a, first) == 0 && sys::Identify(b, second) == 0 && first == second;
 }
 
 bool CheckOutputs(const Options& options, std::string& error) {

@@ -1,11 +1,6 @@
 #include "input_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "system.h"
 
 namespace dbfmt_cli {
 
@@ -13,20 +8,23 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-bool ReadAll(int fd, std::string& text, std::uint64_t total, Progress& progress) {
-    progress.Begin("reading", total);
+int ReadAll(sys::InputFile& file, std::string& text, Progress& progress) {
+    progress.Begin("reading", file.KnownSize());
+    // A regular file's size is known: one allocation holds it all, with a
+    // byte more to see that it has not grown meanwhile.
+    text.resize(file.KnownSize() > 0 ? static_cast<std::size_t>(file.KnownSize()) + 1 : kChunk);
     std::size_t used = 0;
     for (;;) {
-        text.resize(used + kChunk);
-        const ssize_t got = ::read(fd, &text[used], kChunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (used == text.size()) text.resize(used + (used / 2 > kChunk ? used / 2 : kChunk));
+        const std::size_t room = text.size() - used;
+        std::size_t got = 0;
+        if (const int error = file.Read(&text[used], room < kChunk ? room : kChunk, got)) return error;
         if (got == 0) break;
-        used += static_cast<std::size_t>(got);
+        used += got;
         progress.Update(used);
     }
     text.resize(used);
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -34,23 +32,22 @@ bool ReadAll(int fd, std::string& text, std::uint64_t total, Progress& progress)
 bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress) {
     const bool standard_input = path == "-";
     input.name = standard_input ? "standard input" : path;
-    const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    sys::InputFile file;
+    if (standard_input) {
+        file.UseStandardInput();
+    } else if (const int code = file.Open(path)) {
+        error = "cannot open " + path + ": " + sys::ErrorText(code);
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (file.IsDirectory()) {
         error = "cannot read " + input.name + ": it is a directory";
-        if (!standard_input) ::close(fd);
         return false;
     }
-    const std::uint64_t total = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-    const bool ok = ReadAll(fd, input.text, total, progress);
-    const int read_errno = errno;
-    if (!standard_input) ::close(fd);
-    if (!ok) error = "cannot read " + input.name + ": " + std::strerror(read_errno);
-    return ok;
+    if (const int code = ReadAll(file, input.text, progress)) {
+        error = "cannot read " + input.name + ": " + sys::ErrorText(code);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace dbfmt_cli

@@ -2,6 +2,7 @@
 // and a column-aligned text file, through the dbfmt library.
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "command_line.h"
@@ -10,6 +11,7 @@
 #include "input_text.h"
 #include "output_files.h"
 #include "progress.h"
+#include "system.h"
 
 namespace {
 
@@ -89,5 +91,12 @@ int main(int argc, char** argv) {
         case Options::Action::kConvert:
             break;
     }
-    return Convert(options);
+    sys::InstallInterruptHandlers();
+    try {
+        return Convert(options);
+    } catch (const std::bad_alloc&) {
+        sys::RemoveRegisteredFiles();
+        Complain("out of memory; no file was written");
+        return kCannotWrite;
+    }
 }

@@ -1,19 +1,12 @@
 #include "output_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "system.h"
 
 namespace dbfmt_cli {
 
 namespace {
-
-std::string TemporaryPath(const std::string& path) {
-    return path + ".dbfmt-" + std::to_string(static_cast<long>(::getpid())) + ".tmp";
-}
 
 std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
     switch (kind) {
@@ -32,22 +25,18 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
 bool CheckDbaseSize(const DbFormatter& table, const std::string& written, const std::string& shown,
                     std::string& error) {
     unsigned char header[12] = {};
-    std::FILE* file = std::fopen(written.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot check " + shown + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    struct stat info {};
-    if (::stat(written.c_str(), &info) != 0) {
-        error = "cannot check " + shown + ": " + std::strerror(errno);
+    sys::InputFile file;
+    std::size_t got = 0;
+    int code = file.Open(written);
+    if (code == 0) code = file.Read(reinterpret_cast<char*>(header), sizeof header, got);
+    if (code != 0) {
+        error = "cannot check " + shown + ": " + sys::ErrorText(code);
         return false;
     }
     const std::uint64_t record_length = header[10] | (header[11] << 8);
     const std::uint64_t expected = 34 + 32 * std::uint64_t{table.fieldCount} +
                                    record_length * static_cast<std::uint64_t>(table.recordCount);
-    const std::uint64_t actual = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t actual = file.KnownSize();
     if (got == sizeof header && actual == expected) return true;
     error = "cannot write " + shown + ": the file holds " + std::to_string(actual) + " bytes of the " +
             (got == sizeof header ? std::to_string(expected) + " " : std::string()) +
@@ -57,7 +46,10 @@ bool CheckDbaseSize(const DbFormatter& table, const std::string& written, const 
 
 // Removes the temporary files written so far.
 void Discard(const std::vector<std::string>& temporaries) {
-    for (const std::string& path : temporaries) std::remove(path.c_str());
+    for (const std::string& path : temporaries) {
+        sys::RemoveFile(path);
+        sys::UnregisterForRemoval(path);
+    }
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ std::string ResultInWords(std::int32_t result) {
         case DBFMT_NAME_TRUNCATED:
             return "a field name longer than 256 bytes";
         default:
-            return std::strerror(result);
+            return sys::ErrorText(result);
     }
 }
 
@@ -83,16 +75,17 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
     // A directory in the way would only show when the finished file is
     // renamed, after other files were put in place.
     for (const OutputRequest& output : outputs) {
-        struct stat info {};
-        if (::stat(output.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            error = "cannot open " + output.path + ": " + std::strerror(EISDIR);
+        sys::PathInfo info;
+        if (sys::Inspect(output.path, info) == 0 && info.directory) {
+            error = "cannot open " + output.path + ": Is a directory";
             return false;
         }
     }
     std::vector<std::string> temporaries;
     for (const OutputRequest& output : outputs) {
-        const std::string temporary = TemporaryPath(output.path);
-        const std::int32_t result = WriteOne(table, output.kind, temporary.c_str());
+        std::string temporary;
+        std::int32_t result = sys::CreateTemporaryBeside(output.path, temporary);
+        if (result == 0) result = WriteOne(table, output.kind, temporary.c_str());
         if (result != DBFMT_OK) {
             // A file that could not be opened was not created; one that ran
             // out of memory holds a part and is removed with the others.
@@ -109,12 +102,13 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         }
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (std::rename(temporaries[i].c_str(), outputs[i].path.c_str()) != 0) {
-            error = "cannot write " + outputs[i].path + ": " + std::strerror(errno);
+        if (const int code = sys::ReplaceFile(temporaries[i], outputs[i].path)) {
+            error = "cannot write " + outputs[i].path + ": " + sys::ErrorText(code);
             // Files renamed already stay: they are complete and correct.
             Discard(std::vector<std::string>(temporaries.begin() + static_cast<long>(i), temporaries.end()));
             return false;
         }
+        sys::UnregisterForRemoval(temporaries[i]);
     }
     return true;
 }

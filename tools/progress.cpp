@@ -1,8 +1,8 @@
 #include "progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "system.h"
 
 namespace dbfmt_cli {
 
@@ -15,7 +15,7 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-Progress::Progress() : terminal_(isatty(STDERR_FILENO) == 1), started_(Clock::now()) {}
+Progress::Progress() : terminal_(sys::StandardErrorIsTerminal()), started_(Clock::now()) {}
 
 void Progress::Begin(const char* label, std::uint64_t total) {
     label_ = label;
@@ -49,8 +49,8 @@ void Progress::Draw(std::uint64_t done) {
 
 void Progress::Finish() {
     if (!drawn_) return;
-    std::fprintf(stderr, "\r\033[K");
     std::fflush(stderr);
+    sys::ClearTerminalLine();
     drawn_ = false;
 }
 

@@ -14,9 +14,13 @@
  *      after the last field's value nothing more is read:
  *          double qty = 1.5; char ok = 1;
  *          t.AddRecord('C', "Bolt", 'N', &qty, 'D', "20261230", 'L', &ok, 0);
- *        'C' const char*  text, stored unchanged (must not hold a newline)
+ *        'C' const char*  text, stored unchanged
  *        'D' const char*  date YYYYMMDD        'T' const char*  time HHMMSShh
  *        'F', 'N' const double*                'L' const char*  flag, 0 = F
+ *      A null pointer, for any letter, is a missing value: it is written as
+ *      empty (spaces in the dBASE file, nothing in the text files), changes
+ *      no column figure, and the list goes on with the next pair.  A 'C',
+ *      'D' or 'T' text holding a newline ('\n') is refused (DBFMT_INVALID).
  *   4. Any of WriteDbase, WriteDelimited, WriteColumns, in any order and as
  *      often as wanted.  Writers never change the table, so records may be
  *      added between writes and appear in every later file.
@@ -45,8 +49,9 @@
  *   DBFMT_INVALID          AddField: unknown type letter or null name;
  *                          nothing changed.  AddRecord: no field defined
  *                          (nothing changed), or a letter does not match its
- *                          field's type or a value pointer is null (the new
- *                          record stays, with the values before that one).
+ *                          field's type or a text value holds a newline (the
+ *                          new record stays, with the values before that one;
+ *                          that field's width is unchanged).
  *                          Writers: no field defined or null path; no file
  *                          is touched.
  *   DBFMT_NAME_TRUNCATED   AddField: the name was longer than DBFMT_NAME_MAX

@@ -27,8 +27,15 @@ struct RecordUnderWay {
     std::size_t length;
 };
 
+// A text value ends at its newline in the record text, so a value holding
+// one would shift every later value of its record: it is refused.
+bool HoldsNewline(const char* text, std::size_t length) noexcept {
+    return std::memchr(text, '\n', length) != nullptr;
+}
+
 std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
     const std::size_t length = std::strlen(text);
+    if (HoldsNewline(text, length)) return DBFMT_INVALID;
     const std::int32_t result = Append(record.node, record.length, text, length);
     RaiseFigure(width, length);
     return result;
@@ -36,9 +43,15 @@ std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char*
 
 std::int32_t StoreFixed(RecordUnderWay& record, std::uint16_t& width, std::uint16_t fixed_width,
                         const char* text) noexcept {
+    const std::size_t length = std::strlen(text);
+    if (HoldsNewline(text, length)) return DBFMT_INVALID;
     width = fixed_width;
-    return Append(record.node, record.length, text, std::strlen(text));
+    return Append(record.node, record.length, text, length);
 }
+
+// A missing value: an empty line in the record text, read back as empty by
+// every writer; no column figure changes.
+std::int32_t StoreMissing(RecordUnderWay& record) noexcept { return Append(record.node, record.length, "", 0); }
 
 // Fraction digits of value's fraction rendered alone at 12 significant
 // digits: its text less the leading "0." (or "-0.").  A zero fraction, of
@@ -63,27 +76,27 @@ std::int32_t StoreNumber(RecordUnderWay& record, std::uint16_t& width, std::uint
 }
 
 // Stores the value for field, reading its pointer from args by the field's
-// letter.  A null pointer is refused like a letter that does not match.
+// letter.  A null pointer stands for a missing value.
 std::int32_t StoreValue(DbFormatter& table, int field, RecordUnderWay& record, va_list& args) noexcept {
     std::uint16_t& width = table.fieldWidths[field];
     switch (table.fieldTypes[field]) {
         case 'C': {
             const char* text = va_arg(args, const char*);
-            return text == nullptr ? DBFMT_INVALID : StoreText(record, width, text);
+            return text == nullptr ? StoreMissing(record) : StoreText(record, width, text);
         }
         case 'D':
         case 'T': {
             const char* text = va_arg(args, const char*);
-            return text == nullptr ? DBFMT_INVALID : StoreFixed(record, width, 8, text);
+            return text == nullptr ? StoreMissing(record) : StoreFixed(record, width, 8, text);
         }
         case 'L': {
             const char* flag = va_arg(args, const char*);
-            if (flag == nullptr) return DBFMT_INVALID;
+            if (flag == nullptr) return StoreMissing(record);
             return StoreFixed(record, width, 1, *flag != 0 ? "T" : "F");
         }
         default: {  // 'F' and 'N'
             const double* number = va_arg(args, const double*);
-            if (number == nullptr) return DBFMT_INVALID;
+            if (number == nullptr) return StoreMissing(record);
             return StoreNumber(record, width, table.fieldDecimals[field], *number);
         }
     }

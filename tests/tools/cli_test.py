@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """End-to-end tests of the dbfmt command.
 
-Usage: cli_test.py [--wine WINE] PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
+Usage: cli_test.py [--runner PROGRAM] PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
 
 Each test runs the built command in a fresh folder on small inputs and
 checks its exit status, its messages and the bytes of the files it writes.
-With --wine, PATH_TO_DBFMT is dbfmt.exe, run through that wine program (in
-the prefix that WINEPREFIX names): the same tests, but for the system's
-own error texts and the cases that only one of the two systems has.
+PROGRAM runs the command, as wine runs dbfmt.exe (in the prefix that
+WINEPREFIX names).  dbfmt.exe gets the same tests but for the system's own
+error texts and the cases that only one of the two systems has.
 """
 import datetime
 import os
@@ -27,8 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
 HEADER = os.path.join(HERE, "..", "..", "dbfmt", "include", "dbfmt.h")
 DBFMT = None  # set from the command line
-RUNNER = []  # what runs DBFMT: [] for a Linux build, [wine] for dbfmt.exe
-WINDOWS = False
+RUNNER = []  # what runs DBFMT: none for a native build, wine for dbfmt.exe
+WINDOWS = False  # DBFMT is a Windows program
 
 OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
 
@@ -317,8 +317,9 @@ class Feedback(Workspace):
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
-    if arguments[:1] == ["--wine"]:
-        RUNNER, WINDOWS = [arguments[1]], True
+    if arguments[:1] == ["--runner"]:
+        RUNNER = [arguments[1]]
         arguments = arguments[2:]
     DBFMT = os.path.abspath(arguments[0])
+    WINDOWS = DBFMT.lower().endswith(".exe")
     unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])

@@ -204,23 +204,35 @@ TEST(RecordEntry, ListEndsEarlyOrStopsAtTheFirstBadPair) {
          DBFMT_INVALID,
          "ab\n2.5\n",
          {{2, 0}, {3, 1}, {0, 0}}},
-        {"null text",
-         [](DbFormatter& t) { return t.AddRecord('C', nullptr); },
-         DBFMT_INVALID,
-         "",
-         {{0, 0}, {0, 0}, {0, 0}}},
-        {"null number",
-         [](DbFormatter& t) { return t.AddRecord('C', "ab", 'N', static_cast<const double*>(nullptr)); },
-         DBFMT_INVALID,
-         "ab\n",
-         {{2, 0}, {0, 0}, {0, 0}}},
-        {"null flag",
+        {"null text is a missing value",
+         [](DbFormatter& t) { return t.AddRecord('C', nullptr, 'N', &number, 0); },
+         DBFMT_OK,
+         "\n2.5\n",
+         {{0, 0}, {3, 1}, {0, 0}}},
+        {"null number is a missing value",
+         [](DbFormatter& t) {
+             return t.AddRecord('C', "ab", 'N', static_cast<const double*>(nullptr), 'L', &flag);
+         },
+         DBFMT_OK,
+         "ab\n\nF\n",
+         {{2, 0}, {0, 0}, {1, 0}}},
+        {"null flag is a missing value",
          [](DbFormatter& t) {
              return t.AddRecord('C', "ab", 'N', &number, 'L', static_cast<const char*>(nullptr));
          },
-         DBFMT_INVALID,
-         "ab\n2.5\n",
+         DBFMT_OK,
+         "ab\n2.5\n\n",
          {{2, 0}, {3, 1}, {0, 0}}},
+        {"text holding a newline",
+         [](DbFormatter& t) { return t.AddRecord('C', "line1\nline2", 'N', &number); },
+         DBFMT_INVALID,
+         "",
+         {{0, 0}, {0, 0}, {0, 0}}},
+        {"newline at a text's end",
+         [](DbFormatter& t) { return t.AddRecord('C', "ab\n", 'N', &number); },
+         DBFMT_INVALID,
+         "",
+         {{0, 0}, {0, 0}, {0, 0}}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,21 +251,36 @@ TEST(RecordEntry, ListEndsEarlyOrStopsAtTheFirstBadPair) {
     }
 }
 
-// A null date, time or number leaves what a mismatch there leaves.
-TEST(RecordEntry, NullValueOfEachTypeStopsLikeAMismatch) {
+// A null pointer of any type is a missing value: an empty line that
+// changes no column figure, and the list goes on with the next pair.
+TEST(RecordEntry, NullValueOfEachTypeIsMissing) {
+    static const double number = 2.5;
     for (const char type : {'C', 'D', 'F', 'L', 'N', 'T'}) {
         SCOPED_TRACE(type);
-        DbFormatter refused;
-        DbFormatter mismatched;
-        for (DbFormatter* table : {&refused, &mismatched}) {
-            ASSERT_EQ(table->AddField('C', "A"), DBFMT_OK);
-            ASSERT_EQ(table->AddField(type, "B"), DBFMT_OK);
-        }
-        EXPECT_EQ(refused.AddRecord('C', "abc", type, nullptr), DBFMT_INVALID);
-        EXPECT_EQ(mismatched.AddRecord('C', "abc", 'X', "x"), DBFMT_INVALID);
-        EXPECT_EQ(RecordTexts(refused), Texts{"abc\n"});
-        EXPECT_EQ(RecordTexts(refused), RecordTexts(mismatched));
-        EXPECT_EQ(ColumnFigures(refused), ColumnFigures(mismatched));
+        DbFormatter table;
+        ASSERT_EQ(table.AddField('C', "A"), DBFMT_OK);
+        ASSERT_EQ(table.AddField(type, "B"), DBFMT_OK);
+        ASSERT_EQ(table.AddField('N', "C"), DBFMT_OK);
+        EXPECT_EQ(table.AddRecord('C', "abc", type, nullptr, 'N', &number), DBFMT_OK);
+        EXPECT_EQ(RecordTexts(table), Texts{"abc\n\n2.5\n"});
+        EXPECT_EQ(ColumnFigures(table), (FigureList{{3, 0}, {0, 0}, {3, 1}}));
+    }
+}
+
+// A date, time or text holding a newline is refused where it stands: the
+// record keeps the values before it, and its column's width stays.
+TEST(RecordEntry, NewlineInATextValueIsRefused) {
+    for (const char type : {'C', 'D', 'T'}) {
+        SCOPED_TRACE(type);
+        DbFormatter table;
+        ASSERT_EQ(table.AddField('C', "A"), DBFMT_OK);
+        ASSERT_EQ(table.AddField(type, "B"), DBFMT_OK);
+        EXPECT_EQ(table.AddRecord('C', "abc", type, "2026\n230"), DBFMT_INVALID);
+        EXPECT_EQ(RecordTexts(table), Texts{"abc\n"});
+        EXPECT_EQ(ColumnFigures(table), (FigureList{{3, 0}, {0, 0}}));
+        // A carriage return alone is an ordinary character.
+        EXPECT_EQ(table.AddRecord('C', "a\rb", type, "20261230"), DBFMT_OK);
+        EXPECT_EQ(RecordTexts(table)[1], "a\rb\n20261230\n");
     }
 }
 

@@ -1,0 +1,290 @@
+// The operating system interface of system.h on POSIX systems.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "system.h"
+
+namespace dbfmt_cli {
+namespace sys {
+
+namespace {
+
+int LastError() { return errno != 0 ? errno : EIO; }
+
+// ---- The registry of files an interrupt removes.  Fixed slots, each
+// published by its state flag, so that the handler reads only what is
+// complete.
+constexpr int kSlots = 32;
+constexpr std::size_t kPathRoom = PATH_MAX;
+char registered_paths[kSlots][kPathRoom];
+std::atomic<int> slot_state[kSlots];  // 0 free, 1 being filled, 2 registered
+
+void RemoveSlots() {
+    for (int i = 0; i < kSlots; ++i) {
+        if (slot_state[i].load() == 2) ::unlink(registered_paths[i]);
+    }
+}
+
+extern "C" void OnInterrupt(int signal_number) {
+    RemoveSlots();
+    ::_exit(128 + signal_number);
+}
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t InterruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : kInterrupts) sigaddset(&set, signal_number);
+    return set;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a file that did not exist, under prefix plus a number.
+int CreateExclusive(const std::string& prefix, std::string& created) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = prefix + ".dbfmt-" + std::to_string(static_cast<long>(::getpid())) +
+                                      "-" + std::to_string(counter++) + ".tmp";
+        if (!RegisterForRemoval(candidate)) return ENFILE;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            created = candidate;
+            return 0;
+        }
+        const int error = LastError();
+        UnregisterForRemoval(candidate);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+std::string ErrorText(int code) { return std::strerror(code); }
+bool IsNotFound(int code) { return code == ENOENT; }
+bool IsDiskFull(int code) { return code == ENOSPC || code == EFBIG || code == EDQUOT; }
+
+// ---- Input
+
+InputFile::~InputFile() {
+    if (owned_) ::close(static_cast<int>(handle_));
+}
+
+int InputFile::Open(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return LastError();
+    handle_ = fd;
+    owned_ = true;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        directory_ = S_ISDIR(info.st_mode);
+        size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    }
+    return 0;
+}
+
+void InputFile::UseStandardInput() {
+    handle_ = STDIN_FILENO;
+    owned_ = false;
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) == 0) {
+        directory_ = S_ISDIR(info.st_mode);
+        size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    }
+}
+
+int InputFile::Read(char* buffer, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t result = ::read(static_cast<int>(handle_), buffer, size);
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return LastError();
+        got = static_cast<std::size_t>(result);
+        return 0;
+    }
+}
+
+// ---- Paths and files
+
+int Inspect(const std::string& path, PathInfo& info) {
+    info = PathInfo{};
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? 0 : LastError();
+    info.exists = true;
+    info.regular = S_ISREG(status.st_mode);
+    info.directory = S_ISDIR(status.st_mode);
+    return 0;
+}
+
+int Identify(const std::string& path, FileIdentity& identity) {
+    identity = FileIdentity{};
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        identity.device = static_cast<std::uint64_t>(status.st_dev);
+        identity.file = static_cast<std::uint64_t>(status.st_ino);
+        return 0;
+    }
+    if (errno != ENOENT) return LastError();
+    std::string target;
+    if (const int error = ResolveLinks(path, target)) return error;
+    if (::stat(FolderOf(target).c_str(), &status) != 0) return LastError();
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    identity.missing_name = NameOf(target);
+    return 0;
+}
+
+int ResolveLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0) return errno == ENOENT ? 0 : LastError();
+        if (!S_ISLNK(status.st_mode)) return 0;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (length < 0) return LastError();
+        if (static_cast<std::size_t>(length) >= sizeof buffer) return ENAMETOOLONG;
+        const std::string link(buffer, static_cast<std::size_t>(length));
+        // A relative link is relative to the folder that holds it.
+        target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return ELOOP;
+}
+
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    return CreateExclusive(path, temporary);
+}
+
+int CreateTemporaryFile(std::string& temporary) {
+    const char* folder = std::getenv("TMPDIR");
+    const std::string base = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+    return CreateExclusive(base + "/dbfmt-output", temporary);
+}
+
+int LinkFile(const std::string& existing, const std::string& new_name) {
+    return ::link(existing.c_str(), new_name.c_str()) == 0 ? 0 : LastError();
+}
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+}
+
+int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : LastError(); }
+
+int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    int error = written == static_cast<ssize_t>(size) ? 0 : (written < 0 ? LastError() : EIO);
+    if (::close(fd) != 0 && error == 0) error = LastError();
+    return error;
+}
+
+int WriteWholeFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return LastError();
+    std::size_t done = 0;
+    int error = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error = written < 0 ? LastError() : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (::close(fd) != 0 && error == 0) error = LastError();
+    return error;
+}
+
+// ---- Standard streams
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+void ClearTerminalLine() {
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+}
+
+int WriteStandardOutput(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? LastError() : EIO;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// ---- Interrupts
+
+void InstallInterruptHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_mask = InterruptSet();  // one handler at a time
+    for (int signal_number : kInterrupts) ::sigaction(signal_number, &action, nullptr);
+}
+
+bool RegisterForRemoval(const std::string& path) {
+    if (path.size() >= kPathRoom) return false;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = 0;
+        if (!slot_state[i].compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(registered_paths[i], path.c_str(), path.size() + 1);
+        slot_state[i].store(2);
+        return true;
+    }
+    return false;
+}
+
+void UnregisterForRemoval(const std::string& path) {
+    for (int i = 0; i < kSlots; ++i) {
+        if (slot_state[i].load() == 2 && path == registered_paths[i]) slot_state[i].store(0);
+    }
+}
+
+void RemoveRegisteredFiles() {
+    HoldInterrupts();
+    RemoveSlots();
+    for (int i = 0; i < kSlots; ++i) slot_state[i].store(0);
+    ReleaseInterrupts();
+}
+
+void HoldInterrupts() {
+    const sigset_t set = InterruptSet();
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseInterrupts() {
+    const sigset_t set = InterruptSet();
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+}  // namespace sys
+}  // namespace dbfmt_cli
