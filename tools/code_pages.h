@@ -11,11 +11,11 @@
 namespace dbfmt_cli {
 
 struct CodePage {
-    const char* name;                // as --encoding takes it and messages show it
-    const char* cpg_text;            // the .cpg file's contents
-    unsigned char language_driver;   // byte 29 of the dBASE header; 0 when readers know none
-    const std::uint16_t* upper_half; // characters of bytes 0x80 to 0xFF (0: none); null for
-                                     // ISO-8859-1 (the byte is the character) and UTF-8
+    const char* name;                 // as --encoding takes it and messages show it
+    const char* cpg_text;             // the .cpg file's contents
+    unsigned char language_driver;    // byte 29 of the dBASE header; 0 when readers know none
+    const std::uint16_t* upper_half;  // characters of bytes 0x80 to 0xFF (0: none); null for
+                                      // ISO-8859-1 (the byte is the character) and UTF-8
     bool utf8;
 };
 

@@ -112,8 +112,9 @@ bool CheckOutputs(const Options& options, std::string& error) {
                 return false;
             }
             if (path != "-" && paths[j] != "-" && SameFile(path, paths[j])) {
-                error = path == paths[j] ? path + " is named for two outputs"
-                                         : path + " and " + paths[j] + " are the same file, named for two outputs";
+                error = path == paths[j]
+                            ? path + " is named for two outputs"
+                            : path + " and " + paths[j] + " are the same file, named for two outputs";
                 return false;
             }
         }
@@ -123,7 +124,8 @@ bool CheckOutputs(const Options& options, std::string& error) {
 
 bool ParseRename(const std::string& value, ConversionOptions& conversion, std::string& error) {
     const std::size_t equals = value.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
+    // OLD may be empty: R writes a header cell "" over its row names.
+    if (equals == std::string::npos || equals + 1 == value.size()) {
         error = "--rename: \"" + value + "\" is not of the form OLD=NEW";
         return false;
     }
@@ -159,8 +161,9 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
             return true;
         }
         if (arg == "--infer" || arg == "--join-lines" || arg == "--strict") {
-            (arg == "--infer" ? options.conversion.infer
-                              : arg == "--strict" ? options.strict : options.conversion.join_lines) = true;
+            (arg == "--infer"    ? options.conversion.infer
+             : arg == "--strict" ? options.strict
+                                 : options.conversion.join_lines) = true;
             continue;
         }
         std::string value;

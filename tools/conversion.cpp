@@ -254,12 +254,11 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         }
         const std::size_t kept = name.size() - (field.type == 'T' ? 3 : 0);
         if (kept < field.name.size()) {
-            notes.warnings.push_back("field " + field.name + " is named " + name +
-                                     " in the dBASE file, which keeps " +
-                                     (field.type == 'T' ? "7 bytes of a time field's name and adds TM9"
-                                                        : std::string("10 bytes of a name")) +
-                                     (kept < (field.type == 'T' ? 7u : 10u) ? ", cut before a whole character"
-                                                                           : ""));
+            notes.warnings.push_back(
+                "field " + field.name + " is named " + name + " in the dBASE file, which keeps " +
+                (field.type == 'T' ? "7 bytes of a time field's name and adds TM9"
+                                   : std::string("10 bytes of a name")) +
+                (kept < (field.type == 'T' ? 7u : 10u) ? ", cut before a whole character" : ""));
         }
     }
     return problems.messages.empty();
@@ -306,7 +305,8 @@ std::string JoinLines(std::string_view text) {
 
 class RowConverter {
 public:
-    RowConverter(const InputText& input, const ConversionOptions& options, const std::vector<FieldSpec>& fields)
+    RowConverter(const InputText& input, const ConversionOptions& options,
+                 const std::vector<FieldSpec>& fields)
         : input_(input), options_(options), fields_(fields), missing_(options.null_texts) {}
 
     // Checks one row and fills values; every problem found goes to problems.
@@ -427,9 +427,9 @@ void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& 
         const std::size_t count = long_texts.count[i];
         if (count == 0) continue;
         notes.warnings.push_back(
-            "field " + fields[i].name + ": " + std::to_string(count) + (count == 1 ? " value is" : " values are") +
-            " longer than 254 bytes (the longest " + std::to_string(long_texts.longest[i]) +
-            "); the dBASE file keeps the first 254 bytes of each");
+            "field " + fields[i].name + ": " + std::to_string(count) +
+            (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
+            std::to_string(long_texts.longest[i]) + "); the dBASE file keeps the first 254 bytes of each");
     }
 }
 

@@ -18,13 +18,13 @@ namespace dbfmt_cli {
 
 struct ConversionOptions {
     bool has_schema = false;
-    std::vector<FieldSpec> schema;  // from --schema: types by field name (after --rename)
-    bool infer = false;             // --infer: types of the fields still untyped
-    std::vector<std::string> null_texts;                        // --null: cells that are missing values
+    std::vector<FieldSpec> schema;        // from --schema: types by field name (after --rename)
+    bool infer = false;                   // --infer: types of the fields still untyped
+    std::vector<std::string> null_texts;  // --null: cells that are missing values
     std::vector<std::pair<std::string, std::string>> renames;  // --rename OLD=NEW
-    bool join_lines = false;               // --join-lines: a line break in a cell becomes a space
-    const CodePage* encoding = nullptr;    // --encoding: names and texts converted from UTF-8
-    bool dbase_output = false;             // --dbf given: names and lengths checked for the dBASE file
+    bool join_lines = false;             // --join-lines: a line break in a cell becomes a space
+    const CodePage* encoding = nullptr;  // --encoding: names and texts converted from UTF-8
+    bool dbase_output = false;           // --dbf given: names and lengths checked for the dBASE file
 };
 
 // The messages of a failed conversion, each naming the input, line,

@@ -63,7 +63,8 @@ int Convert(const Options& options) {
 
     for (const std::string& warning : notes.warnings) Complain("warning: " + warning);
     if (options.strict && !notes.warnings.empty()) {
-        Complain("--strict makes warnings errors; no file was written");
+        Complain("--strict makes warnings errors");
+        Complain("no file was written");
         return kBadInput;
     }
 
@@ -79,9 +80,9 @@ int Convert(const Options& options) {
     // With a file on standard output, the summary goes with the messages.
     bool to_standard_output = false;
     for (const OutputRequest& output : options.outputs) to_standard_output |= output.path == "-";
-    std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n", Counted(table.recordCount, "record").c_str(),
-                Counted(table.fieldCount, "field").c_str(), OutputList(options.outputs).c_str(),
-                took.count());
+    std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
+                 Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
+                 OutputList(options.outputs).c_str(), took.count());
     return kDone;
 }
 

@@ -144,7 +144,8 @@ bool Commit(std::vector<Placement>& placements, std::string& error) {
         const int code = placement.standard_output ? sys::CopyFileToStandardOutput(placement.temporary)
                                                    : sys::CopyFileInto(placement.temporary, placement.target);
         if (code != 0) {
-            error = Failure("cannot write ", placement.standard_output ? "standard output" : placement.shown, code);
+            error = Failure("cannot write ", placement.standard_output ? "standard output" : placement.shown,
+                            code);
             return false;
         }
     }
@@ -200,8 +201,8 @@ std::string ResultInWords(std::int32_t result) {
     }
 }
 
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs, const OutputSettings& settings,
-                  Progress& progress, std::string& error) {
+bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, std::string& error) {
     // A folder in the way would only show when the finished file is
     // renamed, after other files were put in place.
     for (const OutputRequest& output : outputs) {
@@ -225,8 +226,10 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         progress.BeginFile(shown);
         std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str());
         std::string detail;
-        if (code == DBFMT_OK && output.kind == OutputKind::kDbase) code = CheckDbaseSize(table, placement.temporary, detail);
-        if (code == DBFMT_OK && output.kind == OutputKind::kDbase) code = PatchDbase(table, placement.temporary, settings);
+        if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
+            code = CheckDbaseSize(table, placement.temporary, detail);
+        if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
+            code = PatchDbase(table, placement.temporary, settings);
         progress.EndFile();
         if (code == -1) {
             error = "cannot write " + shown + ": " + detail;
@@ -245,7 +248,9 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
             Placement& cpg = placements.back();
             const std::string cpg_path = CodePageFilePath(output.path);
             int cpg_code = Prepare(cpg_path, cpg);
-            if (cpg_code == 0) cpg_code = sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
+            if (cpg_code == 0)
+                cpg_code =
+                    sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
             if (cpg_code != 0) {
                 error = Failure("cannot write ", cpg_path, cpg_code);
                 Discard(placements);

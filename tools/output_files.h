@@ -28,7 +28,7 @@ struct OutputRequest {
 };
 
 struct OutputSettings {
-    const CodePage* encoding = nullptr;     // names the code page in the dBASE file and a .cpg file
+    const CodePage* encoding = nullptr;    // names the code page in the dBASE file and a .cpg file
     std::vector<std::string> dbase_names;  // each field's dBASE descriptor name
 };
 
@@ -37,8 +37,8 @@ struct OutputSettings {
 std::string CodePageFilePath(const std::string& dbase_path);
 
 // On failure, error says which file and why, in words.
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs, const OutputSettings& settings,
-                  Progress& progress, std::string& error);
+bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, std::string& error);
 
 // A writer's result code in words: "No such file or directory" for an
 // operating system error, "out of memory" for DBFMT_NO_MEMORY, and so on.

@@ -23,7 +23,8 @@ TEST(DbaseName, KeepsTenBytesAndNeverCutsACharacter) {
         {"PACKED", 'T', true, "PACKEDTM9"},
         {"ARRIVAL_TIME", 'T', true, "ARRIVALTM9"},
         // Three bytes a character: the fourth would end past byte 10.
-        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xAE", 'C', true, "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xAE", 'C', true,
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD"},
         {"caf\xC3\xA9_table", 'C', true, "caf\xC3\xA9_tabl"},
         {"abcdefghi\xC3\xA9", 'C', true, "abcdefghi"},
         {"abcdef\xC3\xA9", 'T', true, "abcdefTM9"},
@@ -51,7 +52,7 @@ TEST(CodePages, ConvertUtf8OrNameTheCharacterMissing) {
         {"cp1252", "a\xE9", false, "byte 2 (0xE9) is not UTF-8 text"},
         {"utf-8", "\xC0\x80", false, "byte 1 (0xC0) is not UTF-8 text"},
         {"utf-8", "\xED\xA0\x80", false, "is not UTF-8 text"},  // a surrogate
-        {"cp437", "\xE6\x9D", false, "is not UTF-8 text"},       // cut short
+        {"cp437", "\xE6\x9D", false, "is not UTF-8 text"},      // cut short
     };
     for (const auto& c : cases) {
         const CodePage* page = FindCodePage(c.page);

@@ -20,31 +20,19 @@ struct TextCase {
 
 TEST(ParseDate, AcceptsRealDatesInEachForm) {
     const TextCase cases[] = {
-        {"2026-12-30", ParseStatus::kOk, "20261230"},
-        {"20261230", ParseStatus::kOk, "20261230"},
+        {"2026-12-30", ParseStatus::kOk, "20261230"}, {"20261230", ParseStatus::kOk, "20261230"},
         {"12/30/2026", ParseStatus::kOk, "20261230"},  // as the text files show a date
-        {"02/29/2024", ParseStatus::kOk, "20240229"},
-        {"02/30/2024", ParseStatus::kImpossible, ""},
-        {"13/01/2026", ParseStatus::kImpossible, ""},
-        {"30/12/2026", ParseStatus::kImpossible, ""},
-        {"12-30-2026", ParseStatus::kBadForm, ""},
-        {"1/2/2026", ParseStatus::kBadForm, ""},
-        {"12/3x/2026", ParseStatus::kBadForm, ""},
-        {"2024-02-29", ParseStatus::kOk, "20240229"},
-        {"2000-02-29", ParseStatus::kOk, "20000229"},
-        {"1900-02-29", ParseStatus::kImpossible, ""},
-        {"2025-02-29", ParseStatus::kImpossible, ""},
-        {"2026-04-31", ParseStatus::kImpossible, ""},
-        {"2026-00-10", ParseStatus::kImpossible, ""},
-        {"2026-13-01", ParseStatus::kImpossible, ""},
-        {"2026-01-00", ParseStatus::kImpossible, ""},
-        {"0000-01-01", ParseStatus::kImpossible, ""},
-        {"2026-1-5", ParseStatus::kBadForm, ""},
-        {"2026/12/30", ParseStatus::kBadForm, ""},
-        {"30.12.2026", ParseStatus::kBadForm, ""},
-        {"202612301", ParseStatus::kBadForm, ""},
-        {"2026-12-3x", ParseStatus::kBadForm, ""},
-        {"", ParseStatus::kBadForm, ""},
+        {"02/29/2024", ParseStatus::kOk, "20240229"}, {"02/30/2024", ParseStatus::kImpossible, ""},
+        {"13/01/2026", ParseStatus::kImpossible, ""}, {"30/12/2026", ParseStatus::kImpossible, ""},
+        {"12-30-2026", ParseStatus::kBadForm, ""},    {"1/2/2026", ParseStatus::kBadForm, ""},
+        {"12/3x/2026", ParseStatus::kBadForm, ""},    {"2024-02-29", ParseStatus::kOk, "20240229"},
+        {"2000-02-29", ParseStatus::kOk, "20000229"}, {"1900-02-29", ParseStatus::kImpossible, ""},
+        {"2025-02-29", ParseStatus::kImpossible, ""}, {"2026-04-31", ParseStatus::kImpossible, ""},
+        {"2026-00-10", ParseStatus::kImpossible, ""}, {"2026-13-01", ParseStatus::kImpossible, ""},
+        {"2026-01-00", ParseStatus::kImpossible, ""}, {"0000-01-01", ParseStatus::kImpossible, ""},
+        {"2026-1-5", ParseStatus::kBadForm, ""},      {"2026/12/30", ParseStatus::kBadForm, ""},
+        {"30.12.2026", ParseStatus::kBadForm, ""},    {"202612301", ParseStatus::kBadForm, ""},
+        {"2026-12-3x", ParseStatus::kBadForm, ""},    {"", ParseStatus::kBadForm, ""},
     };
     for (const TextCase& c : cases) {
         DateTimeText out{};
