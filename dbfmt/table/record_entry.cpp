@@ -51,7 +51,9 @@ std::int32_t StoreFixed(RecordUnderWay& record, std::uint16_t& width, std::uint1
 
 // A missing value: an empty line in the record text, read back as empty by
 // every writer; no column figure changes.
-std::int32_t StoreMissing(RecordUnderWay& record) noexcept { return Append(record.node, record.length, "", 0); }
+std::int32_t StoreMissing(RecordUnderWay& record) noexcept {
+    return Append(record.node, record.length, "", 0);
+}
 
 // Fraction digits of value's fraction rendered alone at 12 significant
 // digits: its text less the leading "0." (or "-0.").  A zero fraction, of

@@ -136,14 +136,14 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     for (int i = 0; i < fieldCount; ++i) columns[i] = ColumnOf(*this, i);
     const RecordNode* record = firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
-    for (std::int32_t r = 0; r < recordCount; ++r, record = record->next) {
+    // A failed write ends the walk; CloseFile then gives its code.
+    for (std::int32_t r = 0; r < recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
         if (!WriteRecord(columns, fieldCount, *record, file)) {
-            platform::CloseFile(file);
+            (void)platform::CloseFile(file);
             return DBFMT_NO_MEMORY;
         }
     }
     platform::WriteBytes(file, &kEndOfFile, 1);
-    platform::CloseFile(file);
-    return DBFMT_OK;
+    return platform::CloseFile(file);
 }
