@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #    define DBFMT_FUZZ_BLOCK_SIZES 1
@@ -141,15 +142,67 @@ void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool comp
     for (std::size_t at = records_at; at + 1 < file.size(); at += record_length) FUZZ_CHECK(file[at] == ' ');
 }
 
-void CheckDelimitedHeader(const DbFormatter& table, const std::string& file) {
-    std::string header;
-    for (int i = 0; i < table.fieldCount; ++i) {
-        if (i > 0) header += ',';
-        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c)
-            header += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+namespace {
+
+// The rows of comma-separated text read as RFC 4180 does: cells split at
+// commas outside quotes, rows at CR LF outside quotes, a quoted cell's
+// doubled quotes read as one; a quote inside an unquoted cell is a plain
+// character, as readers take it.  Only whole rows (ended by CR LF) count.
+// False when a quoted cell is followed by anything but a comma or CR LF, or
+// a LF stands alone outside quotes.
+bool ReadCsvRows(const std::string& file, std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> row(1);
+    std::size_t i = 0;
+    while (i < file.size()) {
+        std::string& cell = row.back();
+        if (cell.empty() && file[i] == '"') {  // a quoted cell
+            for (++i;; ++i) {
+                if (i >= file.size()) return true;  // cut short inside quotes
+                if (file[i] != '"') {
+                    cell += file[i];
+                } else if (i + 1 < file.size() && file[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            if (i < file.size() && file[i] != ',' && file[i] != '\r') return false;
+            continue;
+        }
+        if (file[i] == ',') {
+            row.emplace_back();
+            ++i;
+        } else if (file.compare(i, 2, "\r\n") == 0) {
+            rows.push_back(row);
+            row.assign(1, std::string());
+            i += 2;
+        } else {
+            if (file[i] == '\n') return false;  // a line break outside quotes without its CR
+            cell += file[i++];
+        }
     }
-    header += "\r\n";
-    FUZZ_CHECK(file.compare(0, header.size(), header) == 0);
+    return true;
+}
+
+}  // namespace
+
+void CheckDelimitedFile(const DbFormatter& table, const std::string& file, bool complete) {
+    std::vector<std::vector<std::string>> rows;
+    FUZZ_CHECK(ReadCsvRows(file, rows));
+    FUZZ_CHECK(!rows.empty());
+    // The header holds every name, its newlines written as CR LF.
+    FUZZ_CHECK(rows[0].size() == table.fieldCount);
+    for (int i = 0; i < table.fieldCount; ++i) {
+        std::string name;
+        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c)
+            name += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+        FUZZ_CHECK(rows[0][static_cast<std::size_t>(i)] == name);
+    }
+    // Every record line, however its values read, has one cell per field.
+    for (const std::vector<std::string>& row : rows) FUZZ_CHECK(row.size() == table.fieldCount);
+    if (complete) FUZZ_CHECK(rows.size() == 1 + static_cast<std::size_t>(table.recordCount));
 }
 
 void CheckTextFile(const DbFormatter& table, const std::string& file, bool complete) {

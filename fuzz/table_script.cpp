@@ -449,7 +449,7 @@ private:
             CheckDbaseFile(table_, file, result == DBFMT_OK);
         } else {
             CheckTextFile(table_, file, result == DBFMT_OK);
-            if (writer == &DbFormatter::WriteDelimited) CheckDelimitedHeader(table_, file);
+            if (writer == &DbFormatter::WriteDelimited) CheckDelimitedFile(table_, file, result == DBFMT_OK);
         }
     }
 
