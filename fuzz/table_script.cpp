@@ -355,9 +355,9 @@ private:
                 width = 1;
                 return pair.flag != 0 ? "T" : "F";
             default: {
-                Raise(expected_.decimals[field], FractionDigits(pair.number));
                 const std::string text = StoredNumber(pair.number, 15);
-                Raise(width, text.size());
+                Raise(expected_.decimals[field], ExpectedDecimals(pair.number, text));
+                Raise(width, text.size() > PointForm(text).size() ? text.size() : PointForm(text).size());
                 return text;
             }
         }
