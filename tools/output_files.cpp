@@ -82,25 +82,6 @@ int PatchDbase(const DbFormatter& table, const std::string& path, const OutputSe
     return 0;
 }
 
-// While the library's writers do not report failed writes, a dBASE file's
-// header tells its size, so a short file (a full disk) shows here.
-int CheckDbaseSize(const DbFormatter& table, const std::string& path, std::string& detail) {
-    unsigned char header[12] = {};
-    sys::InputFile file;
-    std::size_t got = 0;
-    int code = file.Open(path);
-    if (code == 0) code = file.Read(reinterpret_cast<char*>(header), sizeof header, got);
-    if (code != 0) return code;
-    const std::uint64_t record_length = header[10] | (header[11] << 8);
-    const std::uint64_t expected = 34 + 32 * std::uint64_t{table.fieldCount} +
-                                   record_length * static_cast<std::uint64_t>(table.recordCount);
-    if (got == sizeof header && file.KnownSize() == expected) return 0;
-    detail = "the file holds " + std::to_string(file.KnownSize()) + " of the " +
-             (got == sizeof header ? std::to_string(expected) + " " : std::string()) +
-             "bytes its header promises (is the disk full?)";
-    return -1;
-}
-
 void Discard(std::vector<Placement>& placements) {
     for (Placement& placement : placements) {
         if (placement.temporary.empty()) continue;
@@ -225,17 +206,9 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         const std::string shown = placement.standard_output ? "standard output" : output.path;
         progress.BeginFile(shown);
         std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str());
-        std::string detail;
-        if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
-            code = CheckDbaseSize(table, placement.temporary, detail);
         if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
             code = PatchDbase(table, placement.temporary, settings);
         progress.EndFile();
-        if (code == -1) {
-            error = "cannot write " + shown + ": " + detail;
-            Discard(placements);
-            return false;
-        }
         if (code != DBFMT_OK) {
             error = Failure("cannot write ", shown, code);
             Discard(placements);

@@ -368,8 +368,8 @@ class MissingValues(Workspace):
     def test_output_reads_back_with_the_same_types(self):
         # The text files show dates as MM/DD/YYYY and times as HH:MM:SS.hh;
         # --infer on them gives the types again (N for F: the same numbers).
-        self.write("in.csv", "NAME:C,QTY:N,PRICE:F,RECEIVED:D,INSTOCK:L,PACKED:T\nBolt,12,0.25,2026-12-30,yes,08:30:00\n"
-                   "Nut,3,1.5,20270115,N,08300012\nWasher,-2,,,,\n,0,1250.25,2024-02-29,T,23:59:59.99\n")
+        self.write("in.csv", 'NAME:C,QTY:N,PRICE:F,RECEIVED:D,INSTOCK:L,PACKED:T\n"Bolt, hex ""M8""",12,0.25,'
+                   "2026-12-30,yes,08:30:00\nNut,3,1.5,20270115,N,08300012\nWasher,-2,,,,\n,0,1250.25,2024-02-29,T,23:59:59.99\n")
         first = self.run_dbfmt("convert", "in.csv", "--dbf", "out/t.dbf", "--csv", "out/t.csv")
         self.assertEqual(first.returncode, 0, first.stderr)
         again = self.run_dbfmt("convert", "out/t.csv", "--infer", "--dbf", "out/again.dbf")
@@ -589,21 +589,24 @@ class PosixFiles(Workspace):
         self.assertEqual(read(self.path("out/t.csv")), b"old")
         self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
 
-    def test_short_dbase_file(self):
+    def test_file_size_limit(self):
         # A file size limit stands in for a full disk: writes past 1024
-        # bytes fail, the library cannot tell, the size check must.
+        # bytes fail, in whichever file; the writer's error is the message.
         self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(200)))
 
         def limit_file_size():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
 
-        result = self.run_dbfmt("convert", "in.csv", *OUTPUTS, preexec_fn=limit_file_size)
-        self.assertEqual(result.returncode, 3, result.stderr)
-        self.assertIn("dbfmt: cannot write out/t.dbf: the file holds 1024 of the 2498 bytes its header promises "
-                      "(is the disk full?)", result.stderr.decode())
-        self.assert_out_empty()
-
+        for option in ("--dbf", "--csv", "--txt"):
+            with self.subTest(option):
+                self.write("out/t.old", "old")
+                result = self.run_dbfmt("convert", "in.csv", option, "out/t.old", preexec_fn=limit_file_size)
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertEqual(result.stderr.decode(), "dbfmt: cannot write out/t.old: File too large (is the disk "
+                                                         "full?)\ndbfmt: no file was written\n")
+                self.assertEqual(os.listdir(self.path("out")), ["t.old"])
+                self.assertEqual(read(self.path("out/t.old")), b"old")
 
     def test_failed_rename_puts_every_file_back(self):
         # An immutable old file refuses to be replaced; the file renamed
