@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace dbfmt_fuzz {
 
@@ -20,6 +21,67 @@ std::size_t FractionDigits(double value) {
     if (fraction == 0.0) return 0;
     const std::string text = StoredNumber(fraction, 12);
     return text.size() - (text[0] == '-' ? 3 : 2);
+}
+
+namespace {
+
+// The digits of a stored number's mantissa, its sign, and where its point
+// stands among them once the exponent is applied; false for inf and nan.
+struct Mantissa {
+    bool negative = false;
+    std::string digits;
+    long point = 0;  // digits before the point
+    bool exponent_form = false;
+};
+
+bool ReadMantissa(const std::string& stored, Mantissa& m) {
+    std::string text = stored;
+    m.negative = !text.empty() && text[0] == '-';
+    if (m.negative) text.erase(0, 1);
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    const std::size_t e = text.find('e');
+    m.exponent_form = e != std::string::npos;
+    const long exponent = m.exponent_form ? std::strtol(text.c_str() + e + 1, nullptr, 10) : 0;
+    std::string mantissa = text.substr(0, e);
+    const std::size_t dot = mantissa.find('.');
+    m.point = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) + exponent;
+    if (dot != std::string::npos) mantissa.erase(dot, 1);
+    m.digits = mantissa;
+    return true;
+}
+
+std::size_t Decimals(const Mantissa& m) {
+    const long decimals = static_cast<long>(m.digits.size()) - m.point;
+    return decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+}
+
+}  // namespace
+
+std::string PointForm(const std::string& stored) {
+    Mantissa m;
+    if (!ReadMantissa(stored, m) || !m.exponent_form) return "";
+    std::string form;
+    const long size = static_cast<long>(m.digits.size());
+    if (m.point <= 0) {
+        form = "0." + std::string(static_cast<std::size_t>(-m.point), '0') + m.digits;
+    } else if (m.point >= size) {
+        form = m.digits + std::string(static_cast<std::size_t>(m.point - size), '0') + ".";
+    } else {
+        form = m.digits.substr(0, static_cast<std::size_t>(m.point)) + "." +
+               m.digits.substr(static_cast<std::size_t>(m.point));
+    }
+    if (m.negative) form = "-" + form;
+    return form.size() <= 254 ? form : "";
+}
+
+std::size_t ExpectedDecimals(double value, const std::string& stored) {
+    const std::string point_form = PointForm(stored);
+    if (!point_form.empty()) return point_form.size() - point_form.find('.') - 1;
+    Mantissa m;
+    if (!ReadMantissa(stored, m)) return 0;
+    const std::size_t cap = Decimals(m);
+    const std::size_t digits = FractionDigits(value);
+    return digits < cap ? digits : cap;
 }
 
 }  // namespace dbfmt_fuzz

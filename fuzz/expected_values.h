@@ -18,6 +18,17 @@ std::string StoredNumber(double value, int digits);
 // none when the fraction is zero of either sign.
 std::size_t FractionDigits(double value);
 
+// The point form of a stored number in exponent form ("1.5e-07" gives
+// "0.00000015", "1e+20" gives "100000000000000000000."), or "" for a text in
+// point form, inf, nan, or a point form longer than 254 characters.
+std::string PointForm(const std::string& stored);
+
+// The decimal count a stored number adds to its column: the point form's
+// decimals where there is one; else FractionDigits, but never more than
+// the decimal places of the stored text (exponent form: the mantissa's
+// decimals less the exponent; inf and nan: none).
+std::size_t ExpectedDecimals(double value, const std::string& stored);
+
 }  // namespace dbfmt_fuzz
 
 #endif  // DBFMT_FUZZ_EXPECTED_VALUES_H

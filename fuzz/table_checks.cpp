@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "expected_values.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #    define DBFMT_FUZZ_BLOCK_SIZES 1
@@ -50,8 +53,10 @@ bool CapacityIsBlockSize(const RecordNode& node) {
 #endif
 }
 
+// min(width, 254); a field no value widened has length 1.
 std::size_t FieldLength(const DbFormatter& table, int field) {
     const std::size_t width = table.fieldWidths[field];
+    if (width == 0) return 1;
     return width < DBASE_FIELD_MAX ? width : DBASE_FIELD_MAX;
 }
 
@@ -78,9 +83,53 @@ void CheckDescriptor(const DbFormatter& table, int field, const std::string& byt
     FUZZ_CHECK(bytes[at + 11] == (type == 'T' ? 'C' : type));
     FUZZ_CHECK(LittleEndian(bytes, at + 12, 4) == 0);
     FUZZ_CHECK(static_cast<unsigned char>(bytes[at + 16]) == FieldLength(table, field));
-    const unsigned decimals = type == 'N' ? table.fieldDecimals[field] & 0xFFu : 0u;
+    const unsigned decimals = type == 'N' || type == 'F' ? table.fieldDecimals[field] & 0xFFu : 0u;
     FUZZ_CHECK(static_cast<unsigned char>(bytes[at + 17]) == decimals);
     FUZZ_CHECK(bytes.find_first_not_of('\0', at + 18) >= at + 32);
+}
+
+// The value of field in a record's text: the text between its newlines,
+// empty where the record holds fewer values.
+std::string StoredValue(const char* text, int field) {
+    const char* start = text;
+    for (int i = 0; i < field; ++i) {
+        const char* newline = std::strchr(start, '\n');
+        if (newline == nullptr) return "";
+        start = newline + 1;
+    }
+    const char* end = std::strchr(start, '\n');
+    return end == nullptr ? std::string(start) : std::string(start, end);
+}
+
+// Every number of an "F" or "N" field reads back from the dBASE file as the
+// value of its stored text: padding and the point form of exponent texts
+// change how it is written, never what it is.  A field is a number right-
+// justified in spaces, in point form unless its point form is too long.
+void CheckDbaseNumbers(const DbFormatter& table, const std::string& file, std::size_t records_at,
+                       std::size_t record_length) {
+    const RecordNode* record = table.firstRecord;
+    for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
+        std::size_t at = records_at + static_cast<std::size_t>(r) * record_length + 1;
+        for (int i = 0; i < table.fieldCount; at += FieldLength(table, i), ++i) {
+            const char type = table.fieldTypes[i];
+            if (type != 'N' && type != 'F') continue;
+            const std::string field = file.substr(at, FieldLength(table, i));
+            const std::string stored = StoredValue(record->text, i).substr(0, table.fieldWidths[i]);
+            const std::size_t start = field.find_first_not_of(' ');
+            if (stored.empty()) {
+                FUZZ_CHECK(start == std::string::npos);
+                continue;
+            }
+            FUZZ_CHECK(start != std::string::npos);
+            const std::string number = field.substr(start);
+            if (stored == "nan" || stored.find("inf") != std::string::npos) {
+                FUZZ_CHECK(number == stored);
+                continue;
+            }
+            if (!PointForm(stored).empty()) FUZZ_CHECK(number.find('e') == std::string::npos);
+            FUZZ_CHECK(std::strtod(number.c_str(), nullptr) == std::strtod(stored.c_str(), nullptr));
+        }
+    }
 }
 
 }  // namespace
@@ -139,17 +188,70 @@ void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool comp
     for (int i = 0; i < table.fieldCount; ++i) CheckDescriptor(table, i, file);
     FUZZ_CHECK(file[records_at - 1] == 0x0D);
     for (std::size_t at = records_at; at + 1 < file.size(); at += record_length) FUZZ_CHECK(file[at] == ' ');
+    if (complete) CheckDbaseNumbers(table, file, records_at, record_length);
 }
 
-void CheckDelimitedHeader(const DbFormatter& table, const std::string& file) {
-    std::string header;
-    for (int i = 0; i < table.fieldCount; ++i) {
-        if (i > 0) header += ',';
-        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c)
-            header += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+namespace {
+
+// The rows of comma-separated text read as RFC 4180 does: cells split at
+// commas outside quotes, rows at CR LF outside quotes, a quoted cell's
+// doubled quotes read as one; a quote inside an unquoted cell is a plain
+// character, as readers take it.  Only whole rows (ended by CR LF) count.
+// False when a quoted cell is followed by anything but a comma or CR LF, or
+// a LF stands alone outside quotes.
+bool ReadCsvRows(const std::string& file, std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> row(1);
+    std::size_t i = 0;
+    while (i < file.size()) {
+        std::string& cell = row.back();
+        if (cell.empty() && file[i] == '"') {  // a quoted cell
+            for (++i;; ++i) {
+                if (i >= file.size()) return true;  // cut short inside quotes
+                if (file[i] != '"') {
+                    cell += file[i];
+                } else if (i + 1 < file.size() && file[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            if (i < file.size() && file[i] != ',' && file[i] != '\r') return false;
+            continue;
+        }
+        if (file[i] == ',') {
+            row.emplace_back();
+            ++i;
+        } else if (file.compare(i, 2, "\r\n") == 0) {
+            rows.push_back(row);
+            row.assign(1, std::string());
+            i += 2;
+        } else {
+            if (file[i] == '\n') return false;  // a line break outside quotes without its CR
+            cell += file[i++];
+        }
     }
-    header += "\r\n";
-    FUZZ_CHECK(file.compare(0, header.size(), header) == 0);
+    return true;
+}
+
+}  // namespace
+
+void CheckDelimitedFile(const DbFormatter& table, const std::string& file, bool complete) {
+    std::vector<std::vector<std::string>> rows;
+    FUZZ_CHECK(ReadCsvRows(file, rows));
+    FUZZ_CHECK(!rows.empty());
+    // The header holds every name, its newlines written as CR LF.
+    FUZZ_CHECK(rows[0].size() == table.fieldCount);
+    for (int i = 0; i < table.fieldCount; ++i) {
+        std::string name;
+        for (const char* c = table.fieldNames[i]; *c != '\0'; ++c)
+            name += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+        FUZZ_CHECK(rows[0][static_cast<std::size_t>(i)] == name);
+    }
+    // Every record line, however its values read, has one cell per field.
+    for (const std::vector<std::string>& row : rows) FUZZ_CHECK(row.size() == table.fieldCount);
+    if (complete) FUZZ_CHECK(rows.size() == 1 + static_cast<std::size_t>(table.recordCount));
 }
 
 void CheckTextFile(const DbFormatter& table, const std::string& file, bool complete) {

@@ -33,8 +33,10 @@ void CheckTable(const DbFormatter& table, const Figures& before);
 // strict prefix of the complete one.
 void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool complete);
 
-// The header line of a comma-separated file: the names, joined by commas.
-void CheckDelimitedHeader(const DbFormatter& table, const std::string& file);
+// A comma-separated file read as RFC 4180 does: the header's cells are the
+// names, every line has one cell per field, and a complete file has one
+// line per record after the header.
+void CheckDelimitedFile(const DbFormatter& table, const std::string& file, bool complete);
 
 // A comma-separated or column-aligned file: every line ends with CR LF,
 // and a complete file has one line per record after the header, plus one

@@ -327,7 +327,8 @@ private:
     // A text, date or time holding a newline is refused.
     static bool HoldsNewline(const Pair& pair) {
         const int letter = pair.letter & 0xFF;
-        return (letter == 'C' || letter == 'D' || letter == 'T') && std::strchr(pair.text.c_str(), '\n') != nullptr;
+        return (letter == 'C' || letter == 'D' || letter == 'T') &&
+               std::strchr(pair.text.c_str(), '\n') != nullptr;
     }
 
     static std::size_t Saturated(std::size_t length) { return length < UINT16_MAX ? length : UINT16_MAX; }
@@ -354,9 +355,9 @@ private:
                 width = 1;
                 return pair.flag != 0 ? "T" : "F";
             default: {
-                Raise(expected_.decimals[field], FractionDigits(pair.number));
                 const std::string text = StoredNumber(pair.number, 15);
-                Raise(width, text.size());
+                Raise(expected_.decimals[field], ExpectedDecimals(pair.number, text));
+                Raise(width, text.size() > PointForm(text).size() ? text.size() : PointForm(text).size());
                 return text;
             }
         }
@@ -368,7 +369,8 @@ private:
         for (int field = 0; field < table_.fieldCount; ++field) {
             const Pair& pair = pairs[static_cast<std::size_t>(field)];
             if (static_cast<unsigned char>(pair.letter) == 0) return DBFMT_OK;
-            if (static_cast<unsigned char>(pair.letter) != static_cast<unsigned char>(table_.fieldTypes[field])) {
+            if (static_cast<unsigned char>(pair.letter) !=
+                static_cast<unsigned char>(table_.fieldTypes[field])) {
                 return DBFMT_INVALID;
             }
             if (pair.null_value) {  // a missing value: an empty line, no figure changes
@@ -447,7 +449,7 @@ private:
             CheckDbaseFile(table_, file, result == DBFMT_OK);
         } else {
             CheckTextFile(table_, file, result == DBFMT_OK);
-            if (writer == &DbFormatter::WriteDelimited) CheckDelimitedHeader(table_, file);
+            if (writer == &DbFormatter::WriteDelimited) CheckDelimitedFile(table_, file, result == DBFMT_OK);
         }
     }
 

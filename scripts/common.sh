@@ -46,3 +46,29 @@ need_locale() {
     fi
     localedef -i "$base" -f UTF-8 "$name"
 }
+
+# Mounts a small file system (a 64 KiB tmpfs) for the full-disk tests and
+# exports its folder, as PREFIX followed by the folder's path, in
+# DBFMT_TEST_SMALL_FS.  Needs root; elsewhere those tests are skipped.  The
+# caller unmounts it with unmount_small_fs (e.g. from its EXIT trap).
+mount_small_fs() {
+    local prefix=${1:-}
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "not root: the full-disk tests are skipped"
+        return 0
+    fi
+    DBFMT_SMALL_FS_DIR=$(mktemp -d /tmp/dbfmt-small-fs.XXXXXX)
+    if ! mount -t tmpfs -o size=64k,mode=1777 tmpfs "$DBFMT_SMALL_FS_DIR"; then
+        echo "cannot mount a tmpfs: the full-disk tests are skipped"
+        rmdir "$DBFMT_SMALL_FS_DIR"
+        DBFMT_SMALL_FS_DIR=
+        return 0
+    fi
+    export DBFMT_TEST_SMALL_FS=$prefix$DBFMT_SMALL_FS_DIR
+}
+
+unmount_small_fs() {
+    [ -n "${DBFMT_SMALL_FS_DIR:-}" ] || return 0
+    umount "$DBFMT_SMALL_FS_DIR" && rmdir "$DBFMT_SMALL_FS_DIR"
+    DBFMT_SMALL_FS_DIR=
+}

@@ -13,8 +13,9 @@ namespace dbfmt_cli {
 struct Options {
     enum class Action { kConvert, kHelp, kVersion } action = Action::kConvert;
     std::string input;
-    TypeOptions types;
+    ConversionOptions conversion;
     std::vector<OutputRequest> outputs;
+    bool strict = false;  // --strict: a warning is an error
 };
 
 // On bad usage returns false with error in words.

@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "csv_reader.h"
@@ -15,6 +16,12 @@ void Problems::Add(std::string message) {
         return;
     }
     messages.push_back(std::move(message));
+}
+
+std::string DbaseName(const std::string& name, char type, bool utf8_names) {
+    const std::size_t limit = type == 'T' ? 7 : 10;
+    const std::size_t kept = utf8_names ? WholeCharacterPrefix(name, limit) : std::min(limit, name.size());
+    return name.substr(0, kept) + (type == 'T' ? "TM9" : "");
 }
 
 namespace {
@@ -33,28 +40,54 @@ std::string Where(const InputText& input, long line, std::size_t column = 0,
     return where + ": ";
 }
 
-// A value is empty when it holds nothing; for the typed fields, spaces
-// around a value do not count, so "  " is empty there too.
-bool IsEmptyValue(std::string_view cell, char type) {
-    return type == 'C' ? cell.empty() : TrimBlanks(cell).empty();
-}
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// The number of cells up to the row's last value: cells from here on are
-// empty and end the record's list early.
-std::size_t ValueCount(const CsvRow& row, const std::vector<FieldSpec>& fields) {
-    std::size_t count = row.cells.size();
-    while (count > 0) {
-        const char type = count - 1 < fields.size() ? fields[count - 1].type : 'C';
-        if (!IsEmptyValue(row.cells[count - 1], type)) break;
-        --count;
+// A cell is a missing value when it is empty (spaces alone count as empty
+// but in a text field) or equals one of the --null texts.
+class MissingValues {
+public:
+    explicit MissingValues(const std::vector<std::string>& texts) : texts_(texts) {}
+    bool IsMissing(std::string_view cell, char type) const {
+        if (cell.empty()) return true;
+        for (const std::string& text : texts_) {
+            if (cell == text) return true;
+        }
+        if (type == 'C') return false;
+        const std::string_view value = TrimBlanks(cell);
+        if (value.empty()) return true;
+        for (const std::string& text : texts_) {
+            if (value == text) return true;
+        }
+        return false;
     }
-    return count;
+
+private:
+    const std::vector<std::string>& texts_;
+};
+
+bool CheckName(const std::string& name, std::string& error) {
+    if (name.empty()) {
+        error = "the field has no name";
+    } else if (name.size() > static_cast<std::size_t>(DBFMT_NAME_MAX)) {
+        error = "the field name is " + std::to_string(name.size()) + " bytes long; at most " +
+                std::to_string(DBFMT_NAME_MAX) + " fit";
+    } else if (HasLineBreak(name)) {
+        error = "the field name holds a line break";
+    } else {
+        return true;
+    }
+    return false;
 }
 
-bool ReadHeader(CsvReader& reader, const InputText& input, std::vector<FieldSpec>& fields, long& line,
-                Problems& problems) {
-    CsvRow header;
-    const CsvReader::Status status = reader.Next(header);
+struct Header {
+    std::vector<FieldSpec> fields;
+    std::vector<long> cell_lines;
+    long line = 0;
+};
+
+bool ReadHeader(CsvReader& reader, const InputText& input, Header& header, Problems& problems) {
+    CsvRow row;
+    const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {
         problems.Add(Where(input, reader.error().line, reader.error().column) + reader.error().message);
         return false;
@@ -64,37 +97,83 @@ bool ReadHeader(CsvReader& reader, const InputText& input, std::vector<FieldSpec
                      ": the input is empty; its first line must name the fields, such as NAME:C,QTY:N");
         return false;
     }
-    if (header.cells.size() > static_cast<std::size_t>(DBFMT_MAX_FIELDS)) {
-        problems.Add(Where(input, header.line) + "the header names " + std::to_string(header.cells.size()) +
+    if (row.size() > static_cast<std::size_t>(DBFMT_MAX_FIELDS)) {
+        problems.Add(Where(input, row.line) + "the header names " + std::to_string(row.size()) +
                      " fields; a table holds at most " + std::to_string(DBFMT_MAX_FIELDS));
         return false;
     }
-    line = header.line;
-    if (header.cells.size() == 1 && header.cells[0].find_first_of(";\t") != std::string::npos) {
-        problems.Add(Where(input, header.line) + "the header is one cell with semicolons or tabs in it; " +
+    header.line = row.line;
+    if (row.size() == 1 && row.cell(0).find_first_of(";\t") != std::string_view::npos) {
+        problems.Add(Where(input, row.line) + "the header is one cell with semicolons or tabs in it; " +
                      "dbfmt reads values separated by commas, such as NAME:C,QTY:N");
         return false;
     }
-    fields.resize(header.cells.size());
-    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+    header.fields.resize(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        header.cell_lines.push_back(row.cell_line(i));
         std::string error;
+        if (!SplitTypedName(row.cell(i), header.fields[i], error)) {
+            problems.Add(Where(input, row.cell_line(i), i + 1) + error);
+        }
+    }
+    return problems.messages.empty();
+}
+
+// --rename matches the header's names, all at once, so that two renames
+// can swap names; each renames the first column of its name not renamed
+// yet, so that "--rename a=a1 --rename a=a2" tells two columns "a" apart.
+bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
+                  Problems& problems) {
+    const std::vector<FieldSpec> original = header.fields;
+    std::vector<bool> renamed(original.size(), false);
+    for (const auto& rename : options.renames) {
+        bool found = false;
+        for (std::size_t i = 0; i < original.size() && !found; ++i) {
+            if (original[i].name == rename.first && !renamed[i]) {
+                header.fields[i].name = rename.second;
+                renamed[i] = found = true;
+            }
+        }
+        if (!found)
+            problems.Add("--rename names field " + rename.first + ", which the header of " + input.name +
+                         " does not have");
+    }
+    return problems.messages.empty();
+}
+
+// Names as the outputs give them: well formed, in the output code page,
+// each once.
+bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header,
+                Problems& problems) {
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        FieldSpec& field = header.fields[i];
         const std::string where = Where(input, header.cell_lines[i], i + 1);
-        if (!SplitTypedName(header.cells[i], fields[i], error)) {
+        std::string error;
+        if (options.encoding != nullptr) {
+            std::string converted;
+            if (!ConvertFromUtf8(*options.encoding, field.name, converted, error)) {
+                problems.Add(where + "field name " + field.name + ": " + error);
+                continue;
+            }
+            field.name = converted;
+        }
+        if (!CheckName(field.name, error)) {
             problems.Add(where + error);
-        } else if (fields[i].name.empty()) {
-            problems.Add(where + "the field has no name");
-        } else if (fields[i].name.size() > static_cast<std::size_t>(DBFMT_NAME_MAX)) {
-            problems.Add(where + "the field name is " + std::to_string(fields[i].name.size()) +
-                         " bytes long; at most " + std::to_string(DBFMT_NAME_MAX) + " fit");
-        } else if (fields[i].name.find_first_of("\r\n") != std::string::npos) {
-            problems.Add(where + "the field name holds a line break");
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (header.fields[j].name == field.name) {
+                problems.Add(where + "field " + field.name + " is named twice (columns " +
+                             std::to_string(j + 1) + " and " + std::to_string(i + 1) +
+                             "); name them apart with --rename " + field.name + "=NEW");
+            }
         }
     }
     return problems.messages.empty();
 }
 
 // Types from --schema, by name, replace those of the header.
-bool ApplySchema(const InputText& input, const TypeOptions& options, std::vector<FieldSpec>& fields,
+bool ApplySchema(const InputText& input, const ConversionOptions& options, std::vector<FieldSpec>& fields,
                  Problems& problems) {
     for (const FieldSpec& given : options.schema) {
         bool found = false;
@@ -111,17 +190,26 @@ bool ApplySchema(const InputText& input, const TypeOptions& options, std::vector
     return problems.messages.empty();
 }
 
-void InferTypes(const InputText& input, std::vector<FieldSpec>& fields, Progress& progress) {
-    progress.Begin("checking", input.text.size() * 2);
+void InferTypes(const InputText& input, const MissingValues& missing, std::vector<FieldSpec>& fields,
+                Progress& progress) {
+    progress.Begin("typing", input.text.size());
     CsvReader reader(input.text);
     CsvRow row;
     reader.Next(row);  // the header
     TypeInference inference(fields.size());
     unsigned rows = 0;
+    std::size_t untyped[DBFMT_MAX_FIELDS];
+    std::size_t untyped_count = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type == 0) untyped[untyped_count++] = i;
+    }
     while (reader.Next(row) == CsvReader::Status::kRow) {
-        const std::size_t values = ValueCount(row, {});
-        const std::size_t cells = row.cells.size() < fields.size() ? row.cells.size() : fields.size();
-        for (std::size_t i = 0; i < cells; ++i) inference.Observe(i, row.cells[i], i >= values);
+        for (std::size_t k = 0; k < untyped_count; ++k) {
+            const std::size_t i = untyped[k];
+            if (i >= row.size()) break;
+            const std::string_view cell = row.cell(i);
+            if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
+        }
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -129,14 +217,49 @@ void InferTypes(const InputText& input, std::vector<FieldSpec>& fields, Progress
     }
 }
 
-bool RequireTypes(const InputText& input, const std::vector<FieldSpec>& fields, long header_line,
-                  Problems& problems) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type != 0) continue;
-        const std::string& name = fields[i].name;
-        problems.Add(Where(input, header_line, i + 1) + "field " + name +
+bool RequireTypes(const InputText& input, const Header& header, Problems& problems) {
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        if (header.fields[i].type != 0) continue;
+        const std::string& name = header.fields[i].name;
+        problems.Add(Where(input, header.line, i + 1) + "field " + name +
                      " has no type: write its header cell as " + name + ":C, " + name +
                      ":N and so on (types: " + kTypeList + "), or give --schema or --infer");
+    }
+    return problems.messages.empty();
+}
+
+// The names the dBASE descriptors hold: two that would be equal (readers
+// compare them without regard to case) are refused, a cut one is told.
+bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
+                      Problems& problems, TableNotes& notes) {
+    const bool utf8_names = options.encoding == nullptr || options.encoding->utf8;
+    const auto upper = [](std::string text) {
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return text;
+    };
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const FieldSpec& field = header.fields[i];
+        notes.dbase_names.push_back(DbaseName(field.name, field.type, utf8_names));
+        const std::string& name = notes.dbase_names.back();
+        for (std::size_t j = 0; j < i; ++j) {
+            if (upper(notes.dbase_names[j]) == upper(name)) {
+                problems.Add(Where(input, header.cell_lines[i], i + 1) + "fields " + header.fields[j].name +
+                             " (column " + std::to_string(j + 1) + ") and " + field.name + " (column " +
+                             std::to_string(i + 1) + ") would share the dBASE name " + name +
+                             ", which keeps 10 bytes of a name (7 and TM9 for a time); give one of them " +
+                             "a shorter name with --rename OLD=NEW");
+            }
+        }
+        const std::size_t kept = name.size() - (field.type == 'T' ? 3 : 0);
+        if (kept < field.name.size()) {
+            notes.warnings.push_back(
+                "field " + field.name + " is named " + name + " in the dBASE file, which keeps " +
+                (field.type == 'T' ? "7 bytes of a time field's name and adds TM9"
+                                   : std::string("10 bytes of a name")) +
+                (kept < (field.type == 'T' ? 7u : 10u) ? ", cut before a whole character" : ""));
+        }
     }
     return problems.messages.empty();
 }
@@ -147,12 +270,19 @@ struct RowValues {
     double numbers[DBFMT_MAX_FIELDS] = {};
     char flags[DBFMT_MAX_FIELDS] = {};
     DateTimeText dates[DBFMT_MAX_FIELDS] = {};
+    std::string texts[DBFMT_MAX_FIELDS];  // texts changed on the way: joined lines, code page
+};
+
+// Per text field: the values the dBASE file cuts to 254 bytes.
+struct LongTexts {
+    std::size_t count[DBFMT_MAX_FIELDS] = {};
+    std::size_t longest[DBFMT_MAX_FIELDS] = {};
 };
 
 const char* ExpectedForm(char type) {
     switch (type) {
         case 'D':
-            return "a date as YYYY-MM-DD or YYYYMMDD";
+            return "a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY";
         case 'T':
             return "a time as HH:MM:SS, HH:MM:SS.hh or HHMMSShh";
         case 'L':
@@ -162,43 +292,123 @@ const char* ExpectedForm(char type) {
     }
 }
 
-// Converts one cell for field i into values; returns the message of what
+// Each line break (CR LF, LF or CR) becomes one space.
+std::string JoinLines(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        joined.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+    }
+    return joined;
+}
+
+class RowConverter {
+public:
+    RowConverter(const InputText& input, const ConversionOptions& options,
+                 const std::vector<FieldSpec>& fields)
+        : input_(input), options_(options), fields_(fields), missing_(options.null_texts) {}
+
+    // Checks one row and fills values; every problem found goes to problems.
+    bool Convert(const CsvRow& row, Problems& problems) {
+        if (row.size() > fields_.size()) {
+            problems.Add(Where(input_, row.cell_line(fields_.size()), fields_.size() + 1) + "the row has " +
+                         std::to_string(row.size()) + " cells, but the header names " +
+                         std::to_string(fields_.size()) +
+                         " fields (a comma inside a value needs quotes around the value)");
+            return false;
+        }
+        bool ok = true;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::string message = ConvertCell(row, i);
+            if (!message.empty()) {
+                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message);
+                ok = false;
+            }
+        }
+        if (row.size() < fields_.size()) values_.arguments.letters[row.size()] = 0;
+        return ok;
+    }
+
+    const RecordArguments& arguments() const { return values_.arguments; }
+    const LongTexts& long_texts() const { return long_texts_; }
+
+private:
+    std::string ConvertCell(const CsvRow& row, std::size_t i);
+    std::string ConvertText(std::string_view cell, const char* c_string, std::size_t i);
+
+    const InputText& input_;
+    const ConversionOptions& options_;
+    const std::vector<FieldSpec>& fields_;
+    MissingValues missing_;
+    RowValues values_;
+    LongTexts long_texts_;
+};
+
+std::string RowConverter::ConvertText(std::string_view cell, const char* c_string, std::size_t i) {
+    const char* value = c_string;
+    std::size_t length = cell.size();
+    if (HasLineBreak(cell)) {
+        if (!options_.join_lines) {
+            return "the value holds a line break, which a text field cannot store; give --join-lines to "
+                   "write each line break inside a value as one space";
+        }
+        values_.texts[i] = JoinLines(cell);
+        value = values_.texts[i].c_str();
+    }
+    if (options_.encoding != nullptr) {
+        std::string converted;
+        std::string problem;
+        if (!ConvertFromUtf8(*options_.encoding, value, converted, problem)) return problem;
+        values_.texts[i].swap(converted);
+        value = values_.texts[i].c_str();
+        length = values_.texts[i].size();
+    }
+    if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
+        ++long_texts_.count[i];
+        if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
+    }
+    values_.arguments.values[i] = value;
+    return {};
+}
+
+// Converts cell i for its field into values; returns the message of what
 // is wrong with it, or an empty string.
-std::string ConvertCell(const std::string& cell, const FieldSpec& field, std::size_t i, RowValues& values) {
-    if (cell.find_first_of("\r\n") != std::string::npos) {
-        return "the value holds a line break, which no field can store; put it on one line";
+std::string RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
+    const FieldSpec& field = fields_[i];
+    const std::string_view cell = row.cell(i);
+    values_.arguments.letters[i] = field.type;
+    if (missing_.IsMissing(cell, field.type)) {
+        values_.arguments.values[i] = nullptr;
+        return {};
     }
     if (std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
         return "the value holds a NUL byte (is the input a text file?)";
     }
-    values.arguments.letters[i] = field.type;
-    if (field.type == 'C') {
-        values.arguments.values[i] = cell.c_str();
-        return {};
-    }
-    const std::string_view text = TrimBlanks(cell);
-    if (text.empty()) {
-        return std::string("the ") + TypeNoun(field.type) + " is empty; a field of type " +
-               std::string(1, field.type) +
-               " may be empty only when every later cell of the row is empty too";
+    if (field.type == 'C') return ConvertText(cell, row.c_str(i), i);
+    std::string joined;
+    std::string_view text = TrimBlanks(cell);
+    if (options_.join_lines && HasLineBreak(text)) {
+        joined = JoinLines(text);
+        text = TrimBlanks(joined);
     }
     ParseResult result;
     switch (field.type) {
         case 'D':
-            result = ParseDate(text, values.dates[i]);
-            values.arguments.values[i] = values.dates[i].data();
+            result = ParseDate(text, values_.dates[i]);
+            values_.arguments.values[i] = values_.dates[i].data();
             break;
         case 'T':
-            result = ParseTime(text, values.dates[i]);
-            values.arguments.values[i] = values.dates[i].data();
+            result = ParseTime(text, values_.dates[i]);
+            values_.arguments.values[i] = values_.dates[i].data();
             break;
         case 'L':
-            result = ParseLogical(text, values.flags[i]);
-            values.arguments.values[i] = &values.flags[i];
+            result = ParseLogical(text, values_.flags[i]);
+            values_.arguments.values[i] = &values_.flags[i];
             break;
         default:
-            result = ParseNumber(text, values.numbers[i]);
-            values.arguments.values[i] = &values.numbers[i];
+            result = ParseNumber(text, values_.numbers[i]);
+            values_.arguments.values[i] = &values_.numbers[i];
             break;
     }
     if (result.status == ParseStatus::kBadForm) {
@@ -211,33 +421,23 @@ std::string ConvertCell(const std::string& cell, const FieldSpec& field, std::si
     return {};
 }
 
-// Checks one row and fills values; every problem found goes to problems.
-bool ConvertRow(const InputText& input, const CsvRow& row, const std::vector<FieldSpec>& fields,
-                RowValues& values, Problems& problems) {
-    if (row.cells.size() > fields.size()) {
-        problems.Add(Where(input, row.cell_lines[fields.size()], fields.size() + 1) + "the row has " +
-                     std::to_string(row.cells.size()) + " cells, but the header names " +
-                     std::to_string(fields.size()) +
-                     " fields (a comma inside a value needs quotes around the value)");
-        return false;
+void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
+                         TableNotes& notes) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t count = long_texts.count[i];
+        if (count == 0) continue;
+        notes.warnings.push_back(
+            "field " + fields[i].name + ": " + std::to_string(count) +
+            (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
+            std::to_string(long_texts.longest[i]) + "); the dBASE file keeps the first 254 bytes of each");
     }
-    const std::size_t count = ValueCount(row, fields);
-    bool ok = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string message = ConvertCell(row.cells[i], fields[i], i, values);
-        if (!message.empty()) {
-            problems.Add(Where(input, row.cell_lines[i], i + 1, &fields[i]) + message);
-            ok = false;
-        }
-    }
-    if (count < fields.size()) values.arguments.letters[count] = 0;
-    return ok;
 }
 
 // Defines the fields and adds every row; returns false when a problem was
 // found, with nothing written anywhere.
-BuildResult FillTable(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
-                      Problems& problems, Progress& progress, std::uint64_t progress_base) {
+BuildResult FillTable(const InputText& input, const ConversionOptions& options,
+                      const std::vector<FieldSpec>& fields, DbFormatter& table, Problems& problems,
+                      TableNotes& notes, Progress& progress) {
     // Names and types were checked above, so the library can refuse a
     // field or record only for want of memory; any other refusal is a fault
     // of this program and is not passed over.
@@ -253,7 +453,7 @@ BuildResult FillTable(const InputText& input, const std::vector<FieldSpec>& fiel
     CsvReader reader(input.text);
     CsvRow row;
     reader.Next(row);  // the header, read before
-    RowValues values;
+    RowConverter converter(input, options, fields);
     unsigned rows = 0;
     for (;;) {
         const CsvReader::Status status = reader.Next(row);
@@ -264,8 +464,8 @@ BuildResult FillTable(const InputText& input, const std::vector<FieldSpec>& fiel
             break;
         }
         // After a problem the rest is still checked, but no longer stored.
-        if (ConvertRow(input, row, fields, values, problems) && problems.messages.empty()) {
-            const std::int32_t result = AddRecordFrom(table, values.arguments);
+        if (converter.Convert(row, problems) && problems.messages.empty()) {
+            const std::int32_t result = AddRecordFrom(table, converter.arguments());
             if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
             if (result != DBFMT_OK) {
                 problems.Add(Where(input, row.line) + "the library refused the record (result " +
@@ -277,29 +477,29 @@ BuildResult FillTable(const InputText& input, const std::vector<FieldSpec>& fiel
             problems.stopped_early = true;
             break;
         }
-        if (++rows % kRowsPerReport == 0) progress.Update(progress_base + reader.offset());
+        if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
+    AddLongTextWarnings(fields, converter.long_texts(), notes);
     return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
 }
 
 }  // namespace
 
-BuildResult BuildTable(const InputText& input, const TypeOptions& options, DbFormatter& table,
-                       Problems& problems, Progress& progress) {
-    std::vector<FieldSpec> fields;
+BuildResult BuildTable(const InputText& input, const ConversionOptions& options, DbFormatter& table,
+                       Problems& problems, TableNotes& notes, Progress& progress) {
+    Header header;
     CsvReader reader(input.text);
-    long header_line = 0;
-    if (!ReadHeader(reader, input, fields, header_line, problems)) return BuildResult::kBadInput;
-    if (options.has_schema && !ApplySchema(input, options, fields, problems)) return BuildResult::kBadInput;
-    std::uint64_t progress_base = 0;
-    if (options.infer) {
-        InferTypes(input, fields, progress);
-        progress_base = input.text.size();
-    } else {
-        progress.Begin("checking", input.text.size());
-    }
-    if (!RequireTypes(input, fields, header_line, problems)) return BuildResult::kBadInput;
-    return FillTable(input, fields, table, problems, progress, progress_base);
+    if (!ReadHeader(reader, input, header, problems)) return BuildResult::kBadInput;
+    if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
+    if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
+    if (options.has_schema && !ApplySchema(input, options, header.fields, problems))
+        return BuildResult::kBadInput;
+    if (options.infer) InferTypes(input, MissingValues(options.null_texts), header.fields, progress);
+    if (!RequireTypes(input, header, problems)) return BuildResult::kBadInput;
+    if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
+        return BuildResult::kBadInput;
+    progress.Begin("checking", input.text.size());
+    return FillTable(input, options, header.fields, table, problems, notes, progress);
 }
 
 }  // namespace dbfmt_cli

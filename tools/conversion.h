@@ -5,8 +5,10 @@
 #define DBFMT_TOOLS_CONVERSION_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "code_pages.h"
 #include "dbfmt.h"
 #include "field_types.h"
 #include "input_text.h"
@@ -14,10 +16,15 @@
 
 namespace dbfmt_cli {
 
-struct TypeOptions {
+struct ConversionOptions {
     bool has_schema = false;
-    std::vector<FieldSpec> schema;  // from --schema: types by field name
-    bool infer = false;             // --infer: types of the fields still untyped
+    std::vector<FieldSpec> schema;        // from --schema: types by field name (after --rename)
+    bool infer = false;                   // --infer: types of the fields still untyped
+    std::vector<std::string> null_texts;  // --null: cells that are missing values
+    std::vector<std::pair<std::string, std::string>> renames;  // --rename OLD=NEW
+    bool join_lines = false;             // --join-lines: a line break in a cell becomes a space
+    const CodePage* encoding = nullptr;  // --encoding: names and texts converted from UTF-8
+    bool dbase_output = false;           // --dbf given: names and lengths checked for the dBASE file
 };
 
 // The messages of a failed conversion, each naming the input, line,
@@ -31,10 +38,21 @@ struct Problems {
     void Add(std::string message);
 };
 
+// What the outputs need besides the table.
+struct TableNotes {
+    std::vector<std::string> warnings;     // what was cut for the dBASE file
+    std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
+};
+
 enum class BuildResult { kOk, kBadInput, kNoMemory };
 
-BuildResult BuildTable(const InputText& input, const TypeOptions& options, DbFormatter& table,
-                       Problems& problems, Progress& progress);
+BuildResult BuildTable(const InputText& input, const ConversionOptions& options, DbFormatter& table,
+                       Problems& problems, TableNotes& notes, Progress& progress);
+
+// The name a field gets in the dBASE descriptor: the first 10 bytes, or 7
+// for a time field followed by TM9, never ending inside a UTF-8 character
+// when utf8_names.
+std::string DbaseName(const std::string& name, char type, bool utf8_names);
 
 }  // namespace dbfmt_cli
 

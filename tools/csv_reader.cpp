@@ -8,6 +8,29 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+std::vector<std::string> CsvRow::Cells() const {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < size(); ++i) cells.emplace_back(cell(i));
+    return cells;
+}
+
+void CsvRow::Clear() {
+    text_.clear();
+    starts_.clear();
+    lengths_.clear();
+    cell_lines_.clear();
+}
+
+void CsvRow::Begin(long cell_line) {
+    starts_.push_back(text_.size());
+    cell_lines_.push_back(cell_line);
+}
+
+void CsvRow::End() {
+    lengths_.push_back(text_.size() - starts_.back());
+    text_.push_back('\0');
+}
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) position_ = kByteOrderMark.size();
 }
@@ -29,18 +52,16 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
     while (AtLineEnd()) SkipLineEnd();
     if (position_ >= text_.size()) return Status::kEnd;
 
-    row.cells.clear();
-    row.cell_lines.clear();
+    row.Clear();
     row.line = line_;
     for (;;) {
-        row.cell_lines.push_back(line_);
-        row.cells.emplace_back();
-        std::string& cell = row.cells.back();
+        row.Begin(line_);
         if (text_[position_] == '"') {
-            if (!ReadQuotedCell(cell, row.cells.size())) return Status::kError;
+            if (!ReadQuotedCell(row.text_, row.size())) return Status::kError;
         } else {
-            ReadPlainCell(cell);
+            ReadPlainCell(row.text_);
         }
+        row.End();
         if (position_ >= text_.size()) return Status::kRow;
         if (AtLineEnd()) {
             SkipLineEnd();
@@ -49,8 +70,8 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
         ++position_;  // the comma before the next cell
         if (position_ >= text_.size() || AtLineEnd()) {
             // A comma at the end of a line: the row ends with an empty cell.
-            row.cell_lines.push_back(line_);
-            row.cells.emplace_back();
+            row.Begin(line_);
+            row.End();
             if (position_ < text_.size()) SkipLineEnd();
             return Status::kRow;
         }
@@ -59,13 +80,17 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
 
 // A cell that does not start with a quote runs to the next comma or line
 // end; a quote inside it is an ordinary character.
-void CsvReader::ReadPlainCell(std::string& cell) {
+void CsvReader::ReadPlainCell(std::string& out) {
     const std::size_t start = position_;
-    while (position_ < text_.size() && text_[position_] != ',' && !AtLineEnd()) ++position_;
-    cell.assign(text_.substr(start, position_ - start));
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t at = position_;
+    while (at < size && data[at] != ',' && data[at] != '\n' && data[at] != '\r') ++at;
+    position_ = at;
+    out.append(data + start, at - start);
 }
 
-bool CsvReader::ReadQuotedCell(std::string& cell, std::size_t column) {
+bool CsvReader::ReadQuotedCell(std::string& out, std::size_t column) {
     const long opening_line = line_;
     ++position_;
     for (;;) {
@@ -76,7 +101,7 @@ bool CsvReader::ReadQuotedCell(std::string& cell, std::size_t column) {
         const char c = text_[position_];
         if (c == '"') {
             if (position_ + 1 < text_.size() && text_[position_ + 1] == '"') {
-                cell.push_back('"');
+                out.push_back('"');
                 position_ += 2;
                 continue;
             }
@@ -86,7 +111,7 @@ bool CsvReader::ReadQuotedCell(std::string& cell, std::size_t column) {
         if (c == '\n' || (c == '\r' && !(position_ + 1 < text_.size() && text_[position_ + 1] == '\n'))) {
             ++line_;
         }
-        cell.push_back(c);
+        out.push_back(c);
         ++position_;
     }
     if (position_ < text_.size() && text_[position_] != ',' && !AtLineEnd()) {

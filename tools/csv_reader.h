@@ -12,10 +12,31 @@
 
 namespace dbfmt_cli {
 
-struct CsvRow {
-    std::vector<std::string> cells;
-    std::vector<long> cell_lines;  // the line on which each cell starts
-    long line = 0;                 // the line on which the row starts
+// One row's cells, kept in one buffer that the next row reuses, so that
+// reading a row allocates nothing once the buffer has grown: each cell's
+// bytes are followed by a NUL, so a cell is also a C string.
+class CsvRow {
+public:
+    std::size_t size() const { return starts_.size(); }
+    std::string_view cell(std::size_t i) const { return {text_.data() + starts_[i], lengths_[i]}; }
+    const char* c_str(std::size_t i) const { return text_.data() + starts_[i]; }
+    // The line on which cell i starts.
+    long cell_line(std::size_t i) const { return cell_lines_[i]; }
+    long line = 0;  // the line on which the row starts
+
+    // The cells as strings, for tests.
+    std::vector<std::string> Cells() const;
+
+private:
+    friend class CsvReader;
+    void Clear();
+    void Begin(long cell_line);
+    void End();
+
+    std::string text_;
+    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> lengths_;
+    std::vector<long> cell_lines_;
 };
 
 struct CsvError {
@@ -41,8 +62,8 @@ public:
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
-    bool ReadQuotedCell(std::string& cell, std::size_t column);
-    void ReadPlainCell(std::string& cell);
+    bool ReadQuotedCell(std::string& out, std::size_t column);
+    void ReadPlainCell(std::string& out);
 
     std::string_view text_;
     std::size_t position_ = 0;

@@ -45,13 +45,15 @@ int Convert(const Options& options) {
 
     DbFormatter table;
     Problems problems;
-    const BuildResult built = BuildTable(input, options.types, table, problems, progress);
+    TableNotes notes;
+    const BuildResult built = BuildTable(input, options.conversion, table, problems, notes, progress);
     progress.Finish();
     for (const std::string& message : problems.messages) Complain(message);
     if (problems.stopped_early)
         Complain("stopped checking after " + std::to_string(problems.messages.size()) + " errors");
     if (built == BuildResult::kNoMemory) {
-        Complain("out of memory while reading " + input.name + "; no file was written");
+        Complain("out of memory while reading " + input.name);
+        Complain("no file was written");
         return kCannotWrite;
     }
     if (built != BuildResult::kOk) {
@@ -59,15 +61,28 @@ int Convert(const Options& options) {
         return kBadInput;
     }
 
-    if (!WriteOutputs(table, options.outputs, error)) {
+    for (const std::string& warning : notes.warnings) Complain("warning: " + warning);
+    if (options.strict && !notes.warnings.empty()) {
+        Complain("--strict makes warnings errors");
+        Complain("no file was written");
+        return kBadInput;
+    }
+
+    OutputSettings settings;
+    settings.encoding = options.conversion.encoding;
+    settings.dbase_names = notes.dbase_names;
+    if (!WriteOutputs(table, options.outputs, settings, progress, error)) {
         Complain(error);
         Complain("no file was written");
         return kCannotWrite;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::printf("%s, %s -> %s (%.2f s)\n", Counted(table.recordCount, "record").c_str(),
-                Counted(table.fieldCount, "field").c_str(), OutputList(options.outputs).c_str(),
-                took.count());
+    // With a file on standard output, the summary goes with the messages.
+    bool to_standard_output = false;
+    for (const OutputRequest& output : options.outputs) to_standard_output |= output.path == "-";
+    std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
+                 Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
+                 OutputList(options.outputs).c_str(), took.count());
     return kDone;
 }
 
@@ -96,7 +111,8 @@ int main(int argc, char** argv) {
         return Convert(options);
     } catch (const std::bad_alloc&) {
         sys::RemoveRegisteredFiles();
-        Complain("out of memory; no file was written");
+        Complain("out of memory");
+        Complain("no file was written");
         return kCannotWrite;
     }
 }

@@ -1,12 +1,33 @@
 #include "output_files.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "system.h"
 
 namespace dbfmt_cli {
 
 namespace {
+
+// Byte 29 of a dBASE III header: the language driver.
+constexpr std::uint64_t kLanguageDriverOffset = 29;
+// Descriptors start at byte 32, 32 bytes each, the name in their first 11.
+constexpr std::uint64_t kDescriptorStart = 32;
+constexpr std::size_t kDescriptorSize = 32;
+constexpr std::size_t kNameBytes = 11;
+
+// One file to put in place: written under temporary, then renamed over
+// target (after links) or, for standard output and files that are no
+// regular file, copied there.
+struct Placement {
+    std::string shown;  // the path as the user gave it
+    std::string target;
+    bool standard_output = false;
+    bool copied = false;  // standard output, a pipe, a terminal, a device
+    std::string temporary;
+    std::string backup;  // a second name of the old file while renames run
+    bool existed = false;
+    bool backup_is_link = false;
+};
 
 std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
     switch (kind) {
@@ -20,39 +41,129 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
     return DBFMT_INVALID;
 }
 
-// The library does not see errors while writing; a dBASE file's header
-// tells its size, so a short file (a full disk) shows here.
-bool CheckDbaseSize(const DbFormatter& table, const std::string& written, const std::string& shown,
-                    std::string& error) {
-    unsigned char header[12] = {};
-    sys::InputFile file;
-    std::size_t got = 0;
-    int code = file.Open(written);
-    if (code == 0) code = file.Read(reinterpret_cast<char*>(header), sizeof header, got);
-    if (code != 0) {
-        error = "cannot check " + shown + ": " + sys::ErrorText(code);
-        return false;
-    }
-    const std::uint64_t record_length = header[10] | (header[11] << 8);
-    const std::uint64_t expected = 34 + 32 * std::uint64_t{table.fieldCount} +
-                                   record_length * static_cast<std::uint64_t>(table.recordCount);
-    const std::uint64_t actual = file.KnownSize();
-    if (got == sizeof header && actual == expected) return true;
-    error = "cannot write " + shown + ": the file holds " + std::to_string(actual) + " bytes of the " +
-            (got == sizeof header ? std::to_string(expected) + " " : std::string()) +
-            "its header promises (is the disk full?)";
-    return false;
+std::string Failure(const std::string& verb, const std::string& shown, int code) {
+    std::string message = verb + shown + ": " + ResultInWords(code);
+    if (sys::IsDiskFull(code)) message += " (is the disk full?)";
+    return message;
 }
 
-// Removes the temporary files written so far.
-void Discard(const std::vector<std::string>& temporaries) {
-    for (const std::string& path : temporaries) {
-        sys::RemoveFile(path);
-        sys::UnregisterForRemoval(path);
+int Prepare(const std::string& shown, Placement& placement) {
+    placement.shown = shown;
+    if (shown == "-") {
+        placement.standard_output = placement.copied = true;
+        return sys::CreateTemporaryFile(placement.temporary);
     }
+    sys::PathInfo info;
+    if (const int code = sys::Inspect(shown, info)) return code;
+    if (info.exists && !info.regular) {
+        placement.copied = true;
+        placement.target = shown;
+        return sys::CreateTemporaryFile(placement.temporary);
+    }
+    if (const int code = sys::ResolveLinks(shown, placement.target)) return code;
+    return sys::CreateTemporaryBeside(placement.target, placement.temporary);
+}
+
+// What the command adds to the library's dBASE file: the code page byte,
+// and names cut at a whole character where the library's cut at a byte
+// count would split one.
+int PatchDbase(const DbFormatter& table, const std::string& path, const OutputSettings& settings) {
+    if (settings.encoding != nullptr && settings.encoding->language_driver != 0) {
+        const unsigned char byte = settings.encoding->language_driver;
+        if (const int code = sys::OverwriteBytes(path, kLanguageDriverOffset, &byte, 1)) return code;
+    }
+    for (std::size_t i = 0; i < settings.dbase_names.size() && i < table.fieldCount; ++i) {
+        const std::string& name = settings.dbase_names[i];
+        char bytes[kNameBytes] = {};
+        std::memcpy(bytes, name.data(), name.size() < kNameBytes - 1 ? name.size() : kNameBytes - 1);
+        const std::uint64_t offset = kDescriptorStart + kDescriptorSize * i;
+        if (const int code = sys::OverwriteBytes(path, offset, bytes, sizeof bytes)) return code;
+    }
+    return 0;
+}
+
+void Discard(std::vector<Placement>& placements) {
+    for (Placement& placement : placements) {
+        if (placement.temporary.empty()) continue;
+        sys::RemoveFile(placement.temporary);
+        sys::UnregisterForRemoval(placement.temporary);
+        placement.temporary.clear();
+    }
+}
+
+// Keeps the old file under a second name, so that it can be put back.
+int KeepOld(Placement& placement) {
+    sys::PathInfo info;
+    if (const int code = sys::Inspect(placement.target, info)) return code;
+    placement.existed = info.exists;
+    if (!info.exists) return 0;
+    // A fresh name: created exclusively, then freed for the link, which
+    // never follows or replaces what it finds there.
+    if (const int code = sys::CreateTemporaryBeside(placement.target, placement.backup)) return code;
+    sys::RemoveFile(placement.backup);
+    if (sys::LinkFile(placement.target, placement.backup) == 0) {
+        placement.backup_is_link = true;
+        return 0;
+    }
+    // A file system without hard links: the old file moves aside.
+    return sys::ReplaceFile(placement.target, placement.backup);
+}
+
+void PutBack(const Placement& placement) {
+    if (placement.existed) {
+        sys::ReplaceFile(placement.backup, placement.target);
+    } else {
+        sys::RemoveFile(placement.target);
+    }
+}
+
+bool Commit(std::vector<Placement>& placements, std::string& error) {
+    // Bytes sent to a pipe cannot be taken back: they go first, so that a
+    // failure there still leaves every file as it was.
+    for (Placement& placement : placements) {
+        if (!placement.copied) continue;
+        const int code = placement.standard_output ? sys::CopyFileToStandardOutput(placement.temporary)
+                                                   : sys::CopyFileInto(placement.temporary, placement.target);
+        if (code != 0) {
+            error = Failure("cannot write ", placement.standard_output ? "standard output" : placement.shown,
+                            code);
+            return false;
+        }
+    }
+    std::size_t done = 0;
+    int code = 0;
+    for (; done < placements.size(); ++done) {
+        Placement& placement = placements[done];
+        if (placement.copied) continue;
+        code = KeepOld(placement);
+        if (code == 0) code = sys::ReplaceFile(placement.temporary, placement.target);
+        if (code != 0) break;
+        sys::UnregisterForRemoval(placement.temporary);
+        placement.temporary.clear();
+    }
+    if (code != 0) {
+        error = Failure("cannot write ", placements[done].shown, code);
+        if (!placements[done].backup.empty() && !placements[done].backup_is_link) PutBack(placements[done]);
+        for (std::size_t i = 0; i < done; ++i) {
+            if (!placements[i].copied) PutBack(placements[i]);
+        }
+    }
+    for (const Placement& placement : placements) {
+        if (placement.backup.empty()) continue;
+        sys::RemoveFile(placement.backup);
+        sys::UnregisterForRemoval(placement.backup);
+    }
+    return code == 0;
 }
 
 }  // namespace
+
+std::string CodePageFilePath(const std::string& dbase_path) {
+    const std::size_t slash = dbase_path.find_last_of("/\\");
+    const std::size_t dot = dbase_path.rfind('.');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (has_extension ? dbase_path.substr(0, dot) : dbase_path) + ".cpg";
+}
 
 std::string ResultInWords(std::int32_t result) {
     switch (result) {
@@ -71,46 +182,60 @@ std::string ResultInWords(std::int32_t result) {
     }
 }
 
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs, std::string& error) {
-    // A directory in the way would only show when the finished file is
+bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, std::string& error) {
+    // A folder in the way would only show when the finished file is
     // renamed, after other files were put in place.
     for (const OutputRequest& output : outputs) {
         sys::PathInfo info;
-        if (sys::Inspect(output.path, info) == 0 && info.directory) {
+        if (output.path != "-" && sys::Inspect(output.path, info) == 0 && info.directory) {
             error = "cannot open " + output.path + ": Is a directory";
             return false;
         }
     }
-    std::vector<std::string> temporaries;
+    std::vector<Placement> placements;
+    placements.reserve(outputs.size() + 1);
     for (const OutputRequest& output : outputs) {
-        std::string temporary;
-        std::int32_t result = sys::CreateTemporaryBeside(output.path, temporary);
-        if (result == 0) result = WriteOne(table, output.kind, temporary.c_str());
-        if (result != DBFMT_OK) {
-            // A file that could not be opened was not created; one that ran
-            // out of memory holds a part and is removed with the others.
-            temporaries.push_back(temporary);
-            Discard(temporaries);
-            const char* verb = result == DBFMT_NO_MEMORY ? "cannot write " : "cannot open ";
-            error = verb + output.path + ": " + ResultInWords(result);
+        placements.emplace_back();
+        Placement& placement = placements.back();
+        if (const int code = Prepare(output.path, placement)) {
+            error = Failure("cannot open ", output.path, code);
+            Discard(placements);
             return false;
         }
-        temporaries.push_back(temporary);
-        if (output.kind == OutputKind::kDbase && !CheckDbaseSize(table, temporary, output.path, error)) {
-            Discard(temporaries);
+        const std::string shown = placement.standard_output ? "standard output" : output.path;
+        progress.BeginFile(shown);
+        std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str());
+        if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
+            code = PatchDbase(table, placement.temporary, settings);
+        progress.EndFile();
+        if (code != DBFMT_OK) {
+            error = Failure("cannot write ", shown, code);
+            Discard(placements);
             return false;
+        }
+        // GIS programs read the code page from a .cpg file beside the
+        // dBASE file.
+        if (output.kind == OutputKind::kDbase && settings.encoding != nullptr && !placement.copied) {
+            placements.emplace_back();
+            Placement& cpg = placements.back();
+            const std::string cpg_path = CodePageFilePath(output.path);
+            int cpg_code = Prepare(cpg_path, cpg);
+            if (cpg_code == 0)
+                cpg_code =
+                    sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
+            if (cpg_code != 0) {
+                error = Failure("cannot write ", cpg_path, cpg_code);
+                Discard(placements);
+                return false;
+            }
         }
     }
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (const int code = sys::ReplaceFile(temporaries[i], outputs[i].path)) {
-            error = "cannot write " + outputs[i].path + ": " + sys::ErrorText(code);
-            // Files renamed already stay: they are complete and correct.
-            Discard(std::vector<std::string>(temporaries.begin() + static_cast<long>(i), temporaries.end()));
-            return false;
-        }
-        sys::UnregisterForRemoval(temporaries[i]);
-    }
-    return true;
+    sys::HoldInterrupts();
+    const bool committed = Commit(placements, error);
+    Discard(placements);
+    sys::ReleaseInterrupts();
+    return committed;
 }
 
 }  // namespace dbfmt_cli

@@ -1,14 +1,22 @@
 // Writes the requested files from a filled table.  Each file is written
-// under a temporary name beside its final path and renamed into place only
-// once every file was written and checked, so a failure leaves neither a
-// half-written file nor a changed one.
+// under a temporary name beside the file it replaces and put in place only
+// once every file was written, so a failure leaves neither a half-written
+// file nor a changed one:
+// - a path that is a symbolic link writes the file it points to;
+// - "-" is standard output, and a path that is no regular file (a pipe, a
+//   terminal) is written as it is; their bytes go through a temporary file
+//   too and are sent once every other file was written;
+// - the renames are all or nothing: when one fails, the files renamed
+//   before it are put back.
 #ifndef DBFMT_TOOLS_OUTPUT_FILES_H
 #define DBFMT_TOOLS_OUTPUT_FILES_H
 
 #include <string>
 #include <vector>
 
+#include "code_pages.h"
 #include "dbfmt.h"
+#include "progress.h"
 
 namespace dbfmt_cli {
 
@@ -16,11 +24,21 @@ enum class OutputKind { kDbase, kDelimited, kColumns };
 
 struct OutputRequest {
     OutputKind kind;
-    std::string path;
+    std::string path;  // "-" for standard output
 };
 
+struct OutputSettings {
+    const CodePage* encoding = nullptr;    // names the code page in the dBASE file and a .cpg file
+    std::vector<std::string> dbase_names;  // each field's dBASE descriptor name
+};
+
+// The .cpg file that goes with a dBASE file: its name with the extension
+// replaced, or .cpg added when it has none.
+std::string CodePageFilePath(const std::string& dbase_path);
+
 // On failure, error says which file and why, in words.
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs, std::string& error);
+bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, std::string& error);
 
 // A writer's result code in words: "No such file or directory" for an
 // operating system error, "out of memory" for DBFMT_NO_MEMORY, and so on.

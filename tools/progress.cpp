@@ -55,3 +55,23 @@ void Progress::Finish() {
 }
 
 }  // namespace dbfmt_cli
+
+namespace dbfmt_cli {
+
+void Progress::BeginFile(const std::string& name) {
+    Finish();
+    file_started_ = Clock::now();
+    file_shown_ = terminal_ && file_started_ - started_ >= kQuietStart;
+    if (!file_shown_) return;
+    std::fprintf(stderr, "writing %s ...", name.c_str());
+    std::fflush(stderr);
+}
+
+void Progress::EndFile() {
+    if (!file_shown_) return;
+    const std::chrono::duration<double> took = Clock::now() - file_started_;
+    std::fprintf(stderr, " %.2f s\n", took.count());
+    file_shown_ = false;
+}
+
+}  // namespace dbfmt_cli

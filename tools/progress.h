@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace dbfmt_cli {
 
@@ -23,6 +24,10 @@ public:
     void Update(std::uint64_t done);
     // Clears the bar, so that later messages start on a clean line.
     void Finish();
+    // A line "writing NAME ... 0.42 s" for each file of a long run: the
+    // name while the file is written, the time it took once it is.
+    void BeginFile(const std::string& name);
+    void EndFile();
 
 private:
     void Draw(std::uint64_t done);
@@ -30,6 +35,8 @@ private:
     using Clock = std::chrono::steady_clock;
     bool terminal_;
     bool drawn_ = false;
+    bool file_shown_ = false;
+    Clock::time_point file_started_;
     const char* label_ = "";
     std::uint64_t total_ = 0;
     Clock::time_point started_;

@@ -19,6 +19,8 @@
 //   129).  The registry holds fixed storage only, so that the handler
 //   neither allocates nor takes a lock.
 // - Standard output is written in binary: no byte is changed on the way.
+//   A closed pipe is an error code from the write (SIGPIPE is ignored), not
+//   the end of the process, so that temporary files are still removed.
 #ifndef DBFMT_TOOLS_SYSTEM_H
 #define DBFMT_TOOLS_SYSTEM_H
 
@@ -102,6 +104,10 @@ int RemoveFile(const std::string& path);
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size);
 // Creates or truncates path and writes text into it.
 int WriteWholeFile(const std::string& path, const std::string& text);
+// Writes the bytes of the file from into to (opened for writing, created
+// when missing): for outputs that are no regular file, such as a pipe or
+// a terminal.
+int CopyFileInto(const std::string& from, const std::string& to);
 
 // ---- Standard streams
 
@@ -110,6 +116,8 @@ bool StandardErrorIsTerminal();
 // the cursor to its start.
 void ClearTerminalLine();
 int WriteStandardOutput(const char* data, std::size_t size);
+// Writes the bytes of the file from to standard output.
+int CopyFileToStandardOutput(const std::string& from);
 
 // ---- Interrupts and the files they remove
 

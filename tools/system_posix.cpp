@@ -80,6 +80,29 @@ int CreateExclusive(const std::string& prefix, std::string& created) {
     return EEXIST;
 }
 
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? LastError() : EIO;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int CopyInto(const std::string& from, int out) {
+    InputFile input;
+    if (const int error = input.Open(from)) return error;
+    static char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (const int error = input.Read(buffer, sizeof buffer, got)) return error;
+        if (got == 0) return 0;
+        if (const int error = WriteAll(out, buffer, got)) return error;
+    }
+}
+
 }  // namespace
 
 std::string ErrorText(int code) { return std::strerror(code); }
@@ -207,17 +230,15 @@ int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* da
 int WriteWholeFile(const std::string& path, const std::string& text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return LastError();
-    std::size_t done = 0;
-    int error = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = written < 0 ? LastError() : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    int error = WriteAll(fd, text.data(), text.size());
+    if (::close(fd) != 0 && error == 0) error = LastError();
+    return error;
+}
+
+int CopyFileInto(const std::string& from, const std::string& to) {
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return LastError();
+    int error = CopyInto(from, fd);
     if (::close(fd) != 0 && error == 0) error = LastError();
     return error;
 }
@@ -231,16 +252,9 @@ void ClearTerminalLine() {
     std::fflush(stderr);
 }
 
-int WriteStandardOutput(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? LastError() : EIO;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
+int WriteStandardOutput(const char* data, std::size_t size) { return WriteAll(STDOUT_FILENO, data, size); }
+
+int CopyFileToStandardOutput(const std::string& from) { return CopyInto(from, STDOUT_FILENO); }
 
 // ---- Interrupts
 
@@ -249,6 +263,7 @@ void InstallInterruptHandlers() {
     action.sa_handler = OnInterrupt;
     action.sa_mask = InterruptSet();  // one handler at a time
     for (int signal_number : kInterrupts) ::sigaction(signal_number, &action, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool RegisterForRemoval(const std::string& path) {

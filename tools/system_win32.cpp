@@ -11,14 +11,14 @@
 // the library is still writing cannot be removed (the library's open does
 // not share deletion); the handler waits until the library has closed it,
 // and meanwhile holds the lock that the final renames take, so that no file
-// is put in place once it started, and the standard streams' locks, so
-// that no message of the ended run shows.
+// is put in place once it started.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // system.h has a ReplaceFile of its own.
 #undef ReplaceFile
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -99,8 +99,16 @@ struct Registry {
     CRITICAL_SECTION interrupt_gate;
     std::vector<std::string> paths;
     std::vector<std::wstring> wide_paths;
-    bool interrupted = false;  // no file is registered, so none made, from then on
 };
+
+// Set by the handler.  From then on the main thread stops for good where it
+// would make a file, write to standard output or report a system error:
+// the handler ends the process.
+std::atomic<bool> interrupted{false};
+
+void StopIfInterrupted() {
+    while (interrupted.load()) Sleep(INFINITE);
+}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -117,7 +125,7 @@ bool HoldRegisteredFiles(std::vector<HANDLE>& held, std::vector<std::wstring>& t
     Registry& registry = TheRegistry();
     bool all = true;
     EnterCriticalSection(&registry.files_lock);
-    registry.interrupted = true;
+    interrupted.store(true);
     for (const std::wstring& path : registry.wide_paths) {
         bool known = false;
         for (const std::wstring& done : taken) known = known || done == path;
@@ -139,9 +147,6 @@ bool HoldRegisteredFiles(std::vector<HANDLE>& held, std::vector<std::wstring>& t
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    // The run is over: its messages would only report files going away.
-    _lock_file(stdout);
-    _lock_file(stderr);
     // Never left: once the handler runs, no rename starts.
     EnterCriticalSection(&TheRegistry().interrupt_gate);
     std::vector<HANDLE> held;
@@ -224,6 +229,7 @@ int WriteAll(HANDLE file, const char* data, std::size_t size) {
 }  // namespace
 
 std::string ErrorText(int code) {
+    StopIfInterrupted();  // the error of a run that an interrupt ends
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -407,6 +413,34 @@ int WriteWholeFile(const std::string& path, const std::string& text) {
     return error;
 }
 
+namespace {
+
+int CopyInto(const std::string& from, HANDLE out) {
+    InputFile input;
+    if (const int error = input.Open(from)) return error;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        std::size_t got = 0;
+        if (const int error = input.Read(buffer.data(), buffer.size(), got)) return error;
+        if (got == 0) return 0;
+        if (const int error = WriteAll(out, buffer.data(), got)) return error;
+    }
+}
+
+}  // namespace
+
+// Opened, not created anew, so that a device or a pipe takes it too; a
+// disk file is cut to nothing first.
+int CopyFileInto(const std::string& from, const std::string& to) {
+    const HANDLE file = CreateFileW(Wide(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    int error = GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file) ? LastError() : 0;
+    if (error == 0) error = CopyInto(from, file);
+    if (!CloseHandle(file) && error == 0) error = LastError();
+    return error;
+}
+
 // ---- Standard streams
 
 // A console, not a redirection.
@@ -429,8 +463,15 @@ void ClearTerminalLine() {
 
 // Straight to the handle, after what the run-time holds for it.
 int WriteStandardOutput(const char* data, std::size_t size) {
+    StopIfInterrupted();
     std::fflush(stdout);
     return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
+}
+
+int CopyFileToStandardOutput(const std::string& from) {
+    StopIfInterrupted();
+    std::fflush(stdout);
+    return CopyInto(from, GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 // ---- Interrupts
@@ -445,12 +486,16 @@ bool RegisterForRemoval(const std::string& path) {
     std::wstring wide = Wide(path);
     bool registered = false;
     EnterCriticalSection(&registry.files_lock);
+    // Checked under the lock that the handler sets it under: a file is
+    // either registered before the handler looks, or never made.
+    if (interrupted.load()) {
+        LeaveCriticalSection(&registry.files_lock);
+        StopIfInterrupted();
+    }
     try {
-        if (!registry.interrupted) {
-            registry.paths.push_back(path);
-            registry.wide_paths.push_back(std::move(wide));
-            registered = true;
-        }
+        registry.paths.push_back(path);
+        registry.wide_paths.push_back(std::move(wide));
+        registered = true;
     } catch (const std::bad_alloc&) {
         if (registry.paths.size() > registry.wide_paths.size()) registry.paths.pop_back();
     }

@@ -4,20 +4,16 @@
 
 namespace dbfmt_cli {
 
-void TypeInference::Observe(std::size_t column, std::string_view cell, bool trailing) {
-    if (trailing) return;
+void TypeInference::Observe(std::size_t column, std::string_view cell) {
     Candidates& c = columns_[column];
     c.seen = true;
     const std::string_view value = TrimBlanks(cell);
-    if (value.empty()) {
-        c.number = c.date = c.logical = false;
-        return;
-    }
     double number = 0;
     DateTimeText date{};
     char flag = 0;
     if (c.number) c.number = ParseNumber(value, number).status == ParseStatus::kOk;
     if (c.date) c.date = ParseDate(value, date).status == ParseStatus::kOk;
+    if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;
 }
 
@@ -26,6 +22,7 @@ char TypeInference::TypeOf(std::size_t column) const {
     if (!c.seen) return 'C';
     if (c.number) return 'N';
     if (c.date) return 'D';
+    if (c.time) return 'T';
     if (c.logical) return 'L';
     return 'C';
 }

@@ -1,8 +1,7 @@
 // Chooses a column's type from the values it holds: "N" when every value
-// is a number, else "D" when every value is a date, else "L" when every
-// value is a logical word, else "C".  Cells at the end of a row that are
-// empty (with every later cell of the row) do not count; an empty cell
-// before a value makes the column "C", the one type that can hold it.
+// is a number, else "D" when every value is a date, else "T" when every
+// value is a time, else "L" when every value is a logical word, else "C".
+// Missing values are not shown to it; a column without a value is "C".
 #ifndef DBFMT_TOOLS_TYPE_INFERENCE_H
 #define DBFMT_TOOLS_TYPE_INFERENCE_H
 
@@ -16,15 +15,15 @@ class TypeInference {
 public:
     explicit TypeInference(std::size_t columns) : columns_(columns) {}
 
-    // cell is column's value in one row; trailing tells that it and every
-    // later cell of the row are empty.
-    void Observe(std::size_t column, std::string_view cell, bool trailing);
+    // cell is column's value in one row, not a missing value.
+    void Observe(std::size_t column, std::string_view cell);
     char TypeOf(std::size_t column) const;
 
 private:
     struct Candidates {
         bool number = true;
         bool date = true;
+        bool time = true;
         bool logical = true;
         bool seen = false;
     };

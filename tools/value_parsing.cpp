@@ -75,6 +75,9 @@ ParseResult ParseDate(std::string_view text, DateTimeText& out) {
     std::string digits;
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         digits.append(text.substr(0, 4)).append(text.substr(5, 2)).append(text.substr(8, 2));
+    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
+        // MM/DD/YYYY, as the comma-separated and column files show a date.
+        digits.append(text.substr(6, 4)).append(text.substr(0, 2)).append(text.substr(3, 2));
     } else if (text.size() == 8) {
         digits.assign(text);
     }

@@ -62,10 +62,16 @@
  *                          values stored before the failure.  Writers: the
  *                          file holds what was written so far (no end byte,
  *                          no last line end).
- *   any other value        a writer could not open its file: the operating
- *                          system's error code for the open (errno on POSIX,
- *                          GetLastError() on Windows).  No file is created.
- *   Errors while writing or closing an opened file are not detected.
+ *   any other value        a writer could not open its file, or a write or
+ *                          the close failed: the operating system's error
+ *                          code for that call (errno on POSIX, e.g. ENOSPC
+ *                          for a full disk; GetLastError() on Windows, e.g.
+ *                          ERROR_DISK_FULL, or ERROR_WRITE_FAULT where the C
+ *                          run-time failed without a code of Windows'; never
+ *                          0).  A failed open creates no file; after a failed
+ *                          write the file is closed with what it holds.
+ *   A writer that returns DBFMT_OK has handed every byte to the system and
+ *   closed the file.
  *
  * Nothing is logged or shown, no exception leaves the library, and no
  * environment variable, setting or file other than the named path is read.

@@ -26,12 +26,17 @@ namespace {
 int Descriptor(const OutputFile& file) noexcept { return static_cast<int>(file.handle); }
 
 // Hands bytes to the kernel, resuming after partial writes and signals.
-// Other errors end the attempt: write errors are not reported.
-void WriteAll(int fd, const char* bytes, std::size_t size) noexcept {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
+// The first failure is kept in the file and ends every later attempt.
+void WriteAll(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    while (size > 0 && !Failed(file)) {
+        const ssize_t written = ::write(Descriptor(file), bytes, size);
         if (written < 0) {
             if (errno == EINTR) continue;
+            file.error = errno != 0 ? errno : EIO;
+            return;
+        }
+        if (written == 0) {  // no progress and no reason: the device takes nothing
+            file.error = ENOSPC;
             return;
         }
         bytes += written;
@@ -40,7 +45,7 @@ void WriteAll(int fd, const char* bytes, std::size_t size) noexcept {
 }
 
 void Flush(OutputFile& file) noexcept {
-    WriteAll(Descriptor(file), file.buffer, file.used);
+    WriteAll(file, file.buffer, file.used);
     file.used = 0;
 }
 
@@ -54,7 +59,7 @@ void Buffer(OutputFile& file, const char* bytes, std::size_t size) noexcept {
         if (file.used == OutputFile::kBufferSize) Flush(file);
         // A block larger than the whole buffer goes straight to the kernel.
         if (file.used == 0 && size >= OutputFile::kBufferSize) {
-            WriteAll(Descriptor(file), bytes, size);
+            WriteAll(file, bytes, size);
             return;
         }
         std::size_t room = OutputFile::kBufferSize - file.used;
@@ -93,6 +98,7 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.handle = fd;
     file.mode = mode;
     file.used = 0;
+    file.error = 0;
     return 0;
 }
 
@@ -126,10 +132,14 @@ void EndLine(OutputFile& file) noexcept {
     Flush(file);
 }
 
-void CloseFile(OutputFile& file) noexcept {
+std::int32_t CloseFile(OutputFile& file) noexcept {
     Flush(file);
-    ::close(Descriptor(file));
+    // A close that fails (an NFS server or a quota that refuses what was
+    // written) is a failed write; EINTR is not retried, as the descriptor
+    // is gone either way on Linux.
+    if (::close(Descriptor(file)) != 0 && !Failed(file) && errno != EINTR) file.error = errno;
     file.handle = -1;
+    return file.error;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <share.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -58,38 +59,67 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.handle = reinterpret_cast<std::intptr_t>(stream);
     file.mode = mode;
     file.used = 0;
+    file.error = 0;
     return 0;
 }
 
-// Errors while writing or closing are not reported (platform.h), so the
-// results of the stream calls below are dropped.
+namespace {
+
+// The code of a stream call that failed: the last error of the Windows
+// call beneath it (cleared before each stream call, so never an older
+// one's), or, where the run-time failed without asking Windows, a code of
+// its own that is never 0.
+std::int32_t WriteError() noexcept {
+    const DWORD last_error = GetLastError();
+    if (last_error != ERROR_SUCCESS) return static_cast<std::int32_t>(last_error);
+    return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+}
+
+// Runs one stream call unless an earlier one failed, and keeps its failure.
+template <class Call>
+void Checked(OutputFile& file, Call call) noexcept {
+    if (Failed(file)) return;
+    SetLastError(ERROR_SUCCESS);
+    if (!call(Stream(file))) file.error = WriteError();
+}
+
+void WriteChecked(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    Checked(file, [&](std::FILE* stream) { return std::fwrite(bytes, 1, size, stream) == size; });
+}
+
+}  // namespace
+
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept {
-    (void)std::fwrite(bytes, 1, size, Stream(file));
+    WriteChecked(file, bytes, size);
 }
 
 // The run-time's text mode looks for newlines in any case.
 void WritePlain(OutputFile& file, const char* bytes, std::size_t size) noexcept {
-    (void)std::fwrite(bytes, 1, size, Stream(file));
+    WriteChecked(file, bytes, size);
 }
 
 void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
     char block[64];
     std::memset(block, byte, sizeof block);
-    while (count > 0) {
+    while (count > 0 && !Failed(file)) {
         const std::size_t part = count < sizeof block ? count : sizeof block;
-        (void)std::fwrite(block, 1, part, Stream(file));
+        WriteChecked(file, block, part);
         count -= part;
     }
 }
 
 void EndLine(OutputFile& file) noexcept {
-    (void)std::fputc('\n', Stream(file));
-    (void)std::fflush(Stream(file));
+    Checked(file, [](std::FILE* stream) { return std::fputc('\n', stream) != EOF; });
+    Checked(file, [](std::FILE* stream) { return std::fflush(stream) == 0; });
 }
 
-void CloseFile(OutputFile& file) noexcept {
-    (void)std::fclose(Stream(file));
+std::int32_t CloseFile(OutputFile& file) noexcept {
+    // fclose flushes what the stream still buffers; it closes the file
+    // whatever that flush gives.
+    SetLastError(ERROR_SUCCESS);
+    if (std::fclose(Stream(file)) != 0 && !Failed(file)) file.error = WriteError();
     file.handle = 0;
+    return file.error;
 }
 
 }  // namespace platform

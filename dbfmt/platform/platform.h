@@ -51,19 +51,27 @@ enum class FileMode { kBinary, kText };
 // An open output file with its write buffer.  The buffer lives inside the
 // object (on the writer's stack) so that opening a file never allocates.
 // In text mode every '\n' written reaches the file as "\r\n".
+//
+// Every write is checked.  The first failure is kept in error (the
+// operating system's code, never 0 once set); from then on writes do
+// nothing, and the writer, which looks at Failed after each record, stops
+// and closes the file with what it holds.
 struct OutputFile {
     static constexpr std::size_t kBufferSize = 16384;
     std::intptr_t handle;
     FileMode mode;
     std::size_t used;
+    std::int32_t error;
     char buffer[kBufferSize];
 };
+
+inline bool Failed(const OutputFile& file) noexcept { return file.error != 0; }
 
 // Creates or empties the file at path for writing, denying other processes
 // nothing.  Returns 0, or the operating system's error code for the open
 // (read right after the failed attempt); on failure nothing is created.
 std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcept;
-// Appends size bytes.  Errors are not reported.
+// Appends size bytes.
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept;
 // Appends size bytes that hold no newline: WriteBytes without the search
 // for newlines that a text file needs.  The writers' values end where a
@@ -75,7 +83,9 @@ void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept;
 // Appends a newline and hands everything buffered to the operating system.
 void EndLine(OutputFile& file) noexcept;
 // Hands what is buffered to the operating system and closes the file.
-void CloseFile(OutputFile& file) noexcept;
+// Returns 0 when every byte was handed over and the file closed, else the
+// code of the first failure, of a write or of the close.
+std::int32_t CloseFile(OutputFile& file) noexcept;
 
 }  // namespace platform
 }  // namespace dbfmt

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "number_text.h"
 #include "record_buffer.h"
 
 namespace dbfmt {
@@ -51,7 +52,9 @@ std::int32_t StoreFixed(RecordUnderWay& record, std::uint16_t& width, std::uint1
 
 // A missing value: an empty line in the record text, read back as empty by
 // every writer; no column figure changes.
-std::int32_t StoreMissing(RecordUnderWay& record) noexcept { return Append(record.node, record.length, "", 0); }
+std::int32_t StoreMissing(RecordUnderWay& record) noexcept {
+    return Append(record.node, record.length, "", 0);
+}
 
 // Fraction digits of value's fraction rendered alone at 12 significant
 // digits: its text less the leading "0." (or "-0.").  A zero fraction, of
@@ -63,14 +66,29 @@ std::size_t FractionDigits(double value, char* scratch) noexcept {
     return scratch[0] == '-' ? length - 3 : length - 2;
 }
 
+// The decimal count a number needs.  The fraction's own rendering shows
+// binary noise for large numbers (2207.01's fraction renders as
+// 0.0100000000002), so the count is never more than the decimal places of
+// the stored text, which padding could only fill with zeros.  A number in
+// exponent form that the dBASE file shows in point form needs that point
+// form's decimals.
+std::size_t DecimalsOf(double value, const NumberText& stored, char* scratch) noexcept {
+    if (stored.point_form_length != 0) return stored.decimals;
+    if (stored.decimals == 0) return 0;
+    const std::size_t fraction_digits = FractionDigits(value, scratch);
+    return fraction_digits < stored.decimals ? fraction_digits : stored.decimals;
+}
+
 std::int32_t StoreNumber(RecordUnderWay& record, std::uint16_t& width, std::uint16_t& decimals,
                          double value) noexcept {
     auto* scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
     if (scratch == nullptr) return DBFMT_NO_MEMORY;
-    RaiseFigure(decimals, FractionDigits(value, scratch));
     const std::size_t length = platform::FormatNumber(value, 15, scratch);
+    const NumberText stored = DescribeNumberText(scratch, length);
+    RaiseFigure(decimals, DecimalsOf(value, stored, scratch + platform::kNumberTextMax));
     const std::int32_t result = Append(record.node, record.length, scratch, length);
-    RaiseFigure(width, length);
+    // The column must hold the text and, in the dBASE file, its point form.
+    RaiseFigure(width, length > stored.point_form_length ? length : stored.point_form_length);
     platform::Release(scratch);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "../table/number_text.h"
 #include "dbfmt.h"
 #include "value_rendering.h"
 #include "writer_frame.h"
@@ -21,8 +22,12 @@ void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) noexcept
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// min(width, 254), and 1 for a column that no value widened (no record
+// yet, or only empty or missing values): readers refuse fields of length
+// 0, so such a field holds one space in every record.
 std::size_t FieldLength(const DbFormatter& table, int field) noexcept {
     const std::size_t width = table.fieldWidths[field];
+    if (width == 0) return 1;
     return width < DBASE_FIELD_MAX ? width : DBASE_FIELD_MAX;
 }
 
@@ -62,7 +67,10 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
     PutDescriptorName(table.fieldNames[field], type, descriptor);
     descriptor[11] = static_cast<unsigned char>(type == 'T' ? 'C' : type);
     descriptor[16] = static_cast<unsigned char>(FieldLength(table, field));
-    if (type == 'N') descriptor[17] = static_cast<unsigned char>(table.fieldDecimals[field] & 0xFF);
+    // Both numeric types carry their decimal count: readers take a count of
+    // 0 for a column of whole numbers and would drop the fractions.
+    if (type == 'N' || type == 'F')
+        descriptor[17] = static_cast<unsigned char>(table.fieldDecimals[field] & 0xFF);
     platform::WriteBytes(file, reinterpret_cast<const char*>(descriptor), sizeof descriptor);
 }
 
@@ -73,15 +81,16 @@ struct DbaseColumn {
     std::uint16_t width;
     std::uint16_t decimals;
     std::size_t length;        // min(width, 254): the field's bytes in a record
-    std::size_t scratch_size;  // width + decimal count + 1, the room PadFraction needs
+    std::size_t scratch_size;  // max(width, length) + decimal count + 1, the room PadFraction needs
 };
 
 DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     const std::uint16_t decimals = table.fieldDecimals[field];
-    return {type == 'F' || type == 'N', width, decimals, FieldLength(table, field),
-            static_cast<std::size_t>(width) + decimals + 1};
+    const std::size_t length = FieldLength(table, field);
+    const std::size_t room = width > length ? width : length;
+    return {type == 'F' || type == 'N', width, decimals, length, room + decimals + 1};
 }
 
 // Shapes one field in its scratch buffer, exactly its field length, so that
@@ -101,6 +110,20 @@ void ShapeField(const DbaseColumn& column, char* text, std::int32_t value_length
     }
 }
 
+// A dBASE numeric field holds a sign, digits and a point: a number stored
+// in exponent form is put in its point form, digits moved exactly, where
+// that fits a field.  The column's width counted the point form, so the
+// scratch buffer holds it with the zeros PadFraction adds.
+void PutPointForm(char* text, std::int32_t& length, std::size_t room) noexcept {
+    const std::size_t size = static_cast<std::size_t>(length);
+    if (std::memchr(text, 'e', size) == nullptr) return;
+    const NumberText number = DescribeNumberText(text, size);
+    if (number.point_form_length == 0 || number.point_form_length >= room) return;
+    char point_form[kPointFormMax + 1];
+    length = static_cast<std::int32_t>(WritePointForm(text, size, point_form));
+    std::memcpy(text, point_form, static_cast<std::size_t>(length) + 1);
+}
+
 // Writes one record; false when a scratch buffer cannot be obtained.
 bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record,
                  platform::OutputFile& file) noexcept {
@@ -111,7 +134,10 @@ bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record
         const Scratch scratch(column.scratch_size);
         if (!scratch.ok()) return false;
         std::int32_t length = NextValue(record.text, position, scratch.data(), column.width);
-        if (column.number) PadFraction(scratch.data(), length, column.decimals);
+        if (column.number) {
+            PutPointForm(scratch.data(), length, column.scratch_size);
+            PadFraction(scratch.data(), length, column.decimals);
+        }
         ShapeField(column, scratch.data(), length);
         platform::WriteBytes(file, scratch.data(), column.length);
     }
@@ -136,14 +162,14 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     for (int i = 0; i < fieldCount; ++i) columns[i] = ColumnOf(*this, i);
     const RecordNode* record = firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
-    for (std::int32_t r = 0; r < recordCount; ++r, record = record->next) {
+    // A failed write ends the walk; CloseFile then gives its code.
+    for (std::int32_t r = 0; r < recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
         if (!WriteRecord(columns, fieldCount, *record, file)) {
-            platform::CloseFile(file);
+            (void)platform::CloseFile(file);
             return DBFMT_NO_MEMORY;
         }
     }
     platform::WriteBytes(file, &kEndOfFile, 1);
-    platform::CloseFile(file);
-    return DBFMT_OK;
+    return platform::CloseFile(file);
 }

@@ -1,5 +1,9 @@
 // WriteDelimited: a line of names, then a line per record, values in their
-// display forms separated by single commas.  Nothing is quoted or escaped.
+// display forms separated by single commas.  A name or value that would
+// break its line for a reader (one holding a comma, CR or LF, or beginning
+// with a double quote) is written inside double quotes with each double
+// quote in it doubled; every other text is written exactly as it is, so a
+// file that needs no quotes has none.
 #include <cstring>
 
 #include "dbfmt.h"
@@ -9,21 +13,61 @@ namespace dbfmt {
 
 namespace {
 
+bool NeedsQuotes(const char* text, std::size_t length) noexcept {
+    if (length > 0 && text[0] == '"') return true;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == ',' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
+// The text inside quotes, each quote doubled.  Write is WriteBytes for a
+// name (whose newlines become CR LF like any line end) or WritePlain for a
+// value (which holds none).
+template <class Write>
+void WriteQuoted(platform::OutputFile& file, const char* text, std::size_t length, Write write) noexcept {
+    write(file, "\"", 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] != '"') continue;
+        write(file, text + start, i + 1 - start);  // up to and with the quote
+        write(file, "\"", 1);
+        start = i + 1;
+    }
+    write(file, text + start, length - start);
+    write(file, "\"", 1);
+}
+
+// Only texts that the host chose can need quotes: numbers and flags never do.
+bool MayNeedQuotes(char type) noexcept { return type == 'C' || type == 'D' || type == 'T'; }
+
 struct CommaLayout {
     const DbFormatter& table;
 
     void Header(platform::OutputFile& file, int field) const noexcept {
         BeforeValue(file, field);
         const char* name = table.fieldNames[field];
-        platform::WriteBytes(file, name, std::strlen(name));
+        const std::size_t length = std::strlen(name);
+        if (NeedsQuotes(name, length)) {
+            WriteQuoted(file, name, length, platform::WriteBytes);
+        } else {
+            platform::WriteBytes(file, name, length);
+        }
     }
     // The comma comes before the value's scratch buffer is obtained, so a
     // line cut short by a failure ends with it.
     static void BeforeValue(platform::OutputFile& file, int field) noexcept {
         if (field > 0) platform::WritePlain(file, ",", 1);
     }
-    static void Value(platform::OutputFile& file, int, const Scratch& scratch, std::int32_t length) noexcept {
-        platform::WritePlain(file, scratch.data(), static_cast<std::size_t>(length));
+    void Value(platform::OutputFile& file, int field, const Scratch& scratch,
+               std::int32_t length) const noexcept {
+        const std::size_t size = static_cast<std::size_t>(length);
+        if (MayNeedQuotes(table.fieldTypes[field]) && NeedsQuotes(scratch.data(), size)) {
+            WriteQuoted(file, scratch.data(), size, platform::WritePlain);
+        } else {
+            platform::WritePlain(file, scratch.data(), size);
+        }
     }
 };
 

@@ -29,14 +29,15 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
 
     const RecordNode* record = table.firstRecord;
     RecordPrefetch prefetch(record);
-    for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
+    // A failed write ends the walk; CloseFile then gives its code.
+    for (std::int32_t r = 0; r < table.recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
         std::int32_t position = 0;
         for (int i = 0; i < table.fieldCount; ++i) {
             layout.BeforeValue(file, i);
             const Scratch scratch(scratch_size[i]);
             if (!scratch.ok()) {
-                platform::CloseFile(file);
+                (void)platform::CloseFile(file);
                 return DBFMT_NO_MEMORY;
             }
             const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch);
@@ -44,8 +45,7 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
         }
         platform::EndLine(file);
     }
-    platform::CloseFile(file);
-    return DBFMT_OK;
+    return platform::CloseFile(file);
 }
 
 }  // namespace dbfmt

@@ -1,19 +1,20 @@
 #!/usr/bin/python3
 """End-to-end tests of the dbfmt command.
 
-Usage: cli_test.py [--runner PROGRAM] PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
+Usage: cli_test.py [--runner PREFIX] PATH_TO_DBFMT [unittest arguments, e.g. a test class name]
 
 Each test runs the built command in a fresh folder on small inputs and
 checks its exit status, its messages and the bytes of the files it writes.
-PROGRAM runs the command, as wine runs dbfmt.exe (in the prefix that
-WINEPREFIX names).  dbfmt.exe gets the same tests but for the system's own
-error texts and the cases that only one of the two systems has.
+--runner puts a program before the command (such as wine for dbfmt.exe).
+The classes whose names start with Posix test what only POSIX systems have
+(signals, symbolic links, /dev/full, resource limits); skip them elsewhere.
+The class Windows tests dbfmt.exe's own ways (console events, the UTF-8
+code page, file identities) and runs with dbfmt.exe only.
 """
 import datetime
+import errno
 import os
-import pty
 import re
-import resource
 import shutil
 import signal
 import subprocess
@@ -23,18 +24,52 @@ import threading
 import time
 import unittest
 
+try:  # POSIX only, for the Posix classes
+    import pty
+    import resource
+except ImportError:
+    pty = resource = None
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
 HEADER = os.path.join(HERE, "..", "..", "dbfmt", "include", "dbfmt.h")
-DBFMT = None  # set from the command line
-RUNNER = []  # what runs DBFMT: none for a native build, wine for dbfmt.exe
-WINDOWS = False  # DBFMT is a Windows program
+DBFMT = None  # set from the command line: the runner's words, then the command
 
 OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
 
 
-def command(*args):
-    return [*RUNNER, DBFMT, *args]
+def is_windows_program():
+    return DBFMT[-1].lower().endswith(".exe")
+
+
+# What the system says for an error: strerror's words on POSIX; on Windows
+# FormatMessageW's for the code Windows gives, in Windows' words or wine's.
+WINDOWS_ERROR_TEXTS = {
+    2: ("The system cannot find the file specified.", "File not found."),
+    3: ("The system cannot find the path specified.", "Path not found."),
+}
+
+
+class SystemWords:
+    """A message fragment that ends in the system's words for an error."""
+
+    def __init__(self, posix_code, windows_code, prefix=""):
+        self.posix_code, self.windows_code, self.prefix = posix_code, windows_code, prefix
+
+    def __radd__(self, prefix):
+        return SystemWords(self.posix_code, self.windows_code, prefix + self.prefix)
+
+    def texts(self):
+        if is_windows_program():
+            return [self.prefix + text for text in WINDOWS_ERROR_TEXTS[self.windows_code]]
+        return [self.prefix + os.strerror(self.posix_code)]
+
+    def __repr__(self):
+        return " or ".join(map(repr, self.texts()))
+
+
+def system_error(posix_code, windows_code):
+    return SystemWords(posix_code, windows_code)
 
 
 def read(path):
@@ -60,8 +95,14 @@ class Workspace(unittest.TestCase):
             f.write(data.encode() if isinstance(data, str) else data)
 
     def run_dbfmt(self, *args, stdin=b"", **kwargs):
-        return subprocess.run(command(*args), cwd=self.folder, input=stdin, capture_output=True,
+        return subprocess.run([*DBFMT, *args], cwd=self.folder, input=stdin, capture_output=True,
                               timeout=60, **kwargs)
+
+    def assert_holds(self, text, fragment):
+        if isinstance(fragment, SystemWords):
+            self.assertTrue(any(one in text for one in fragment.texts()), "%r not in %r" % (fragment, text))
+        else:
+            self.assertIn(fragment, text)
 
     def assert_out_empty(self):
         self.assertEqual(os.listdir(self.path("out")), [], "a failing run left files behind")
@@ -137,7 +178,7 @@ BAD_INPUT = [
       'line 3, column 2 (D:D): "1900-02-29" is not a real date: February 1900 has 28 days',
       'line 4, column 2 (D:D): "2026-13-01" is not a real date: there is no month 13']),
     ("date in another form", "A:C,D:D\nx,30.12.2026\n", [], 1,
-     ['line 2, column 2 (D:D): expected a date as YYYY-MM-DD or YYYYMMDD, found "30.12.2026"']),
+     ['line 2, column 2 (D:D): expected a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY, found "30.12.2026"']),
     ("impossible time", "A:C,T:T\nx,24:00:00\ny,12:60:00\n", [], 1,
      ['line 2, column 2 (T:T): "24:00:00" is not a real time: hours run from 00 to 23',
       'line 3, column 2 (T:T): "12:60:00" is not a real time: minutes run from 00 to 59']),
@@ -145,9 +186,6 @@ BAD_INPUT = [
      ['line 2, column 2 (T:T): expected a time as HH:MM:SS, HH:MM:SS.hh or HHMMSShh, found "8:30"']),
     ("not a logical word", "A:C,L:L\nx,maybe\n", [], 1,
      ['line 2, column 2 (L:L): expected a logical value: T/F, Y/N, true/false, yes/no or 1/0, found "maybe"']),
-    ("empty number in the middle of a row", "A:C,Q:N,B:C\nx,,y\n", [], 1,
-     ["line 2, column 2 (Q:N): the number is empty; a field of type N may be empty only when every later "
-      "cell of the row is empty too"]),
     ("more cells than fields", "A:C,Q:N\nx,1,2\n", [], 1,
      ["line 2, column 3: the row has 3 cells, but the header names 2 fields"]),
     ("more than 64 fields", SIXTY_FIVE_FIELDS, [], 1,
@@ -158,8 +196,36 @@ BAD_INPUT = [
      ['line 2, column 1: unexpected text after the closing quote (inside quotes, write a quote as "")']),
     # The lines after a quoted line break keep their true numbers.
     ("line break in a value", 'A:C,Q:N\n"two\nlines",1\ny,zz\n', [], 1,
-     ["line 2, column 1 (A:C): the value holds a line break, which no field can store",
+     ["line 2, column 1 (A:C): the value holds a line break, which a text field cannot store; give "
+      "--join-lines to write each line break inside a value as one space",
       'line 4, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "zz"']),
+    ("line break in a number", 'A:C,Q:N\nx,"1\n2"\n', ["--join-lines"], 1,
+     ['line 2, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "1\n2"']),
+    ("a name twice", "a,a\n1,2\n", ["--infer"], 1,
+     ["in.csv, line 1, column 2: field a is named twice (columns 1 and 2); name them apart with --rename a=NEW"]),
+    ("a name twice after a rename", "A:C,B:C\nx,y\n", ["--rename", "B=A"], 1,
+     ["line 1, column 2: field A is named twice (columns 1 and 2)"]),
+    ("two names one dBASE name", read(os.path.join(DATA, "gdal_s57objectclasses.csv")).decode(), ["--infer"], 1,
+     ["line 1, column 5: fields Attribute_A (column 4) and Attribute_B (column 5) would share the dBASE name "
+      "Attribute_, which keeps 10 bytes of a name (7 and TM9 for a time); give one of them a shorter name "
+      "with --rename OLD=NEW",
+      "line 1, column 6: fields Attribute_A (column 4) and Attribute_C (column 6) would share"]),
+    ("dBASE names equal but for case", "Code:N,CODE:N\n1,2\n", [], 1,
+     ["fields Code (column 1) and CODE (column 2) would share the dBASE name CODE"]),
+    ("rename of a field the header lacks", "A:C\nx\n", ["--rename", "B=C"], 1,
+     ["--rename names field B, which the header of in.csv does not have"]),
+    ("character the code page lacks", "NAME:C,P:N\nx,1\n\u20ac 5,2\n", ["--encoding", "cp850"], 1,
+     ['in.csv, line 3, column 1 (NAME:C): the character "\u20ac" (U+20AC) is not in code page cp850']),
+    ("name the code page lacks", "\u0152UVRE:C\nx\n", ["--encoding", "iso-8859-1"], 1,
+     ["in.csv, line 1, column 1: field name \u0152UVRE: the character"]),
+    ("input not UTF-8 with --encoding", b"NAME:C\ncaf\xe9\n", ["--encoding", "cp1252"], 1,
+     ["in.csv, line 2, column 1 (NAME:C): byte 4 (0xE9) is not UTF-8 text; --encoding reads UTF-8"]),
+    ("--strict and a text cut", "NOTE:C\n" + "x" * 300 + "\n", ["--strict"], 1,
+     ["dbfmt: warning: field NOTE: 1 value is longer than 254 bytes (the longest 300); the dBASE file keeps "
+      "the first 254 bytes of each", "dbfmt: --strict makes warnings errors"]),
+    ("--strict and a name cut", "Attribute_A:C\nx\n", ["--strict"], 1,
+     ["dbfmt: warning: field Attribute_A is named Attribute_ in the dBASE file, which keeps 10 bytes of a name",
+      "dbfmt: --strict makes warnings errors"]),
     ("NUL byte in a value", "A:C\nx\0y\n", [], 1, ["line 2, column 1 (A:C): the value holds a NUL byte"]),
     ("header without types", "A,Q\nx,1\n", [], 1,
      ["line 1, column 1: field A has no type: write its header cell as A:C, A:N and so on",
@@ -171,7 +237,7 @@ BAD_INPUT = [
     ("empty input", "", [], 1, ["in.csv: the input is empty; its first line must name the fields"]),
     ("schema names a field the header lacks", "A,Q\nx,1\n", ["--schema", "A:C,QTY:N"], 1,
      ["--schema names field QTY, which the header of in.csv does not have"]),
-    ("missing input file", None, [], 1, ["cannot open in.csv: No such file or directory"]),
+    ("missing input file", None, [], 1, ["cannot open in.csv: " + system_error(errno.ENOENT, 2)]),
     ("many errors", "A:C,Q:N\n" + "x,bad\n" * 12, [], 1,
      ["line 11, column 2 (Q:N)", "dbfmt: stopped checking after 10 errors"]),
 ]
@@ -188,6 +254,17 @@ BAD_USAGE = [
      '--schema: "Q" is not of the form NAME:TYPE'),
     ("one file for two outputs", ["convert", "in.csv", "--dbf", "out/t", "--csv", "out/t"],
      "out/t is named for two outputs"),
+    ("one file in two spellings", ["convert", "in.csv", "--dbf", "./out/x.out", "--csv", "out/x.out"],
+     "out/x.out and ./out/x.out are the same file, named for two outputs"),
+    ("the .cpg file named as an output", ["convert", "in.csv", "--encoding", "cp1252", "--dbf", "out/t.dbf",
+                                          "--csv", "out/t.cpg"],
+     "out/t.cpg is named for two outputs"),
+    ("standard output twice", ["convert", "in.csv", "--csv", "-", "--txt", "-"],
+     "standard output (-) is named for two outputs; one output at most goes there"),
+    ("rename without =", ["convert", "in.csv", "--rename", "A", "--csv", "out/t.csv"],
+     '--rename: "A" is not of the form OLD=NEW'),
+    ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
+     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1 or utf-8"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
 ]
 
@@ -199,7 +276,7 @@ class Errors(Workspace):
         stderr = result.stderr.decode()
         self.assertEqual(result.returncode, status, stderr)
         for fragment in fragments:
-            self.assertIn(fragment, stderr)
+            self.assert_holds(stderr, fragment)
         self.assertEqual(result.stdout, b"")
         self.assert_out_empty()
 
@@ -226,28 +303,15 @@ class Errors(Workspace):
         cases = [
             # The comma-separated file is written first and must not stay.
             ("folder missing", ["--csv", "out/t.csv", "--dbf", "none/t.dbf"],
-             "cannot open none/t.dbf: No such file or directory"),
+             "cannot open none/t.dbf: " + system_error(errno.ENOENT, 3)),
             ("a folder in the way", ["--csv", "out/t.csv", "--txt", "out/folder"], "cannot open out/folder: Is a directory"),
         ]
         for case, args, fragment in cases:
             with self.subTest(case):
                 result = self.run_dbfmt("convert", "in.csv", *args)
                 self.assertEqual(result.returncode, 3, result.stderr)
-                self.assertIn("dbfmt: " + fragment, result.stderr.decode())
+                self.assert_holds(result.stderr.decode(), "dbfmt: " + fragment)
                 self.assertEqual(sorted(os.listdir(self.path("out"))), ["folder"])
-
-    def test_short_dbase_file(self):
-        # A file size limit stands in for a full disk: writes past 1024
-        # bytes fail, the library cannot tell, the size check must.
-        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(200)))
-
-        def limit_file_size():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
-
-        result = self.run_dbfmt("convert", "in.csv", *OUTPUTS, preexec_fn=limit_file_size)
-        self.check_failure(result, 3, [
-            "dbfmt: cannot write out/t.dbf: the file holds 1024 bytes of the 2498 its header promises (is the disk full?)"])
 
     def test_failure_keeps_existing_outputs(self):
         self.write("out/t.dbf", "earlier dBASE file")
@@ -259,7 +323,7 @@ class Errors(Workspace):
 
 
 class Feedback(Workspace):
-    """--help, --version and the progress bar."""
+    """--help and --version."""
 
     def test_help(self):
         for args in (["--help"], ["convert", "--help"]):
@@ -276,11 +340,407 @@ class Feedback(Workspace):
         result = self.run_dbfmt("--version")
         self.assertEqual((result.returncode, result.stdout), (0, ("dbfmt %s\n" % version).encode()))
 
+
+def read_dbf(path):
+    """The fields (name, type, length, decimals), the records (lists of stripped texts) and byte 29."""
+    data = read(path)
+    count = int.from_bytes(data[4:8], "little")
+    header_length = int.from_bytes(data[8:10], "little")
+    record_length = int.from_bytes(data[10:12], "little")
+    fields = []
+    at = 32
+    while data[at] != 0x0D:
+        d = data[at:at + 32]
+        fields.append((d[:11].rstrip(b"\0"), chr(d[11]), d[16], d[17]))
+        at += 32
+    records = []
+    for r in range(count):
+        record = data[header_length + r * record_length:header_length + (r + 1) * record_length]
+        values, at = [], 1
+        for _, _, length, _ in fields:
+            values.append(record[at:at + length].strip())
+            at += length
+        records.append(values)
+    return fields, records, data[29]
+
+
+def field_types(path):
+    return "".join(t for _, t, _, _ in read_dbf(path)[0])
+
+
+def tool_available(name):
+    return shutil.which(name) is not None
+
+
+# (case, fixture or input text, arguments, field types of the dBASE file, records expected)
+MISSING_VALUES = [
+    # An empty cell before the row's last value is a missing value, in any type.
+    ("empty number mid-row", "A:C,Q:N,D:D,L:L,B:C\nx,,,,y\nz,1,2026-01-02,T,w\n", [], "CNDLC",
+     [[b"x", b"", b"", b"", b"y"], [b"z", b"1", b"20260102", b"T", b"w"]]),
+    # R writes NA and a header cell "" over the row names; --infer judges by the values.
+    ("R's NA", "r_airquality.csv", ["--infer", "--null", "NA", "--rename", "=ROW"], "NNNNNNN",
+     [[b"1", b"41", b"190", b"7.4", b"67", b"5", b"1"], [b"5", b"", b"", b"14.3", b"56", b"5", b"5"],
+      [b"6", b"28", b"", b"14.9", b"66", b"5", b"6"], [b"27", b"", b"", b"8.0", b"57", b"5", b"27"]]),
+    ("without --null NA is text", "r_airquality.csv", ["--infer", "--rename", "=ROW"], "NCCNNNN", None),
+    # distro-info's tables leave dates of releases to come empty, and versions of sid.
+    ("empty cells judged by the rest", "distro_debian.csv", ["--infer"], "NCCDDDDD", None),
+    ("several --null texts", "A,B\n1,NULL\nNA,2\n-,3\n", ["--infer", "--null", "NA", "--null", "NULL",
+                                                          "--null", "-"], "NN",
+     [[b"1", b""], [b"", b"2"], [b"", b"3"]]),
+    ("a column of nothing is text", "A,B\n1,\n2,NA\n", ["--infer", "--null", "NA"], "NC", None),
+    ("spaces are a missing value but in text", "A:N,B:C\n  ,  \n", [], "NC", [[b"", b""]]),
+]
+
+
+class MissingValues(Workspace):
+    """Empty cells and --null texts in any column, typed or inferred."""
+
+    def test_cases(self):
+        for case, source, args, types, records in MISSING_VALUES:
+            with self.subTest(case):
+                if source.endswith(".csv"):
+                    shutil.copy(os.path.join(DATA, source), self.path("in.csv"))
+                else:
+                    self.write("in.csv", source)
+                result = self.run_dbfmt("convert", "in.csv", *args, "--dbf", "out/t.dbf")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(field_types(self.path("out/t.dbf")), types)
+                if records is not None:
+                    self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], records)
+
+    def test_output_reads_back_with_the_same_types(self):
+        # The text files show dates as MM/DD/YYYY and times as HH:MM:SS.hh;
+        # --infer on them gives the types again (N for F: the same numbers).
+        self.write("in.csv", 'NAME:C,QTY:N,PRICE:F,RECEIVED:D,INSTOCK:L,PACKED:T\n"Bolt, hex ""M8""",12,0.25,'
+                   "2026-12-30,yes,08:30:00\nNut,3,1.5,20270115,N,08300012\nWasher,-2,,,,\n,0,1250.25,2024-02-29,T,23:59:59.99\n")
+        first = self.run_dbfmt("convert", "in.csv", "--dbf", "out/t.dbf", "--csv", "out/t.csv")
+        self.assertEqual(first.returncode, 0, first.stderr)
+        again = self.run_dbfmt("convert", "out/t.csv", "--infer", "--dbf", "out/again.dbf")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        # A time is a text field of the dBASE file, named with TM9.
+        self.assertEqual(field_types(self.path("out/t.dbf")), "CNFDLC")
+        self.assertEqual(field_types(self.path("out/again.dbf")), "CNNDLC")
+        self.assertEqual(read_dbf(self.path("out/again.dbf"))[0][5][0], b"PACKEDTM9")
+        self.assertEqual(read_dbf(self.path("out/again.dbf"))[1], read_dbf(self.path("out/t.dbf"))[1])
+
+
+class Names(Workspace):
+    """Names a dBASE file can hold: duplicates, shared dBASE names, cuts, --rename."""
+
+    def test_rename_tells_columns_apart_in_every_output(self):
+        shutil.copy(os.path.join(DATA, "gdal_s57objectclasses.csv"), self.path("in.csv"))
+        result = self.run_dbfmt("convert", "in.csv", "--infer", "--rename", "Attribute_A=ATTR_A",
+                                "--rename", "Attribute_B=ATTR_B", "--rename", "Attribute_C=ATTR_C", *OUTPUTS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b"dbfmt: warning: field ObjectClass is named ObjectClas in the dBASE file, "
+                                        b"which keeps 10 bytes of a name\n")
+        names = [n for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
+        self.assertEqual(names, [b"Code", b"ObjectClas", b"Acronym", b"ATTR_A", b"ATTR_B", b"ATTR_C", b"Class",
+                                 b"Primitives"])
+        self.assertTrue(read(self.path("out/t.csv")).startswith(
+            b"Code,ObjectClass,Acronym,ATTR_A,ATTR_B,ATTR_C,Class,Primitives\r\n"))
+
+    def test_same_names_need_no_rename_without_dbase(self):
+        self.write("in.csv", "Attribute_A:C,Attribute_B:C\nx,y\n")
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+
+    def test_two_columns_of_one_name_renamed_in_turn(self):
+        self.write("in.csv", "a,a\n1,2\n")
+        result = self.run_dbfmt("convert", "in.csv", "--infer", "--rename", "a=a1", "--rename", "a=a2",
+                                "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/t.csv")), b"a1,a2\r\n1,2\r\n")
+
+    def test_cut_names_warn_and_end_on_a_whole_character(self):
+        # Tokyo-to no jinko: 3 bytes a character; the dBASE name keeps the
+        # three that fit in 10 bytes; the other files keep the whole name.
+        name = "\u6771\u4eac\u90fd\u306e\u4eba\u53e3"
+        self.write("in.csv", name + ":N,ARRIVAL_TIME:T\n1,08:30:00\n")
+        result = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        stderr = result.stderr.decode()
+        self.assertIn("dbfmt: warning: field %s is named \u6771\u4eac\u90fd in the dBASE file, which keeps 10 "
+                      "bytes of a name, cut before a whole character\n" % name, stderr)
+        self.assertIn("dbfmt: warning: field ARRIVAL_TIME is named ARRIVALTM9 in the dBASE file, which keeps 7 "
+                      "bytes of a time field's name and adds TM9\n", stderr)
+        names = [n for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
+        self.assertEqual(names, ["\u6771\u4eac\u90fd".encode(), b"ARRIVALTM9"])
+        self.assertTrue(read(self.path("out/t.csv")).startswith((name + ",ARRIVAL_TIME\r\n").encode()))
+
+    def test_long_texts_warn_once_per_column(self):
+        self.write("in.csv", "ID:N,NOTE:C,MEMO:C\n1,%s,%s\n2,%s,short\n3,%s,\n" % ("a" * 300, "m" * 255, "b" * 254, "c" * 1000))
+        result = self.run_dbfmt("convert", "in.csv", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.decode(),
+                         "dbfmt: warning: field NOTE: 2 values are longer than 254 bytes (the longest 1000); the "
+                         "dBASE file keeps the first 254 bytes of each\n"
+                         "dbfmt: warning: field MEMO: 1 value is longer than 254 bytes (the longest 255); the "
+                         "dBASE file keeps the first 254 bytes of each\n")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[1][0][1], b"a" * 254)
+        # Only the dBASE file cuts: without it, no warning.
+        result = self.run_dbfmt("convert", "in.csv", "--strict", "--csv", "out/t.csv")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+
+
+class LineBreaks(Workspace):
+    """Line breaks inside quoted cells: refused in a text field, or joined with --join-lines."""
+
+    def test_join_lines(self):
+        shutil.copy(os.path.join(DATA, "multiline_addresses.csv"), self.path("in.csv"))
+        result = self.run_dbfmt("convert", "in.csv", "--infer", "--join-lines", "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/t.csv")),
+                         "id,name,address,note\r\n1,Caf\u00e9 du Nord,12 Main St Springfield,open\r\n"
+                         "2,M\u00fcller & S\u00f6hne,Hauptstr. 5 Berlin,\r\n".encode())
+
+    def test_refused_with_where_and_the_option(self):
+        shutil.copy(os.path.join(DATA, "multiline_addresses.csv"), self.path("in.csv"))
+        result = self.run_dbfmt("convert", "in.csv", "--infer", "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 1)
+        stderr = result.stderr.decode()
+        self.assertIn("in.csv, line 2, column 3 (address:C): the value holds a line break", stderr)
+        self.assertIn("in.csv, line 4, column 3 (address:C): the value holds a line break", stderr)
+        self.assertIn("give --join-lines", stderr)
+        self.assertIn("--join-lines", self.run_dbfmt("--help").stdout.decode())
+        self.assert_out_empty()
+
+
+class CodePages(Workspace):
+    """--encoding: texts and names in the code page, byte 29 and a .cpg file that readers follow."""
+
+    def convert(self, *args):
+        shutil.copy(os.path.join(DATA, "multiline_addresses.csv"), self.path("in.csv"))
+        result = self.run_dbfmt("convert", "in.csv", "--infer", "--join-lines", *args, "--dbf", "out/t.dbf",
+                                "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_driver_byte_and_cpg_for_each_code_page(self):
+        for page, driver, cpg, cafe in [("cp1252", 0x03, b"1252", b"Caf\xe9"), ("cp850", 0x02, b"850", b"Caf\x82"),
+                                        ("cp437", 0x01, b"437", b"Caf\x82"),
+                                        ("iso-8859-1", 0x00, b"ISO-8859-1", b"Caf\xe9"),
+                                        ("utf-8", 0x00, b"UTF-8", b"Caf\xc3\xa9")]:
+            with self.subTest(page):
+                self.convert("--encoding", page)
+                fields, records, byte29 = read_dbf(self.path("out/t.dbf"))
+                self.assertEqual(byte29, driver)
+                self.assertEqual(read(self.path("out/t.cpg")), cpg + b"\n")
+                self.assertTrue(records[0][1].startswith(cafe))
+                self.assertIn(cafe, read(self.path("out/t.csv")))
+                os.remove(self.path("out/t.cpg"))
+
+    def test_without_encoding_bytes_pass_and_no_cpg(self):
+        self.convert()
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[2], 0)
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.dbf"])
+        self.assertTrue(read_dbf(self.path("out/t.dbf"))[1][0][1].startswith(b"Caf\xc3\xa9"))
+
+    def test_dbfread_decodes_by_the_driver_byte(self):
+        try:
+            import dbfread
+        except ImportError:
+            self.skipTest("python3-dbfread is not installed")
+        for page in ("cp1252", "cp850", "cp437"):
+            with self.subTest(page):
+                self.convert("--encoding", page)
+                rows = list(dbfread.DBF(self.path("out/t.dbf")))  # its default decoding
+                self.assertEqual(rows[0]["name"], "Caf\u00e9 du Nord")
+                self.assertEqual(rows[1]["name"], "M\u00fcller & S\u00f6hne")
+
+    def test_ogrinfo_reads_the_code_page(self):
+        if not tool_available("ogrinfo"):
+            self.skipTest("ogrinfo (gdal-bin) is not installed")
+        for page in ("cp1252", "cp850", "iso-8859-1", "utf-8"):
+            with self.subTest(page):
+                self.convert("--encoding", page)
+                shown = subprocess.run(["ogrinfo", "-ro", "-al", "-q", self.path("out/t.dbf")],
+                                       capture_output=True, timeout=60, env=dict(os.environ, LC_ALL="C.UTF-8"))
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                self.assertIn("name (String) = Caf\u00e9 du Nord", shown.stdout.decode())
+                self.assertIn("M\u00fcller & S\u00f6hne", shown.stdout.decode())
+
+
+class Outputs(Workspace):
+    """Where the files go: standard output, a file named twice, files put back on a failure."""
+
+    def test_standard_output(self):
+        self.write("in.csv", "A:C,Q:N\nx,1\n")
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "-", "--txt", "out/t.txt")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"A,Q\r\nx,1\r\n")
+        self.assertRegex(result.stderr.decode(), r"^1 record, 2 fields -> -, out/t\.txt \(\d+\.\d\d s\)\n$")
+        self.assertEqual(os.listdir(self.path("out")), ["t.txt"])
+
+    def test_dbase_file_to_standard_output(self):
+        self.write("in.csv", "A:C\nx\n")
+        piped = self.run_dbfmt("convert", "in.csv", "--encoding", "cp1252", "--dbf", "-")
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertEqual(self.run_dbfmt("convert", "in.csv", "--encoding", "cp1252", "--dbf", "out/t.dbf").returncode, 0)
+        self.assertEqual(piped.stdout, read(self.path("out/t.dbf")))
+        self.assertEqual(piped.stdout[29], 0x03)
+
+    def test_bad_input_sends_nothing_to_standard_output(self):
+        self.write("in.csv", "A:N\nx\n")
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "-")
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+
+
+class PosixFiles(Workspace):
+    """Links, devices, full disks and file systems that refuse: POSIX only."""
+
+    def test_symbolic_link_writes_its_target(self):
+        self.write("in.csv", "A:C\nx\n")
+        os.mkdir(self.path("real"))
+        self.write("real/t.csv", "old")
+        os.symlink("../real/t.csv", self.path("out/link.csv"))
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "out/link.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.islink(self.path("out/link.csv")))
+        self.assertEqual(read(self.path("real/t.csv")), b"A\r\nx\r\n")
+        self.assertEqual(os.listdir(self.path("real")), ["t.csv"])
+
+    def test_one_file_under_two_names(self):
+        self.write("in.csv", "A:C\nx\n")
+        self.write("out/a.csv", "old")
+        os.symlink("a.csv", self.path("out/sym.csv"))
+        os.link(self.path("out/a.csv"), self.path("out/hard.csv"))
+        for other in ("out/sym.csv", "out/hard.csv"):
+            with self.subTest(other):
+                result = self.run_dbfmt("convert", "in.csv", "--csv", "out/a.csv", "--txt", other)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("dbfmt: %s and out/a.csv are the same file, named for two outputs" % other,
+                              result.stderr.decode())
+                self.assertEqual(read(self.path("out/a.csv")), b"old")
+
+    def test_device_outputs_are_written_as_they_are(self):
+        self.write("in.csv", "A:C\nx\n")
+        result = self.run_dbfmt("convert", "in.csv", "--txt", "/dev/stdout", "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(result.stdout.startswith(b"A"), result.stdout)
+        self.assertTrue(os.path.islink("/dev/stdout") or not os.path.isfile("/dev/stdout"))
+        self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+
+    def test_full_disk(self):
+        # /dev/full takes no byte: the message names the file and the
+        # error, and the other file is not put in place.
+        self.write("in.csv", "A:C\nx\n")
+        self.write("out/t.csv", "old")
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv", "--txt", "/dev/full")
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("dbfmt: cannot write /dev/full: No space left on device (is the disk full?)\n",
+                      result.stderr.decode())
+        self.assertEqual(read(self.path("out/t.csv")), b"old")
+        self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+
+    def test_file_size_limit(self):
+        # A file size limit stands in for a full disk: writes past 1024
+        # bytes fail, in whichever file; the writer's error is the message.
+        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(200)))
+
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+
+        for option in ("--dbf", "--csv", "--txt"):
+            with self.subTest(option):
+                self.write("out/t.old", "old")
+                result = self.run_dbfmt("convert", "in.csv", option, "out/t.old", preexec_fn=limit_file_size)
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertEqual(result.stderr.decode(), "dbfmt: cannot write out/t.old: File too large (is the disk "
+                                                         "full?)\ndbfmt: no file was written\n")
+                self.assertEqual(os.listdir(self.path("out")), ["t.old"])
+                self.assertEqual(read(self.path("out/t.old")), b"old")
+
+    def test_failed_rename_puts_every_file_back(self):
+        # An immutable old file refuses to be replaced; the file renamed
+        # before it gets its old contents back.
+        self.write("in.csv", "A:C\nx\n")
+        self.write("out/t.csv", "old csv")
+        self.write("out/t.txt", "old txt")
+        if subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True).returncode != 0:
+            self.skipTest("chattr +i is not available here (needs root and a file system that has it)")
+        try:
+            result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv", "--txt", "out/t.txt",
+                                    "--dbf", "out/new.dbf")
+        finally:
+            subprocess.run(["chattr", "-i", self.path("out/t.txt")])
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("dbfmt: cannot write out/t.txt: Operation not permitted", result.stderr.decode())
+        self.assertEqual(read(self.path("out/t.csv")), b"old csv")
+        self.assertEqual(read(self.path("out/t.txt")), b"old txt")
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.txt"])
+
+    def test_out_of_memory_anywhere(self):
+        # Address space limits from small to ample stop the run in every
+        # phase: each run ends with all files or none, never a crash.
+        if "ASAN_OPTIONS" in os.environ or not hasattr(resource, "RLIMIT_AS"):
+            self.skipTest("address space limits do not mix with AddressSanitizer")
+        self.write("in.csv", "NAME:C,QTY:N,DAY:D\n" + "".join("item-%d,%d.25,2026-01-%02d\n" % (i, i, i % 28 + 1)
+                                                           for i in range(50000)))
+        statuses = set()
+        for megabytes in range(8, 120, 6):
+            with self.subTest(megabytes=megabytes):
+                limit = megabytes << 20
+                result = self.run_dbfmt("convert", "in.csv", *OUTPUTS,
+                                        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+                statuses.add(result.returncode)
+                if result.returncode == 0:
+                    self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.dbf", "t.txt"])
+                    for name in os.listdir(self.path("out")):
+                        os.remove(self.path("out/" + name))
+                else:
+                    self.assertIn(result.returncode, (3, 127), result.stderr)  # 127: cannot even load
+                    if result.returncode == 3:
+                        self.assertIn("dbfmt: out of memory", result.stderr.decode())
+                    self.assert_out_empty()
+        self.assertIn(3, statuses)
+        self.assertIn(0, statuses)
+
+
+class PosixSignals(Workspace):
+    """SIGINT, SIGTERM and SIGHUP while reading and while writing: POSIX only."""
+
+    def interrupt(self, signal_number, while_writing):
+        self.write("out/t.csv", "old")
+        if while_writing:
+            self.write("in.csv", "NAME:C,QTY:N\n" + "item,1.5\n" * 600000)
+            process = subprocess.Popen([*DBFMT, "convert", "in.csv", *OUTPUTS], cwd=self.folder,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            deadline = time.time() + 60
+            while not any(n.endswith(".tmp") for n in os.listdir(self.path("out"))):
+                self.assertLess(time.time(), deadline, "no temporary file appeared")
+                self.assertIsNone(process.poll(), "the run ended before it was interrupted")
+                time.sleep(0.002)
+        else:
+            process = subprocess.Popen([*DBFMT, "convert", "-", *OUTPUTS], cwd=self.folder,
+                                       stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            process.stdin.write(b"NAME:C\nx\n")
+            process.stdin.flush()
+            time.sleep(0.3)
+        process.send_signal(signal_number)
+        status = process.wait(timeout=60)
+        if process.stdin:
+            process.stdin.close()
+        process.stderr.close()
+        return status
+
+    def test_interrupt_removes_temporary_files(self):
+        for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+            for while_writing in (False, True):
+                with self.subTest(signal=signal_number, while_writing=while_writing):
+                    self.assertEqual(self.interrupt(signal_number, while_writing), status)
+                    self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+                    self.assertEqual(read(self.path("out/t.csv")), b"old")
+
+
+class PosixTerminal(Workspace):
+    """The progress bar and the file lines, on a terminal only: POSIX only (a pty)."""
+
     def run_slow_input(self, stderr_to_terminal):
         """Feeds standard input for about a second; returns what reached standard error."""
         # master is the end this test reads, slave the command's standard error.
         master, slave = pty.openpty() if stderr_to_terminal else os.pipe()
-        process = subprocess.Popen(command("convert", "-", "--csv", "out/t.csv"), cwd=self.folder,
+        process = subprocess.Popen([*DBFMT, "convert", "-", "--csv", "out/t.csv"], cwd=self.folder,
                                    stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=slave)
         os.close(slave)
         received = []
@@ -311,15 +771,164 @@ class Feedback(Workspace):
     def test_progress_bar_only_on_a_terminal(self):
         shown = self.run_slow_input(stderr_to_terminal=True)
         self.assertIn(b"\rreading ", shown)
-        self.assertTrue(shown.endswith(b"\r\x1b[K"), shown[-40:])
+        self.assertIn(b"\r\x1b[K", shown)  # the bar cleared
+        self.assertRegex(shown, rb"\r\x1b\[Kwriting out/t\.csv \.\.\. \d+\.\d\d s\r?\n$")
         self.assertEqual(self.run_slow_input(stderr_to_terminal=False), b"")
+
+
+
+    def test_input_counted_once_and_files_named(self):
+        rows = 400000
+        self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * rows)
+        size_mib = os.path.getsize(self.path("in.csv")) / (1024 * 1024)
+        master, slave = pty.openpty()
+        process = subprocess.Popen([*DBFMT, "convert", "in.csv", "--infer", "--dbf", "out/t.dbf", "--csv",
+                                    "out/t.csv"], cwd=self.folder, stdout=subprocess.DEVNULL, stderr=slave)
+        os.close(slave)
+        received = []
+        while True:
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                break
+            if not data:
+                break
+            received.append(data)
+        self.assertEqual(process.wait(timeout=60), 0)
+        os.close(master)
+        shown = b"".join(received).decode()
+        figures = [float(m) for m in re.findall(r"(\d+\.\d) MiB", shown)]
+        self.assertTrue(figures, shown)
+        self.assertLessEqual(max(figures), size_mib + 0.05, shown)
+        self.assertRegex(shown, r"writing out/t\.dbf \.\.\. \d+\.\d\d s\r?\n")
+        self.assertRegex(shown, r"writing out/t\.csv \.\.\. \d+\.\d\d s\r?\n")
+
+
+class Windows(Workspace):
+    """dbfmt.exe's own ways: console events, the UTF-8 code page, file identities, the console."""
+
+    def setUp(self):
+        if not is_windows_program():
+            self.skipTest("dbfmt.exe only")
+        super().setUp()
+
+    def assert_out_becomes(self, names):
+        # wine closes the handles of a process it ended a moment after its
+        # exit status is known; Windows closes them before.
+        deadline = time.time() + 5
+        while sorted(os.listdir(self.path("out"))) != names and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(sorted(os.listdir(self.path("out"))), names)
+
+    def test_ctrl_c_removes_temporary_files(self):
+        # wine turns SIGINT into the console's Ctrl+C event for the
+        # handler; the run ends with 130 and leaves the old file alone,
+        # whether the input is still being read or files are being written.
+        self.write("in.csv", "NAME:C,QTY:N\n" + "item,1.5\n" * 400000)
+        for while_writing in (False, True):
+            with self.subTest(while_writing=while_writing):
+                self.write("out/t.csv", "old")
+                if while_writing:
+                    process = subprocess.Popen([*DBFMT, "convert", "in.csv", *OUTPUTS], cwd=self.folder,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    deadline = time.time() + 60
+                    while not any(n.endswith(".tmp") for n in os.listdir(self.path("out"))):
+                        self.assertLess(time.time(), deadline, "no temporary file appeared")
+                        self.assertIsNone(process.poll(), "the run ended before it was interrupted")
+                        time.sleep(0.002)
+                else:
+                    process = subprocess.Popen([*DBFMT, "convert", "-", *OUTPUTS], cwd=self.folder,
+                                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                               stderr=subprocess.PIPE)
+                    process.stdin.write(b"NAME:C\nx\n")
+                    process.stdin.flush()
+                    time.sleep(1)
+                process.send_signal(signal.SIGINT)
+                stdout, stderr = process.communicate(timeout=60)
+                self.assertEqual(process.returncode, 130, stderr)
+                self.assertEqual((stdout, stderr), (b"", b""))
+                self.assert_out_becomes(["t.csv"])
+                self.assertEqual(read(self.path("out/t.csv")), b"old")
+
+    def test_names_beyond_the_legacy_code_page(self):
+        # Greek and Japanese are in no Windows-125x code page: only the
+        # UTF-8 active code page of dbfmt.exe's manifest brings these paths
+        # and arguments through the C run-time and the library intact.
+        folder = "out/\u03a9mega \u30c7\u30fc\u30bf"
+        os.mkdir(self.path(folder))
+        self.write("donn\u00e9es \u6771\u4eac.csv", "NAME:C,QTY:N\n\u03b1\u03b2,1\n")
+        outputs = ["%s/t\u00e4b.%s" % (folder, kind) for kind in ("dbf", "csv", "txt")]
+        result = self.run_dbfmt("convert", "donn\u00e9es \u6771\u4eac.csv", "--rename", "NAME=\u540d\u524d",
+                                "--dbf", outputs[0], "--csv", outputs[1], "--txt", outputs[2])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout.decode(), r"^1 record, 2 fields -> %s \(\d+\.\d\d s\)\n$"
+                         % re.escape(", ".join(outputs)))
+        self.assertEqual(sorted(os.listdir(self.path(folder))), sorted(os.path.basename(o) for o in outputs))
+        self.assertEqual(read(self.path(outputs[1])), "\u540d\u524d,QTY\r\n\u03b1\u03b2,1\r\n".encode())
+        # A message quotes such a path as it was given.
+        result = self.run_dbfmt("convert", "\u00fcbrig.csv", "--csv", outputs[1])
+        self.assertEqual(result.returncode, 1)
+        self.assert_holds(result.stderr.decode(), "dbfmt: cannot open \u00fcbrig.csv: " + system_error(errno.ENOENT, 2))
+
+    def test_one_file_under_two_names(self):
+        # Windows names differ only beyond the letters' case, and a hard
+        # link is the same file by its volume and file index.
+        self.write("in.csv", "A:C\nx\n")
+        self.write("out/a.csv", "old")
+        os.link(self.path("out/a.csv"), self.path("out/hard.csv"))
+        for other in ("out/A.CSV", "out/hard.csv"):
+            with self.subTest(other):
+                result = self.run_dbfmt("convert", "in.csv", "--csv", "out/a.csv", "--txt", other)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("dbfmt: %s and out/a.csv are the same file, named for two outputs" % other,
+                              result.stderr.decode())
+                self.assertEqual(read(self.path("out/a.csv")), b"old")
+
+    def console_run(self, args, stdin=b""):
+        """Runs with standard error on a terminal, which wine shows the console on; returns the screen."""
+        master, slave = pty.openpty()
+        process = subprocess.Popen([*DBFMT, *args], cwd=self.folder, stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=slave)
+        os.close(slave)
+        received = []
+        reader = threading.Thread(target=lambda: received.extend(iter(lambda: self.read_terminal(master), b"")))
+        reader.start()
+        process.stdin.write(stdin)
+        process.stdin.close()
+        self.assertEqual(process.wait(timeout=60), 0)
+        reader.join(timeout=10)
+        os.close(master)
+        return b"".join(received)
+
+    @staticmethod
+    def read_terminal(master):
+        try:
+            return os.read(master, 4096)
+        except OSError:  # a terminal reports the end as an error
+            return b""
+
+    def test_progress_bar_on_the_console_only(self):
+        # wine draws the console's screen on the terminal with escape
+        # sequences of its own (moves over blanks among them); without them
+        # the bar's text shows, and the bar's line is blanked when it ends
+        # (by the console's calls).
+        self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * 400000)
+        args = ["convert", "in.csv", "--infer", "--csv", "out/t.csv"]
+        shown = self.console_run(args)
+        screen = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", shown).decode()
+        self.assertRegex(screen, r"(reading|checking) *\[[#.]{30}\] *\d+% *\d+\.\d *MiB")
+        self.assertRegex(screen, r"writing *out/t\.csv *\.\.\. *\d+\.\d\d *s")
+        self.assertIn(b"\x1b[K", shown[shown.rfind(b"%"):])  # the last bar is wiped
+        redirected = self.run_dbfmt(*args)
+        self.assertEqual(redirected.returncode, 0)
+        self.assertEqual(redirected.stderr, b"")
 
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
+    runner = []
     if arguments[:1] == ["--runner"]:
-        RUNNER = [arguments[1]]
+        runner = arguments[1].split()
         arguments = arguments[2:]
-    DBFMT = os.path.abspath(arguments[0])
-    WINDOWS = DBFMT.lower().endswith(".exe")
+    DBFMT = [*runner, os.path.abspath(arguments[0])]
     unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])

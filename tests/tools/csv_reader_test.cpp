@@ -18,7 +18,7 @@ Rows ReadAll(const std::string& text, std::vector<long>* lines = nullptr) {
     Rows rows;
     CsvReader::Status status;
     while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
-        rows.push_back(row.cells);
+        rows.push_back(row.Cells());
         if (lines != nullptr) lines->push_back(row.line);
     }
     EXPECT_EQ(status, CsvReader::Status::kEnd) << reader.error().message;

@@ -18,25 +18,21 @@ struct TextCase {
     const char* stored;  // the eight characters given to AddRecord, when kOk
 };
 
-TEST(ParseDate, AcceptsRealDatesInBothForms) {
+TEST(ParseDate, AcceptsRealDatesInEachForm) {
     const TextCase cases[] = {
-        {"2026-12-30", ParseStatus::kOk, "20261230"},
-        {"20261230", ParseStatus::kOk, "20261230"},
-        {"2024-02-29", ParseStatus::kOk, "20240229"},
-        {"2000-02-29", ParseStatus::kOk, "20000229"},
-        {"1900-02-29", ParseStatus::kImpossible, ""},
-        {"2025-02-29", ParseStatus::kImpossible, ""},
-        {"2026-04-31", ParseStatus::kImpossible, ""},
-        {"2026-00-10", ParseStatus::kImpossible, ""},
-        {"2026-13-01", ParseStatus::kImpossible, ""},
-        {"2026-01-00", ParseStatus::kImpossible, ""},
-        {"0000-01-01", ParseStatus::kImpossible, ""},
-        {"2026-1-5", ParseStatus::kBadForm, ""},
-        {"2026/12/30", ParseStatus::kBadForm, ""},
-        {"30.12.2026", ParseStatus::kBadForm, ""},
-        {"202612301", ParseStatus::kBadForm, ""},
-        {"2026-12-3x", ParseStatus::kBadForm, ""},
-        {"", ParseStatus::kBadForm, ""},
+        {"2026-12-30", ParseStatus::kOk, "20261230"}, {"20261230", ParseStatus::kOk, "20261230"},
+        {"12/30/2026", ParseStatus::kOk, "20261230"},  // as the text files show a date
+        {"02/29/2024", ParseStatus::kOk, "20240229"}, {"02/30/2024", ParseStatus::kImpossible, ""},
+        {"13/01/2026", ParseStatus::kImpossible, ""}, {"30/12/2026", ParseStatus::kImpossible, ""},
+        {"12-30-2026", ParseStatus::kBadForm, ""},    {"1/2/2026", ParseStatus::kBadForm, ""},
+        {"12/3x/2026", ParseStatus::kBadForm, ""},    {"2024-02-29", ParseStatus::kOk, "20240229"},
+        {"2000-02-29", ParseStatus::kOk, "20000229"}, {"1900-02-29", ParseStatus::kImpossible, ""},
+        {"2025-02-29", ParseStatus::kImpossible, ""}, {"2026-04-31", ParseStatus::kImpossible, ""},
+        {"2026-00-10", ParseStatus::kImpossible, ""}, {"2026-13-01", ParseStatus::kImpossible, ""},
+        {"2026-01-00", ParseStatus::kImpossible, ""}, {"0000-01-01", ParseStatus::kImpossible, ""},
+        {"2026-1-5", ParseStatus::kBadForm, ""},      {"2026/12/30", ParseStatus::kBadForm, ""},
+        {"30.12.2026", ParseStatus::kBadForm, ""},    {"202612301", ParseStatus::kBadForm, ""},
+        {"2026-12-3x", ParseStatus::kBadForm, ""},    {"", ParseStatus::kBadForm, ""},
     };
     for (const TextCase& c : cases) {
         DateTimeText out{};
@@ -147,7 +143,7 @@ TEST(ParseSchema, NeedsATypeForEveryName) {
     }
 }
 
-TEST(TypeInference, PrefersNumberThenDateThenLogical) {
+TEST(TypeInference, PrefersNumberThenDateThenTimeThenLogical) {
     const struct {
         std::vector<const char*> cells;
         char type;
@@ -156,26 +152,21 @@ TEST(TypeInference, PrefersNumberThenDateThenLogical) {
         {{"1", "2.5", "-3"}, 'N'},
         {{"20261230", "20270101"}, 'N'},
         {{"2026-12-30", "20270101"}, 'D'},
+        {{"12/30/2026", "2027-01-01"}, 'D'},
+        {{"08:30:00.00", "23:59:59.99", "12:00:00"}, 'T'},
+        {{"08:30:00", "2026-12-30"}, 'C'},
         {{"yes", "N", "true"}, 'L'},
         {{"1", "yes"}, 'L'},
         {{"1", "x"}, 'C'},
-        {{"08:30:00"}, 'C'},
         {{"1", ""}, 'C'},
         {{" 12 ", "3"}, 'N'},
         {{}, 'C'},
     };
     for (const auto& c : cases) {
         TypeInference inference(1);
-        for (const char* cell : c.cells) inference.Observe(0, cell, false);
+        for (const char* cell : c.cells) inference.Observe(0, cell);
         EXPECT_EQ(inference.TypeOf(0), c.type) << (c.cells.empty() ? "(none)" : c.cells.front());
     }
-}
-
-TEST(TypeInference, TrailingEmptyCellsDoNotCount) {
-    TypeInference inference(1);
-    inference.Observe(0, "12", false);
-    inference.Observe(0, "", true);
-    EXPECT_EQ(inference.TypeOf(0), 'N');
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(RecordEntry, EveryTypeStoresItsText) {
                               "13453012"),
               DBFMT_OK);
     EXPECT_EQ(RecordTexts(table), Texts{"Bolt\n20261230\n8192.7\nT\n-2.75\n13453012\n"});
-    EXPECT_EQ(ColumnFigures(table), (FigureList{{4, 0}, {8, 0}, {6, 12}, {1, 0}, {5, 2}, {8, 0}}));
+    EXPECT_EQ(ColumnFigures(table), (FigureList{{4, 0}, {8, 0}, {6, 1}, {1, 0}, {5, 2}, {8, 0}}));
 }
 
 struct NumberCase {
@@ -55,20 +55,49 @@ struct NumberCase {
     Figures figures;
 };
 
-// Width is the stored text's length; decimals come from the fraction
-// rendered alone at 12 digits, less its "0." or "-0.".
+// Width is the stored text's length, or its point form's where the text is
+// in exponent form (the dBASE file writes that).  Decimals come from the
+// fraction rendered alone at 12 digits, less its "0." or "-0.", but never
+// more than the stored text's own decimal places; a number in exponent
+// form has its point form's decimals.
 TEST(RecordEntry, NumbersSetWidthAndDecimals) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const NumberCase cases[] = {
-        {12.0, "12.", {3, 0}},       {-3.0, "-3.", {3, 0}},        // fraction -0.0 counts as none
-        {2.5, "2.5", {3, 1}},        {-2.75, "-2.75", {5, 2}},     // the minus sign is no digit
-        {0.125, "0.125", {5, 3}},    {8192.7, "8192.7", {6, 12}},  // fraction 0.700000000001
-        {-0.0, "-0.", {3, 0}},       {1e20, "1e+20", {5, 0}},
-        {1.5e-7, "1.5e-07", {7, 5}},  // exponent texts count by the same rule
-        {-1e-5, "-1e-05", {6, 3}},   {inf, "inf", {3, 0}},
-        {-inf, "-inf", {4, 0}},      {nan, "nan", {3, 1}},  // a NaN fraction is not zero
-        {-nan, "nan", {3, 1}},
+        {12.0, "12.", {3, 0}},
+        {-3.0, "-3.", {3, 0}},  // fraction -0.0 counts as none
+        {2.5, "2.5", {3, 1}},
+        {-2.75, "-2.75", {5, 2}},  // the minus sign is no digit
+        {0.125, "0.125", {5, 3}},
+        {0.1, "0.1", {3, 1}},
+        {-0.0, "-0.", {3, 0}},
+        // Fractions that show binary noise at 12 digits: the stored text's
+        // decimals win.
+        {8192.7, "8192.7", {6, 1}},    // fraction 0.700000000001
+        {2207.01, "2207.01", {7, 2}},  // fraction 0.0100000000002
+        {-2207.01, "-2207.01", {8, 2}},
+        {1500.05, "1500.05", {7, 2}},
+        {123456789.123, "123456789.123", {13, 3}},
+        // Where the stored text has more digits, the fraction's count stands.
+        {1.0 / 3.0, "0.333333333333333", {17, 12}},
+        {0.000123456789012345, "0.000123456789012345", {20, 15}},
+        // Exponent form: the point form's length and decimals.
+        {1e20, "1e+20", {22, 0}},
+        {1.5e20, "1.5e+20", {22, 0}},
+        {1.23456789012345e15, "1.23456789012345e+15", {20, 0}},
+        {1e-5, "1e-05", {7, 5}},
+        {-1e-5, "-1e-05", {8, 5}},
+        {1.5e-7, "1.5e-07", {10, 8}},
+        {-2.5e-7, "-2.5e-07", {11, 8}},
+        {1e-10, "1e-10", {12, 10}},
+        // Point forms longer than a dBASE field: the exponent text stays, and
+        // its decimals are capped like a point form's.
+        {1e300, "1e+300", {6, 0}},
+        {1e-300, "1e-300", {6, 4}},
+        {inf, "inf", {3, 0}},
+        {-inf, "-inf", {4, 0}},
+        {nan, "nan", {3, 0}},
+        {-nan, "nan", {3, 0}},
     };
     for (const char type : {'N', 'F'}) {
         for (const NumberCase& c : cases) {
@@ -336,7 +365,7 @@ TEST(RecordEntry, TwoTablesByTurnsStayApart) {
     EXPECT_EQ(ColumnFigures(first), ColumnFigures(first_alone));
     EXPECT_EQ(RecordTexts(second), RecordTexts(second_alone));
     EXPECT_EQ(ColumnFigures(second), ColumnFigures(second_alone));
-    EXPECT_EQ(ColumnFigures(first), (FigureList{{600, 0}, {6, 12}}));
+    EXPECT_EQ(ColumnFigures(first), (FigureList{{600, 0}, {6, 2}}));
     EXPECT_EQ(RecordTexts(second)[3], "T\n2.5\na\n");
 }
 

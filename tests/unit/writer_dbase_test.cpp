@@ -91,126 +91,164 @@ using writer_tables::kFalse;
 using writer_tables::kTrue;
 
 const double k2 = 2.0, k12 = 12.0, kMinus3 = -3.0, k10_5 = 10.5, k1_25 = 1.25, kMinus10_5 = -10.5,
-             k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7;
+             k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7, k2207_01 = 2207.01, k4780_17 = 4780.17,
+             k282_76 = 282.76, k2_5 = 2.5, k1e_5 = 1e-5, k1e20 = 1e20, k1_5e20 = 1.5e20, k1e300 = 1e300,
+             kMinus2_5e_7 = -2.5e-7, k1e_10 = 1e-10, k1_23e15 = 1.23456789012345e15;
 
 const std::string k300 = std::string(254, 'a') + std::string(46, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, DbaseLayoutTest,
-    testing::Values(DbaseCase{"Road",
-                              writer_tables::FillRoad,
-                              {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
-                              18,
-                              {" Bolt 1.5020261230", " Nut 12.2520270115"}},
-                    // Names cut to 10 (a time's to 7 plus TM9, typed C), byte for
-                    // byte; "F" carries decimal byte 0, "N" its count; "D" and "T"
-                    // values longer than 8 keep their first 8.
-                    DbaseCase{"AllSixTypes",
-                              writer_tables::FillAllSixTypes,
-                              {{"DESCRIPTIO", 'C', 4, 0},
-                               {"DAY", 'D', 8, 0},
-                               {"RATE", 'F', 5, 0},
-                               {"ok", 'L', 1, 0},
-                               {"QTY", 'N', 5, 2},
-                               {"TIMETM9", 'C', 8, 0},
-                               {"TIMESTATM9", 'C', 8, 0},
-                               {"ATTM9", 'C', 8, 0}},
-                              48,
-                              {" Bolt20261230 1.50T 1.50134530992026123000000001",
-                               " Nut 2027011512.25F12.25235959990000000012000000"}},
-                    // Whole numbers lose their point, in a field one wider than they.
-                    DbaseCase{"WholeNumbers",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'N', "QTY"}});
-                                  t.AddRecord('N', &k12);
-                                  t.AddRecord('N', &kMinus3);
-                              },
-                              {{"QTY", 'N', 3, 0}},
-                              4,
-                              {"  12", "  -3"}},
-                    // Padding past the field keeps the stored number and the zeros that fit.
-                    DbaseCase{"PaddingLongerThanField",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'N', "A"}, {'N', "B"}});
-                                  t.AddRecord('N', &k10_5, 'N', &kMinus10_5);
-                                  t.AddRecord('N', &k1_25, 'N', &k1_25);
-                              },
-                              {{"A", 'N', 4, 2}, {"B", 'N', 5, 2}},
-                              10,
-                              {" 10.5-10.5", " 1.25 1.25"}},
-                    DbaseCase{"MixedMagnitudes",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'N', "QTY"}});
-                                  t.AddRecord('N', &k1234_5);
-                                  t.AddRecord('N', &k0_12345);
-                              },
-                              {{"QTY", 'N', 7, 5}},
-                              8,
-                              {" 1234.50", " 0.12345"}},
-                    // The decimal count comes from the fraction alone: 12 for 8192.7.
-                    DbaseCase{"TwelveDecimals",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'F', "RATE"}, {'N', "AMOUNT"}});
-                                  t.AddRecord('F', &k8192_7, 'N', &k8192_7);
-                              },
-                              {{"RATE", 'F', 6, 0}, {"AMOUNT", 'N', 6, 12}},
-                              13,
-                              {" 8192.78192.7"}},
-                    DbaseCase{"TextCutTo254",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "LONG"}, {'C', "NEXT"}});
-                                  t.AddRecord('C', k300.c_str(), 'C', "z");
-                              },
-                              {{"LONG", 'C', 254, 0}, {"NEXT", 'C', 1, 0}},
-                              256,
-                              {" " + std::string(254, 'a') + "z"}},
-                    DbaseCase{"EmptyTextColumn",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "EMPTY"}, {'C', "X"}});
-                                  t.AddRecord('C', "", 'C', "x");
-                                  t.AddRecord('C', "", 'C', "");
-                              },
-                              {{"EMPTY", 'C', 0, 0}, {"X", 'C', 1, 0}},
-                              2,
-                              {" x", "  "}},
-                    // Missing values are spaces, also in number, date and logical fields,
-                    // and in a field defined after the record was added.
-                    DbaseCase{"FewerValuesThanFields",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'L', "OK"}});
-                                  t.AddRecord('C', "Nut", 0);
-                                  t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230", 'L', &kTrue);
-                                  t.AddRecord(0);
-                                  AddFields(t, {{'C', "LATE"}});
-                                  t.AddRecord('C', "ab", 'N', &k2, 'D', "20270101", 'L', &kFalse, 'C',
-                                              "late");
-                              },
-                              {{"NAME", 'C', 4, 0},
-                               {"QTY", 'N', 3, 1},
-                               {"DAY", 'D', 8, 0},
-                               {"OK", 'L', 1, 0},
-                               {"LATE", 'C', 4, 0}},
-                              21,
-                              {" Nut " + std::string(16, ' '), " Bolt1.520261230T    ", std::string(21, ' '),
-                               " ab  2.020270101Flate"}},
-                    // The dBASE file is binary: a newline in a name stays one byte.
-                    DbaseCase{"NameWithNewline",
-                              [](DbFormatter& t) {
-                                  AddFields(t, {{'C', "A\nB"}});
-                                  t.AddRecord('C', "v");
-                              },
-                              {{"A\nB", 'C', 1, 0}},
-                              2,
-                              {" v"}},
-                    // No records: every length 0, record length 1, 34 + 32 n bytes.
-                    DbaseCase{
-                        "NoRecords",
-                        [](DbFormatter& t) {
-                            AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'T', "AT"}});
-                        },
-                        {{"NAME", 'C', 0, 0}, {"QTY", 'N', 0, 0}, {"DAY", 'D', 0, 0}, {"ATTM9", 'C', 0, 0}},
-                        1,
-                        {}}),
+    testing::Values(
+        DbaseCase{"Road",
+                  writer_tables::FillRoad,
+                  {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
+                  18,
+                  {" Bolt 1.5020261230", " Nut 12.2520270115"}},
+        // Names cut to 10 (a time's to 7 plus TM9, typed C), byte for
+        // byte; "F" and "N" carry their decimal counts; "D" and "T"
+        // values longer than 8 keep their first 8.
+        DbaseCase{"AllSixTypes",
+                  writer_tables::FillAllSixTypes,
+                  {{"DESCRIPTIO", 'C', 4, 0},
+                   {"DAY", 'D', 8, 0},
+                   {"RATE", 'F', 5, 2},
+                   {"ok", 'L', 1, 0},
+                   {"QTY", 'N', 5, 2},
+                   {"TIMETM9", 'C', 8, 0},
+                   {"TIMESTATM9", 'C', 8, 0},
+                   {"ATTM9", 'C', 8, 0}},
+                  48,
+                  {" Bolt20261230 1.50T 1.50134530992026123000000001",
+                   " Nut 2027011512.25F12.25235959990000000012000000"}},
+        // Whole numbers lose their point, in a field one wider than they.
+        DbaseCase{"WholeNumbers",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "QTY"}});
+                      t.AddRecord('N', &k12);
+                      t.AddRecord('N', &kMinus3);
+                  },
+                  {{"QTY", 'N', 3, 0}},
+                  4,
+                  {"  12", "  -3"}},
+        // Padding past the field keeps the stored number and the zeros that fit.
+        DbaseCase{"PaddingLongerThanField",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "A"}, {'N', "B"}});
+                      t.AddRecord('N', &k10_5, 'N', &kMinus10_5);
+                      t.AddRecord('N', &k1_25, 'N', &k1_25);
+                  },
+                  {{"A", 'N', 4, 2}, {"B", 'N', 5, 2}},
+                  10,
+                  {" 10.5-10.5", " 1.25 1.25"}},
+        DbaseCase{"MixedMagnitudes",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "QTY"}});
+                      t.AddRecord('N', &k1234_5);
+                      t.AddRecord('N', &k0_12345);
+                  },
+                  {{"QTY", 'N', 7, 5}},
+                  8,
+                  {" 1234.50", " 0.12345"}},
+        // A fraction's binary noise (8192.7's renders as 0.700000000001,
+        // 2207.01's as 0.0100000000002) adds no decimals: the stored
+        // text's own count is the most.
+        DbaseCase{"MoneyDecimals",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'F', "RATE"}, {'N', "AMOUNT"}});
+                      t.AddRecord('F', &k8192_7, 'N', &k2207_01);
+                      t.AddRecord('F', &k4780_17, 'N', &k282_76);
+                  },
+                  {{"RATE", 'F', 7, 2}, {"AMOUNT", 'N', 7, 2}},
+                  15,
+                  {" 8192.702207.01", " 4780.17 282.76"}},
+        // Numbers stored in exponent form are written in point form, their
+        // digits moved exactly; a point form longer than a field keeps the
+        // exponent text.
+        DbaseCase{"ExponentForms",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "SMALL"}, {'F', "LARGE"}, {'N', "HUGE"}});
+                      t.AddRecord('N', &k1e_5, 'F', &k1e20, 'N', &k1e300);
+                      t.AddRecord('N', &k2_5, 'F', &k1_5e20, 'N', &k2);
+                  },
+                  {{"SMALL", 'N', 7, 5}, {"LARGE", 'F', 22, 0}, {"HUGE", 'N', 6, 0}},
+                  36,
+                  {" 0.00001 1000000000000000000001e+300", " 2.50000 150000000000000000000     2"}},
+        // Padding the point form past the field keeps what fits, as for any number.
+        DbaseCase{"NegativeExponents",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "P"}});
+                      t.AddRecord('N', &kMinus2_5e_7);
+                      t.AddRecord('N', &k1e_10);
+                      t.AddRecord('N', &k1_23e15);
+                  },
+                  {{"P", 'N', 20, 10}},
+                  21,
+                  {"        -0.0000002500", "         0.0000000001", " 1234567890123450.000"}},
+        DbaseCase{"TextCutTo254",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "LONG"}, {'C', "NEXT"}});
+                      t.AddRecord('C', k300.c_str(), 'C', "z");
+                  },
+                  {{"LONG", 'C', 254, 0}, {"NEXT", 'C', 1, 0}},
+                  256,
+                  {" " + std::string(254, 'a') + "z"}},
+        DbaseCase{"EmptyTextColumn",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "EMPTY"}, {'C', "X"}});
+                      t.AddRecord('C', "", 'C', "x");
+                      t.AddRecord('C', "", 'C', "");
+                  },
+                  {{"EMPTY", 'C', 1, 0}, {"X", 'C', 1, 0}},
+                  3,
+                  {"  x", "   "}},
+        // Missing values are spaces, also in number, date and logical fields,
+        // and in a field defined after the record was added.
+        DbaseCase{"FewerValuesThanFields",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'L', "OK"}});
+                      t.AddRecord('C', "Nut", 0);
+                      t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230", 'L', &kTrue);
+                      t.AddRecord(0);
+                      AddFields(t, {{'C', "LATE"}});
+                      t.AddRecord('C', "ab", 'N', &k2, 'D', "20270101", 'L', &kFalse, 'C', "late");
+                  },
+                  {{"NAME", 'C', 4, 0},
+                   {"QTY", 'N', 3, 1},
+                   {"DAY", 'D', 8, 0},
+                   {"OK", 'L', 1, 0},
+                   {"LATE", 'C', 4, 0}},
+                  21,
+                  {" Nut " + std::string(16, ' '), " Bolt1.520261230T    ", std::string(21, ' '),
+                   " ab  2.020270101Flate"}},
+        // The dBASE file is binary: a newline in a name stays one byte.
+        DbaseCase{"NameWithNewline",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "A\nB"}});
+                      t.AddRecord('C', "v");
+                  },
+                  {{"A\nB", 'C', 1, 0}},
+                  2,
+                  {" v"}},
+        // No records: every field has length 1 (readers refuse 0), the
+        // record length 1 + n.
+        DbaseCase{"NoRecords",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'T', "AT"}});
+                  },
+                  {{"NAME", 'C', 1, 0}, {"QTY", 'N', 1, 0}, {"DAY", 'D', 1, 0}, {"ATTM9", 'C', 1, 0}},
+                  5,
+                  {}},
+        // Columns that only missing values reached have length 1 and a space.
+        DbaseCase{"OnlyMissingValues",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'L', "OK"}, {'D', "DAY"}});
+                      t.AddRecord('C', "ab", 'N', nullptr, 'L', nullptr, 'D', nullptr);
+                      t.AddRecord('C', nullptr, 'N', nullptr, 'L', nullptr, 'D', nullptr);
+                  },
+                  {{"NAME", 'C', 2, 0}, {"QTY", 'N', 1, 0}, {"OK", 'L', 1, 0}, {"DAY", 'D', 1, 0}},
+                  6,
+                  {" ab   ", "      "}}),
     [](const testing::TestParamInfo<DbaseCase>& info) { return std::string(info.param.name); });
 
 // 64 values in one call, as a host with a full table passes them.

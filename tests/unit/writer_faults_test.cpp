@@ -88,7 +88,7 @@ Pieces DbasePieces() {
     // Version, date (cleared), 3 records, header 6 * 32 + 33 = 225, record 33.
     std::string head("\x03\0\0\0\x03\0\0\0\xE1\0\x21\0", 12);
     head += std::string(20, '\0');
-    head += Descriptor("NAME", 'C', 6, 0) + Descriptor("DAY", 'D', 8, 0) + Descriptor("RATE", 'F', 6, 0) +
+    head += Descriptor("NAME", 'C', 6, 0) + Descriptor("DAY", 'D', 8, 0) + Descriptor("RATE", 'F', 6, 3) +
             Descriptor("OK", 'L', 1, 0) + Descriptor("QTY", 'N', 3, 0) + Descriptor("ATTM9", 'C', 8, 0) +
             "\x0D";
     return {head,

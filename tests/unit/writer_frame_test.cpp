@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
+#ifndef _WIN32
+#    include <sys/resource.h>
+
+#    include <csignal>
+#endif
+
 #include "dbfmt.h"
 #include "temp_files.h"
+#include "writer_tables.h"
 
 namespace {
 
@@ -20,9 +29,11 @@ using dbfmt_test::WriteFile;
 #ifdef _WIN32
 constexpr std::int32_t kMissingDirectory = 3;  // ERROR_PATH_NOT_FOUND
 constexpr std::int32_t kPathIsDirectory = 5;   // ERROR_ACCESS_DENIED
+constexpr std::int32_t kDiskFull = 112;        // ERROR_DISK_FULL
 #else
 constexpr std::int32_t kMissingDirectory = ENOENT;
 constexpr std::int32_t kPathIsDirectory = EISDIR;
+constexpr std::int32_t kDiskFull = ENOSPC;
 #endif
 
 struct Writer {
@@ -101,10 +112,83 @@ TEST_P(WriterFrameTest, RepeatedWritesFollowTheTable) {
     EXPECT_NE(Written(path), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWriters, WriterFrameTest,
-                         testing::Values(Writer{"Dbase", &DbFormatter::WriteDbase},
-                                         Writer{"Delimited", &DbFormatter::WriteDelimited},
-                                         Writer{"Columns", &DbFormatter::WriteColumns}),
+// A table whose files are some megabytes long.
+void FillMany(DbFormatter& table, int records) {
+    writer_tables::AddFields(table, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
+    for (int i = 0; i < records; ++i) {
+        const double qty = i * 0.25;
+        ASSERT_EQ(table.AddRecord('C', "a name of some length", 'N', &qty, 'D', "20261230"), DBFMT_OK);
+    }
+}
+
+// The folder of a small file system that the test script mounted (a few
+// dozen KiB), or none: then the test is skipped.
+const char* SmallFileSystem() {
+    const char* folder = std::getenv("DBFMT_TEST_SMALL_FS");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+}
+
+const Writer kWriters[] = {{"Dbase", &DbFormatter::WriteDbase},
+                           {"Delimited", &DbFormatter::WriteDelimited},
+                           {"Columns", &DbFormatter::WriteColumns}};
+
+// A full disk ends each write with the system's code; the file keeps what
+// fitted, and once it is removed a smaller table writes there again.  The
+// writers take turns, since they share the one small file system.
+TEST(WriterFrame, FullDiskReturnsItsCode) {
+    const char* folder = SmallFileSystem();
+    if (folder == nullptr) GTEST_SKIP() << "DBFMT_TEST_SMALL_FS names no small file system";
+    DbFormatter large, small;
+    FillMany(large, 100000);
+    writer_tables::FillRoad(small);
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        const std::string path = std::string(folder) + "/" + writer.name + ".out";
+        EXPECT_EQ((large.*writer.write)(path.c_str()), kDiskFull);
+        EXPECT_GT(ReadFile(path).size(), 0u);
+        std::remove(path.c_str());
+        EXPECT_EQ((small.*writer.write)(path.c_str()), DBFMT_OK);
+        EXPECT_GT(ReadFile(path).size(), 0u);
+        std::remove(path.c_str());
+    }
+}
+
+#ifndef _WIN32
+// Every byte goes nowhere on /dev/full: the first flush fails.
+TEST_P(WriterFrameTest, FullDeviceReturnsNoSpace) {
+    DbFormatter table;
+    writer_tables::FillRoad(table);
+    EXPECT_EQ(Write(table, "/dev/full"), ENOSPC);
+}
+
+// A write that fails part-way ends the walk: the file holds a prefix of
+// the complete file, as much as the system took, and the result is the
+// code of the failed write.
+TEST_P(WriterFrameTest, FailedWriteEndsTheFileWhereItFailed) {
+    DbFormatter table;
+    FillMany(table, 20000);
+    const std::string complete = dir.File("complete.out"), cut = dir.File("cut.out");
+    ASSERT_EQ(Write(table, complete), DBFMT_OK);
+
+    constexpr rlim_t kLimit = 50000;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = kLimit;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the signal
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::int32_t result = Write(table, cut);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(result, EFBIG);
+    const std::string whole = Written(complete), part = Written(cut);
+    EXPECT_EQ(part.size(), kLimit);
+    EXPECT_EQ(whole.compare(0, part.size(), part), 0);
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(AllWriters, WriterFrameTest, testing::ValuesIn(kWriters),
                          [](const testing::TestParamInfo<Writer>& info) {
                              return std::string(info.param.name);
                          });

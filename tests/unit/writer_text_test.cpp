@@ -98,13 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                      t.AddRecord('C', "yz");
                  },
                  Lines({"A", "x", "yz"}), Lines({"A   ", "x   ", "yz  "})},
-        // Commas, quotes and spaces are written as they are.
-        TextCase{"NothingQuoted",
+        // Quotes only around a text holding a comma or CR, or beginning with a
+        // quote; inner quotes doubled.  Everything else, quotes inside a text
+        // and spaces included, is written as it is.  Column files never quote.
+        TextCase{"QuotedOnlyWhereNeeded",
                  [](DbFormatter& t) {
-                     AddFields(t, {{'C', "N,AME"}, {'C', "V"}});
-                     t.AddRecord('C', "a,\"b\"", 'C', "  x ");
+                     AddFields(t, {{'C', "NAME, FULL"}, {'C', "V"}, {'D', "DAY"}});
+                     t.AddRecord('C', "Hinge \"Heavy\", 100 mm", 'C', "Wood screw 2\" brass", 'D', "2026,230");
+                     t.AddRecord('C', "\"quoted", 'C', " spaced ", 'D', "\"0261230");
+                     t.AddRecord('C', "cr\rinside", 'C', "", 'D', "20261230");
                  },
-                 Lines({"N,AME,V", "a,\"b\",  x "}), Lines({"N,AME  V     ", "a,\"b\"    x   "})},
+                 Lines({"\"NAME, FULL\",V,DAY", "\"Hinge \"\"Heavy\"\", 100 mm\",Wood screw 2\" brass,\",2/30/2026\"",
+                        "\"\"\"quoted\", spaced ,12/30/\"026", "\"cr\rinside\",,12/30/2026"}),
+                 Lines({Cell("NAME, FULL", 23) + Cell("V", 21) + Cell("DAY", 12),
+                        Cell("Hinge \"Heavy\", 100 mm", 23) + Cell("Wood screw 2\" brass", 21) + Cell(",2/30/2026", 12),
+                        Cell("\"quoted", 23) + Cell(" spaced ", 21) + Cell("12/30/\"026", 12),
+                        Cell("cr\rinside", 23) + Cell("", 21) + Cell("12/30/2026", 12)})},
         TextCase{"EmptyTextValues",
                  [](DbFormatter& t) {
                      AddFields(t, {{'C', "E"}, {'C', "X"}});
@@ -164,13 +173,26 @@ INSTANTIATE_TEST_SUITE_P(
                      t.AddRecord('C', kHuge.c_str(), 'C', "y");
                  },
                  Lines({"A,B", kHuge + ",y"}), Lines({Cell("A", 40002) + Cell("B", 3), kHuge + "  " + Cell("y", 3)})},
-        // A newline in a name splits the header line and becomes CR LF too.
+        // A newline in a name becomes CR LF too; the comma-separated file
+        // quotes the name around it.
         TextCase{"NameWithNewline",
                  [](DbFormatter& t) {
                      AddFields(t, {{'C', "A\nB"}, {'C', "C"}});
                      t.AddRecord('C', "v", 'C', "w");
                  },
-                 Lines({"A", "B,C", "v,w"}), Lines({"A", "B  C  ", "v    w  "})}),
+                 Lines({"\"A", "B\",C", "v,w"}), Lines({"A", "B  C  ", "v    w  "})},
+        // Null pointers are missing values anywhere in a record: empty in
+        // both files, and they widen no column.
+        TextCase{"MissingValuesMidRecord",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}, {'L', "OK"}});
+                     t.AddRecord('C', nullptr, 'N', &k12_25, 'D', nullptr, 'L', &kTrue);
+                     t.AddRecord('C', "Nut", 'N', nullptr, 'D', "20261230", 'L', nullptr);
+                 },
+                 Lines({"NAME,QTY,DAY,OK", ",12.25,,T", "Nut,,12/30/2026,"}),
+                 Lines({Cell("NAME", 6) + Cell("QTY", 7) + Cell("DAY", 12) + Cell("OK", 4),
+                        Cell("", 6) + Cell("12.25", 7) + Cell("", 5) + Cell("T", 4),
+                        Cell("Nut", 6) + Cell("", 7) + Cell("12/30/2026", 12) + Cell("", 4)})}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

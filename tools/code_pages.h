@@ -1,0 +1,39 @@
+// The code pages that --encoding converts names and text values to, from
+// the UTF-8 of the input, and what the dBASE file says about each: the
+// language-driver byte that readers know and the text of a .cpg file.
+#ifndef DBFMT_TOOLS_CODE_PAGES_H
+#define DBFMT_TOOLS_CODE_PAGES_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dbfmt_cli {
+
+struct CodePage {
+    const char* name;                 // as --encoding takes it and messages show it
+    const char* cpg_text;             // the .cpg file's contents
+    unsigned char language_driver;    // byte 29 of the dBASE header; 0 when readers know none
+    const std::uint16_t* upper_half;  // characters of bytes 0x80 to 0xFF (0: none); null for
+                                      // ISO-8859-1 (the byte is the character) and UTF-8
+    bool utf8;
+};
+
+// The code page for a name in any case (cp1252, windows-1252, 1252, cp850,
+// cp437, iso-8859-1, latin1, utf-8, utf8), or null.
+const CodePage* FindCodePage(std::string_view name);
+// The names --encoding takes, for messages.
+extern const char* const kCodePageList;
+
+// Converts UTF-8 text into the code page, appending to out.  On a
+// character the code page lacks, or bytes that are not UTF-8, returns
+// false with problem in words.
+bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem);
+
+// The longest start of text of at most limit bytes that ends on a whole
+// UTF-8 character.
+std::size_t WholeCharacterPrefix(std::string_view text, std::size_t limit);
+
+}  // namespace dbfmt_cli
+
+#endif
