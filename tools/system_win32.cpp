@@ -179,7 +179,9 @@ std::string NameOf(const std::string& path) {
 // Names differ on Windows only when they differ beyond their letters' case.
 std::string FoldCase(const std::string& name) {
     std::wstring wide = Wide(name);
-    if (!wide.empty()) CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
+    if (!wide.empty())
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()), &wide[0],
+                     static_cast<int>(wide.size()));
     return Narrow(wide.c_str(), static_cast<int>(wide.size()));
 }
 
