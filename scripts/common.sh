@@ -72,3 +72,26 @@ unmount_small_fs() {
     umount "$DBFMT_SMALL_FS_DIR" && rmdir "$DBFMT_SMALL_FS_DIR"
     DBFMT_SMALL_FS_DIR=
 }
+
+# mingw-w64 for both word sizes and wine to run what it builds (32-bit wine
+# needs Debian's i386 architecture).
+need_windows_cross() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        [ "$(id -u)" -eq 0 ] || { echo "32-bit wine needs the i386 architecture: run as root" >&2; return 1; }
+        dpkg --add-architecture i386
+        apt-get update >/dev/null
+    fi
+    need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
+    export WINEDEBUG=-all
+    # No Mono or Gecko: nothing here needs them, and asking for them stalls.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Makes the wine prefix PREFIX for WINEARCH (win64 or win32) with the wine
+# program WINE, unless it exists.
+need_wine_prefix() {
+    local prefix=$1 winearch=$2 wine=$3
+    [ -f "$prefix/system.reg" ] && return 0
+    WINEPREFIX=$prefix WINEARCH=$winearch "$wine" wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver -w
+}
