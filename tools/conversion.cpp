@@ -207,6 +207,7 @@ void InferTypes(const InputText& input, const MissingValues& missing, std::vecto
         for (std::size_t k = 0; k < untyped_count; ++k) {
             const std::size_t i = untyped[k];
             if (i >= row.size()) break;
+            if (!inference.Open(i)) continue;
             const std::string_view cell = row.cell(i);
             if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
         }
@@ -319,6 +320,7 @@ public:
             return false;
         }
         bool ok = true;
+        row_has_line_break_ = row.has_line_break;
         for (std::size_t i = 0; i < row.size(); ++i) {
             const std::string message = ConvertCell(row, i);
             if (!message.empty()) {
@@ -343,12 +345,13 @@ private:
     MissingValues missing_;
     RowValues values_;
     LongTexts long_texts_;
+    bool row_has_line_break_ = false;
 };
 
 std::string RowConverter::ConvertText(std::string_view cell, const char* c_string, std::size_t i) {
     const char* value = c_string;
     std::size_t length = cell.size();
-    if (HasLineBreak(cell)) {
+    if (row_has_line_break_ && HasLineBreak(cell)) {
         if (!options_.join_lines) {
             return "the value holds a line break, which a text field cannot store; give --join-lines to "
                    "write each line break inside a value as one space";
@@ -382,13 +385,13 @@ std::string RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
         values_.arguments.values[i] = nullptr;
         return {};
     }
-    if (std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
+    if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
         return "the value holds a NUL byte (is the input a text file?)";
     }
     if (field.type == 'C') return ConvertText(cell, row.c_str(i), i);
     std::string joined;
     std::string_view text = TrimBlanks(cell);
-    if (options_.join_lines && HasLineBreak(text)) {
+    if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
@@ -465,7 +468,7 @@ BuildResult FillTable(const InputText& input, const ConversionOptions& options,
         }
         // After a problem the rest is still checked, but no longer stored.
         if (converter.Convert(row, problems) && problems.messages.empty()) {
-            const std::int32_t result = AddRecordFrom(table, converter.arguments());
+            const std::int32_t result = AddRecordFrom(table, converter.arguments(), fields.size());
             if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
             if (result != DBFMT_OK) {
                 problems.Add(Where(input, row.line) + "the library refused the record (result " +

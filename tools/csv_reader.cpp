@@ -54,10 +54,13 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
 
     row.Clear();
     row.line = line_;
+    row.has_line_break = false;
     for (;;) {
         row.Begin(line_);
         if (text_[position_] == '"') {
+            const long before = line_;
             if (!ReadQuotedCell(row.text_, row.size())) return Status::kError;
+            if (line_ != before) row.has_line_break = true;
         } else {
             ReadPlainCell(row.text_);
         }

@@ -23,6 +23,8 @@ public:
     // The line on which cell i starts.
     long cell_line(std::size_t i) const { return cell_lines_[i]; }
     long line = 0;  // the line on which the row starts
+    // Some quoted cell of the row holds a line break (a plain cell never does).
+    bool has_line_break = false;
 
     // The cells as strings, for tests.
     std::vector<std::string> Cells() const;
