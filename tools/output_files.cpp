@@ -42,6 +42,7 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {
+    if (code == DBFMT_NO_MEMORY) return "out of memory while writing " + shown;
     std::string message = verb + shown + ": " + ResultInWords(code);
     if (sys::IsDiskFull(code)) message += " (is the disk full?)";
     return message;
