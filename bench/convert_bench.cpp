@@ -40,6 +40,7 @@ void WriteCsv(const std::string& path, long n) {
 // Runs body in a child process; returns its result and peak memory.
 template <class Body>
 Run InChild(Body body) {
+    std::fflush(stdout);  // else the child copies what is buffered
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) measure::Fail("no pipe");
     const pid_t child = ::fork();
@@ -86,6 +87,7 @@ Run LibraryJob(long n, const std::string& path) {
 
 // A program run to its end: wall time and peak memory.
 Run Command(const std::vector<std::string>& words) {
+    std::fflush(stdout);
     const double start = measure::Now();
     const pid_t child = ::fork();
     if (child < 0) measure::Fail("cannot fork");
@@ -147,7 +149,6 @@ int main(int argc, char** argv) {
     WriteCsv(csv, n);
     std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d\n", n,
                 static_cast<double>(measure::ReadWhole(csv).size()) / 1e6, dir.c_str(), repeats);
-    std::fflush(stdout);  // before the children copy the buffer
 
     const Run library = Best(repeats, [&] { return LibraryJob(n, dbf); });
     const Run schema = Best(repeats, [&] {

@@ -16,18 +16,13 @@ std::vector<std::string> CsvRow::Cells() const {
 
 void CsvRow::Clear() {
     text_.clear();
-    starts_.clear();
-    lengths_.clear();
-    cell_lines_.clear();
+    cells_.clear();
 }
 
-void CsvRow::Begin(long cell_line) {
-    starts_.push_back(text_.size());
-    cell_lines_.push_back(cell_line);
-}
+void CsvRow::Begin(long cell_line) { cells_.push_back({text_.size(), 0, cell_line}); }
 
 void CsvRow::End() {
-    lengths_.push_back(text_.size() - starts_.back());
+    cells_.back().length = text_.size() - cells_.back().start;
     text_.push_back('\0');
 }
 

@@ -55,7 +55,7 @@ int Convert(const Options& options) {
     if (problems.stopped_early)
         Complain("stopped checking after " + std::to_string(problems.messages.size()) + " errors");
     if (built == BuildResult::kNoMemory) {
-        Complain("out of memory while reading " + input.name);
+        Complain("out of memory while storing the records of " + input.name);
         Complain("no file was written");
         return kCannotWrite;
     }
