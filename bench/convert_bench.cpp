@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measure.h"
@@ -22,7 +23,8 @@ namespace {
 
 struct Run {
     double seconds;
-    double peak_bytes;  // peak resident size of the process
+    double peak_bytes;       // peak resident size of the process
+    double own_seconds = 0;  // the command's own figure, without starting and ending the process
 };
 
 // The W1 records as the command reads them.
@@ -85,8 +87,9 @@ Run LibraryJob(long n, const std::string& path) {
     return {timed.seconds, memory.peak_bytes};
 }
 
-// A program run to its end: wall time and peak memory.
-Run Command(const std::vector<std::string>& words) {
+// A program run to its end: wall time and peak memory, and the time in
+// dbfmt's closing line "... (1.23 s)" when it gives one.
+Run Command(const std::vector<std::string>& words, const std::string& output_file) {
     std::fflush(stdout);
     const double start = measure::Now();
     const pid_t child = ::fork();
@@ -95,7 +98,7 @@ Run Command(const std::vector<std::string>& words) {
         std::vector<char*> argv;
         for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(127);
+        if (std::freopen(output_file.c_str(), "w", stdout) == nullptr) ::_exit(127);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
@@ -104,7 +107,11 @@ Run Command(const std::vector<std::string>& words) {
     ::wait4(child, &status, 0, &usage);
     const double seconds = measure::Now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) measure::Fail("failed: " + words[0] + " " + words[1]);
-    return {seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+    Run run{seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+    const std::string said = measure::ReadWhole(output_file);
+    const std::size_t open = said.rfind('(');
+    if (open != std::string::npos) run.own_seconds = std::atof(said.c_str() + open + 1);
+    return run;
 }
 
 Run Best(int repeats, const std::function<Run()>& body) {
@@ -112,6 +119,7 @@ Run Best(int repeats, const std::function<Run()>& body) {
     for (int r = 0; r < repeats; ++r) {
         const Run run = body();
         if (run.seconds < best.seconds) best.seconds = run.seconds;
+        if (r == 0 || run.own_seconds < best.own_seconds) best.own_seconds = run.own_seconds;
         if (run.peak_bytes > best.peak_bytes) best.peak_bytes = run.peak_bytes;
     }
     return best;
@@ -146,30 +154,42 @@ int main(int argc, char** argv) {
     if (dbfmt.empty() || n <= 0 || repeats <= 0) measure::Fail("give --dbfmt PATH, and N and R above 0");
     const std::string csv = dir + "/w1-convert.csv";
     const std::string dbf = dir + "/w1-convert.dbf";
+    const std::string said = dir + "/w1-convert.out";
     WriteCsv(csv, n);
     std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d\n", n,
                 static_cast<double>(measure::ReadWhole(csv).size()) / 1e6, dir.c_str(), repeats);
 
     const Run library = Best(repeats, [&] { return LibraryJob(n, dbf); });
     const Run schema = Best(repeats, [&] {
-        return Command({dbfmt, "convert", csv, "--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf});
+        return Command({dbfmt, "convert", csv, "--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf},
+                       said);
     });
     const Run infer = Best(repeats, [&] {
-        return Command({dbfmt, "convert", csv, "--infer", "--dbf", dbf});
+        return Command({dbfmt, "convert", csv, "--infer", "--dbf", dbf}, said);
     });
     const double per = static_cast<double>(n);
-    std::printf("%-28s %8s %8s %14s\n", "job", "seconds", "x lib", "peak B/record");
-    std::printf("%-28s %8.3f %8s %14.1f\n", "library AddRecord+WriteDbase", library.seconds, "1.00",
-                library.peak_bytes / per);
-    std::printf("%-28s %8.3f %8.2f %14.1f\n", "dbfmt convert --schema", schema.seconds,
-                schema.seconds / library.seconds, schema.peak_bytes / per);
-    std::printf("%-28s %8.3f %8.2f %14.1f\n", "dbfmt convert --infer", infer.seconds,
-                infer.seconds / library.seconds, infer.peak_bytes / per);
+    // "own": the time dbfmt reports itself, from reading to the last
+    // rename, without the start and the end of the process (which unmaps
+    // the table's memory); the library job's clock sees neither either.
+    std::printf("%-28s %8s %8s %8s %8s %14s\n", "job", "seconds", "x lib", "own s", "own x", "peak B/record");
+    std::printf("%-28s %8.3f %8s %8s %8s %14.1f\n", "library AddRecord+WriteDbase", library.seconds, "1.00",
+                "", "", library.peak_bytes / per);
+    for (const auto& [name, run] : {std::pair<const char*, Run>{"dbfmt convert --schema", schema},
+                                    std::pair<const char*, Run>{"dbfmt convert --infer", infer}}) {
+        std::printf("%-28s %8.3f %8.2f %8.2f %8.2f %14.1f\n", name, run.seconds,
+                    run.seconds / library.seconds, run.own_seconds, run.own_seconds / library.seconds,
+                    run.peak_bytes / per);
+    }
+    std::printf(
+        "convert ratios: --schema %.2f, --infer %.2f (targets 1.25 and 1.5); memory %+.1f bytes/record "
+        "(target at most +64)\n",
+        schema.seconds / library.seconds, infer.seconds / library.seconds,
+        (schema.peak_bytes - library.peak_bytes) / per);
     if (ogr2ogr) {
         const std::string shp_dir = dir + "/w1-ogr";
         const Run gdal = Best(1, [&] {
             std::system(("rm -rf '" + shp_dir + "'").c_str());
-            return Command({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv});
+            return Command({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said);
         });
         std::printf("%-28s %8.3f %8.2f %14.1f\n", "ogr2ogr (one run)", gdal.seconds,
                     gdal.seconds / library.seconds, gdal.peak_bytes / per);
@@ -177,5 +197,6 @@ int main(int argc, char** argv) {
     }
     std::remove(csv.c_str());
     std::remove(dbf.c_str());
+    std::remove(said.c_str());
     return 0;
 }
