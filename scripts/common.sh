@@ -2,7 +2,7 @@
 
 # The project's root, whatever folder the script was started from.
 DBFMT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Installs the Debian packages named, those not installed yet.  As root
 # with apt-get; otherwise it says what is missing and fails.

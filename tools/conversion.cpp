@@ -207,6 +207,7 @@ void InferTypes(const InputText& input, const MissingValues& missing, std::vecto
         for (std::size_t k = 0; k < untyped_count; ++k) {
             const std::size_t i = untyped[k];
             if (i >= row.size()) break;
+            if (!inference.Open(i)) continue;
             const std::string_view cell = row.cell(i);
             if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
         }
@@ -319,10 +320,10 @@ public:
             return false;
         }
         bool ok = true;
+        row_has_line_break_ = row.has_line_break;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            const std::string message = ConvertCell(row, i);
-            if (!message.empty()) {
-                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message);
+            if (!ConvertCell(row, i)) {
+                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message_);
                 ok = false;
             }
         }
@@ -334,8 +335,13 @@ public:
     const LongTexts& long_texts() const { return long_texts_; }
 
 private:
-    std::string ConvertCell(const CsvRow& row, std::size_t i);
-    std::string ConvertText(std::string_view cell, const char* c_string, std::size_t i);
+    // Each returns false with message_ telling what is wrong with the cell.
+    bool ConvertCell(const CsvRow& row, std::size_t i);
+    bool ConvertText(std::string_view cell, const char* c_string, std::size_t i);
+    bool Refuse(std::string message) {
+        message_ = std::move(message);
+        return false;
+    }
 
     const InputText& input_;
     const ConversionOptions& options_;
@@ -343,15 +349,18 @@ private:
     MissingValues missing_;
     RowValues values_;
     LongTexts long_texts_;
+    bool row_has_line_break_ = false;
+    std::string message_;
 };
 
-std::string RowConverter::ConvertText(std::string_view cell, const char* c_string, std::size_t i) {
+bool RowConverter::ConvertText(std::string_view cell, const char* c_string, std::size_t i) {
     const char* value = c_string;
     std::size_t length = cell.size();
-    if (HasLineBreak(cell)) {
+    if (row_has_line_break_ && HasLineBreak(cell)) {
         if (!options_.join_lines) {
-            return "the value holds a line break, which a text field cannot store; give --join-lines to "
-                   "write each line break inside a value as one space";
+            return Refuse(
+                "the value holds a line break, which a text field cannot store; give --join-lines to "
+                "write each line break inside a value as one space");
         }
         values_.texts[i] = JoinLines(cell);
         value = values_.texts[i].c_str();
@@ -359,7 +368,7 @@ std::string RowConverter::ConvertText(std::string_view cell, const char* c_strin
     if (options_.encoding != nullptr) {
         std::string converted;
         std::string problem;
-        if (!ConvertFromUtf8(*options_.encoding, value, converted, problem)) return problem;
+        if (!ConvertFromUtf8(*options_.encoding, value, converted, problem)) return Refuse(problem);
         values_.texts[i].swap(converted);
         value = values_.texts[i].c_str();
         length = values_.texts[i].size();
@@ -369,26 +378,25 @@ std::string RowConverter::ConvertText(std::string_view cell, const char* c_strin
         if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
     }
     values_.arguments.values[i] = value;
-    return {};
+    return true;
 }
 
-// Converts cell i for its field into values; returns the message of what
-// is wrong with it, or an empty string.
-std::string RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
+// Converts cell i for its field into values.
+bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
     const FieldSpec& field = fields_[i];
     const std::string_view cell = row.cell(i);
     values_.arguments.letters[i] = field.type;
     if (missing_.IsMissing(cell, field.type)) {
         values_.arguments.values[i] = nullptr;
-        return {};
+        return true;
     }
-    if (std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
-        return "the value holds a NUL byte (is the input a text file?)";
+    if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
+        return Refuse("the value holds a NUL byte (is the input a text file?)");
     }
     if (field.type == 'C') return ConvertText(cell, row.c_str(i), i);
     std::string joined;
     std::string_view text = TrimBlanks(cell);
-    if (options_.join_lines && HasLineBreak(text)) {
+    if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
@@ -412,13 +420,14 @@ std::string RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
             break;
     }
     if (result.status == ParseStatus::kBadForm) {
-        return std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell);
+        return Refuse(std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell));
     }
     if (result.status == ParseStatus::kImpossible) {
-        return Quoted(text) + " is not a " + (field.type == 'F' || field.type == 'N' ? "usable " : "real ") +
-               TypeNoun(field.type) + ": " + result.reason;
+        return Refuse(Quoted(text) + " is not a " +
+                      (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
+                      ": " + result.reason);
     }
-    return {};
+    return true;
 }
 
 void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
@@ -465,7 +474,7 @@ BuildResult FillTable(const InputText& input, const ConversionOptions& options,
         }
         // After a problem the rest is still checked, but no longer stored.
         if (converter.Convert(row, problems) && problems.messages.empty()) {
-            const std::int32_t result = AddRecordFrom(table, converter.arguments());
+            const std::int32_t result = AddRecordFrom(table, converter.arguments(), fields.size());
             if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
             if (result != DBFMT_OK) {
                 problems.Add(Where(input, row.line) + "the library refused the record (result " +

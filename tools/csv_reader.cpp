@@ -16,18 +16,13 @@ std::vector<std::string> CsvRow::Cells() const {
 
 void CsvRow::Clear() {
     text_.clear();
-    starts_.clear();
-    lengths_.clear();
-    cell_lines_.clear();
+    cells_.clear();
 }
 
-void CsvRow::Begin(long cell_line) {
-    starts_.push_back(text_.size());
-    cell_lines_.push_back(cell_line);
-}
+void CsvRow::Begin(long cell_line) { cells_.push_back({text_.size(), 0, cell_line}); }
 
 void CsvRow::End() {
-    lengths_.push_back(text_.size() - starts_.back());
+    cells_.back().length = text_.size() - cells_.back().start;
     text_.push_back('\0');
 }
 
@@ -54,10 +49,13 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
 
     row.Clear();
     row.line = line_;
+    row.has_line_break = false;
     for (;;) {
         row.Begin(line_);
         if (text_[position_] == '"') {
+            const long before = line_;
             if (!ReadQuotedCell(row.text_, row.size())) return Status::kError;
+            if (line_ != before) row.has_line_break = true;
         } else {
             ReadPlainCell(row.text_);
         }

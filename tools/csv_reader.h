@@ -17,12 +17,14 @@ namespace dbfmt_cli {
 // bytes are followed by a NUL, so a cell is also a C string.
 class CsvRow {
 public:
-    std::size_t size() const { return starts_.size(); }
-    std::string_view cell(std::size_t i) const { return {text_.data() + starts_[i], lengths_[i]}; }
-    const char* c_str(std::size_t i) const { return text_.data() + starts_[i]; }
+    std::size_t size() const { return cells_.size(); }
+    std::string_view cell(std::size_t i) const { return {text_.data() + cells_[i].start, cells_[i].length}; }
+    const char* c_str(std::size_t i) const { return text_.data() + cells_[i].start; }
     // The line on which cell i starts.
-    long cell_line(std::size_t i) const { return cell_lines_[i]; }
+    long cell_line(std::size_t i) const { return cells_[i].line; }
     long line = 0;  // the line on which the row starts
+    // Some quoted cell of the row holds a line break (a plain cell never does).
+    bool has_line_break = false;
 
     // The cells as strings, for tests.
     std::vector<std::string> Cells() const;
@@ -33,10 +35,13 @@ private:
     void Begin(long cell_line);
     void End();
 
+    struct Cell {
+        std::size_t start;
+        std::size_t length;
+        long line;
+    };
     std::string text_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::size_t> lengths_;
-    std::vector<long> cell_lines_;
+    std::vector<Cell> cells_;
 };
 
 struct CsvError {

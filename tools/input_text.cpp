@@ -1,5 +1,7 @@
 #include "input_text.h"
 
+#include <cstring>
+
 #include "system.h"
 
 namespace dbfmt_cli {
@@ -47,6 +49,7 @@ bool ReadInput(const std::string& path, InputText& input, std::string& error, Pr
         error = "cannot read " + input.name + ": " + sys::ErrorText(code);
         return false;
     }
+    input.holds_nul = std::memchr(input.text.data(), '\0', input.text.size()) != nullptr;
     return true;
 }
 

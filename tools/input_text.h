@@ -13,6 +13,7 @@ namespace dbfmt_cli {
 struct InputText {
     std::string name;  // as messages show it: the path, or "standard input"
     std::string text;
+    bool holds_nul = false;  // a NUL byte anywhere: cells are then checked one by one
 };
 
 // path "-" reads standard input.  On failure, error says why in words.

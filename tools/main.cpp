@@ -2,6 +2,7 @@
 // and a column-aligned text file, through the dbfmt library.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace {
 using namespace dbfmt_cli;
 
 enum ExitStatus { kDone = 0, kBadInput = 1, kBadUsage = 2, kCannotWrite = 3 };
+
+constexpr std::int32_t kRecordsNotReleased = 100000;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "dbfmt: %s\n", message.c_str()); }
 
@@ -52,7 +55,7 @@ int Convert(const Options& options) {
     if (problems.stopped_early)
         Complain("stopped checking after " + std::to_string(problems.messages.size()) + " errors");
     if (built == BuildResult::kNoMemory) {
-        Complain("out of memory while reading " + input.name);
+        Complain("out of memory while storing the records of " + input.name);
         Complain("no file was written");
         return kCannotWrite;
     }
@@ -83,6 +86,13 @@ int Convert(const Options& options) {
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
                  Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
                  OutputList(options.outputs).c_str(), took.count());
+    // Taking a large table apart block by block costs a tenth of the run;
+    // the system takes the process's memory back at once.  Smaller tables
+    // are released as usual, so that leak checks still see every block.
+    if (table.recordCount >= kRecordsNotReleased) {
+        std::fflush(nullptr);
+        std::_Exit(kDone);
+    }
     return kDone;
 }
 

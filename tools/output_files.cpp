@@ -42,6 +42,7 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {
+    if (code == DBFMT_NO_MEMORY) return "out of memory while writing " + shown;
     std::string message = verb + shown + ": " + ResultInWords(code);
     if (sys::IsDiskFull(code)) message += " (is the disk full?)";
     return message;
@@ -120,7 +121,7 @@ void PutBack(const Placement& placement) {
 bool Commit(std::vector<Placement>& placements, std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
     // failure there still leaves every file as it was.
-    for (Placement& placement : placements) {
+    for (const Placement& placement : placements) {
         if (!placement.copied) continue;
         const int code = placement.standard_output ? sys::CopyFileToStandardOutput(placement.temporary)
                                                    : sys::CopyFileInto(placement.temporary, placement.target);

@@ -5,6 +5,7 @@
 #ifndef DBFMT_TOOLS_RECORD_CALL_H
 #define DBFMT_TOOLS_RECORD_CALL_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dbfmt.h"
@@ -17,7 +18,8 @@ struct RecordArguments {
     const void* values[DBFMT_MAX_FIELDS] = {};
 };
 
-std::int32_t AddRecordFrom(DbFormatter& table, const RecordArguments& record);
+// field_count: the table's fields; pairs after them are not passed.
+std::int32_t AddRecordFrom(DbFormatter& table, const RecordArguments& record, std::size_t field_count);
 
 }  // namespace dbfmt_cli
 

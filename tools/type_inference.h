@@ -18,6 +18,11 @@ public:
     // cell is column's value in one row, not a missing value.
     void Observe(std::size_t column, std::string_view cell);
     char TypeOf(std::size_t column) const;
+    // False once only text is left for the column: its cells need no look.
+    bool Open(std::size_t column) const {
+        const Candidates& c = columns_[column];
+        return c.number || c.date || c.time || c.logical;
+    }
 
 private:
     struct Candidates {

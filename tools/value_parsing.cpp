@@ -1,6 +1,7 @@
 #include "value_parsing.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace dbfmt_cli {
@@ -56,13 +57,45 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+// Most numbers in tables are short decimals such as 1234.25: with at most
+// 15 digits they are an exact integer divided by an exact power of ten, and
+// one division rounds correctly, so the result equals from_chars' own.
+bool ParseShortDecimal(std::string_view text, double& value) {
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) at = 1;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;  // digits after the point, once a point was seen
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15) return false;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 ParseResult ParseNumber(std::string_view text, double& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return BadForm();
+    if (ParseShortDecimal(text, value)) return {};
     // from_chars also reads "inf", "nan" and friends; a table of numbers has
     // no use for them, so only digits, a sign, a point and an exponent pass.
     for (char c : text) {
-        if (std::strchr("0123456789.-eE", c) == nullptr) return BadForm();
+        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E';
+        if (!allowed) return BadForm();
     }
     const char* end = text.data() + text.size();
     const std::from_chars_result parsed = std::from_chars(text.data(), end, value);
@@ -72,20 +105,25 @@ ParseResult ParseNumber(std::string_view text, double& value) {
 }
 
 ParseResult ParseDate(std::string_view text, DateTimeText& out) {
-    std::string digits;
+    // The digits in the order YYYYMMDD, wherever the form puts them.
+    char digits[8];
+    const auto take = [&](std::size_t at, std::size_t count, char* to) { text.copy(to, count, at); };
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        digits.append(text.substr(0, 4)).append(text.substr(5, 2)).append(text.substr(8, 2));
+        take(0, 4, digits), take(5, 2, digits + 4), take(8, 2, digits + 6);
     } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
         // MM/DD/YYYY, as the comma-separated and column files show a date.
-        digits.append(text.substr(6, 4)).append(text.substr(0, 2)).append(text.substr(3, 2));
+        take(6, 4, digits), take(0, 2, digits + 4), take(3, 2, digits + 6);
     } else if (text.size() == 8) {
-        digits.assign(text);
+        take(0, 8, digits);
+    } else {
+        return BadForm();
     }
-    if (digits.size() != 8 || !AllDigits(digits)) return BadForm();
+    const std::string_view d(digits, sizeof digits);
+    if (!AllDigits(d)) return BadForm();
 
-    const int year = DigitsValue(std::string_view(digits).substr(0, 4));
-    const int month = DigitsValue(std::string_view(digits).substr(4, 2));
-    const int day = DigitsValue(std::string_view(digits).substr(6, 2));
+    const int year = DigitsValue(d.substr(0, 4));
+    const int month = DigitsValue(d.substr(4, 2));
+    const int day = DigitsValue(d.substr(6, 2));
     if (year == 0) return Impossible("there is no year 0");
     if (month < 1 || month > 12) return Impossible("there is no month " + std::to_string(month));
     const int days = DaysInMonth(year, month);
@@ -93,7 +131,7 @@ ParseResult ParseDate(std::string_view text, DateTimeText& out) {
         return Impossible(std::string(MonthName(month)) + " " + std::to_string(year) + " has " +
                           std::to_string(days) + " days");
     }
-    std::memcpy(out.data(), digits.data(), 8);
+    std::memcpy(out.data(), digits, 8);
     out[8] = '\0';
     return {};
 }
@@ -123,13 +161,34 @@ ParseResult ParseTime(std::string_view text, DateTimeText& out) {
 }
 
 ParseResult ParseLogical(std::string_view text, char& flag) {
-    for (const char* word : {"t", "y", "true", "yes", "1"}) {
+    // The one-letter words first: they are the common ones.
+    if (text.size() == 1) {
+        switch (text[0]) {
+            case 'T':
+            case 't':
+            case 'Y':
+            case 'y':
+            case '1':
+                flag = 1;
+                return {};
+            case 'F':
+            case 'f':
+            case 'N':
+            case 'n':
+            case '0':
+                flag = 0;
+                return {};
+            default:
+                return BadForm();
+        }
+    }
+    for (const char* word : {"true", "yes"}) {
         if (EqualsIgnoringCase(text, word)) {
             flag = 1;
             return {};
         }
     }
-    for (const char* word : {"f", "n", "false", "no", "0"}) {
+    for (const char* word : {"false", "no"}) {
         if (EqualsIgnoringCase(text, word)) {
             flag = 0;
             return {};

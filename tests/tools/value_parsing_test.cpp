@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "field_types.h"
@@ -87,6 +90,29 @@ TEST(ParseNumber, ReadsDecimalNumbersOnly) {
         if (c.status == ParseStatus::kOk) {
             EXPECT_EQ(value, c.value) << c.input;
         }
+    }
+}
+
+// Short decimals take a quicker path than from_chars: both must give the
+// same double, to the last bit, the correctly rounded one strtod gives.
+TEST(ParseNumber, ShortDecimalsRoundAsStrtodDoes) {
+    std::uint64_t state = 88172645463325252u;
+    const auto next = [&] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 16);
+        std::string text = next() % 2 ? "-" : "";
+        const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        double value = 0;
+        ASSERT_EQ(ParseNumber(text, value).status, ParseStatus::kOk) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
     }
 }
 

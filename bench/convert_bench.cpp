@@ -1,0 +1,202 @@
+// dbfmt-convert-bench: the dbfmt command on W1 as a CSV file, side by side
+// with the library job it stands for (AddRecord of the same records, then
+// WriteDbase), in one run: best of --repeat runs each, and the peak
+// resident memory per record of each.  With --ogr2ogr, GDAL's ogr2ogr
+// converts the same CSV file to a dBASE file too, for comparison.
+//
+//   dbfmt-convert-bench --dbfmt PATH [--n 1000000] [--dir DIR] [--repeat 3] [--ogr2ogr]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "measure.h"
+#include "w1.h"
+
+namespace {
+
+struct Run {
+    double seconds;
+    double peak_bytes;       // peak resident size of the process
+    double own_seconds = 0;  // the command's own figure, without starting and ending the process
+};
+
+// The W1 records as the command reads them.
+void WriteCsv(const std::string& path, long n) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) measure::Fail("cannot create " + path);
+    std::fputs("NAME,QTY,PRICE,DAY,OK\n", out);
+    for (long i = 0; i < n; ++i) {
+        const w1::Values v = w1::Make(i);
+        std::fprintf(out, "%s,%.15g,%.15g,%s,%s\n", v.name, v.qty, v.price, v.day, v.ok ? "T" : "F");
+    }
+    if (std::fclose(out) != 0) measure::Fail("cannot write " + path);
+}
+
+// Runs body in a child process; returns its result and peak memory.
+template <class Body>
+Run InChild(Body body) {
+    std::fflush(stdout);  // else the child copies what is buffered
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) measure::Fail("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0) measure::Fail("cannot fork");
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        const double seconds = body();
+        if (::write(pipe_ends[1], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds))
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    double seconds = -1;
+    const bool got = ::read(pipe_ends[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) measure::Fail("a benchmark child failed");
+    return {seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+}
+
+// The library job: values made before the clock starts, as dbfmt-bench does.
+Run LibraryJob(long n, const std::string& path) {
+    Run timed = InChild([&] {
+        const std::vector<w1::Values> all = w1::MakeAll(n);
+        const double start = measure::Now();
+        DbFormatter table;
+        w1::DefineFields(table);
+        for (const w1::Values& v : all) w1::Add(table, v);
+        if (table.WriteDbase(path.c_str()) != DBFMT_OK) ::_exit(1);
+        return measure::Now() - start;
+    });
+    // Its memory without the prepared values, each record made as it is added.
+    const Run memory = InChild([&] {
+        DbFormatter table;
+        w1::DefineFields(table);
+        for (long i = 0; i < n; ++i) w1::Add(table, w1::Make(i));
+        if (table.WriteDbase(path.c_str()) != DBFMT_OK) ::_exit(1);
+        return 0.0;
+    });
+    return {timed.seconds, memory.peak_bytes};
+}
+
+// A program run to its end: wall time and peak memory, and the time in
+// dbfmt's closing line "... (1.23 s)" when it gives one.
+Run Command(const std::vector<std::string>& words, const std::string& output_file) {
+    std::fflush(stdout);
+    const double start = measure::Now();
+    const pid_t child = ::fork();
+    if (child < 0) measure::Fail("cannot fork");
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        if (std::freopen(output_file.c_str(), "w", stdout) == nullptr) ::_exit(127);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    const double seconds = measure::Now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) measure::Fail("failed: " + words[0] + " " + words[1]);
+    Run run{seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+    const std::string said = measure::ReadWhole(output_file);
+    const std::size_t open = said.rfind('(');
+    if (open != std::string::npos) run.own_seconds = std::atof(said.c_str() + open + 1);
+    return run;
+}
+
+Run Best(int repeats, const std::function<Run()>& body) {
+    Run best{1e300, 0};
+    for (int r = 0; r < repeats; ++r) {
+        const Run run = body();
+        if (run.seconds < best.seconds) best.seconds = run.seconds;
+        if (r == 0 || run.own_seconds < best.own_seconds) best.own_seconds = run.own_seconds;
+        if (run.peak_bytes > best.peak_bytes) best.peak_bytes = run.peak_bytes;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dbfmt;
+    std::string dir = "/dev/shm";
+    long n = 1000000;
+    int repeats = 3;
+    bool ogr2ogr = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--dbfmt" && has_value) {
+            dbfmt = argv[++i];
+        } else if (arg == "--dir" && has_value) {
+            dir = argv[++i];
+        } else if (arg == "--n" && has_value) {
+            n = std::atol(argv[++i]);
+        } else if (arg == "--repeat" && has_value) {
+            repeats = std::atoi(argv[++i]);
+        } else if (arg == "--ogr2ogr") {
+            ogr2ogr = true;
+        } else {
+            measure::Fail(
+                "usage: dbfmt-convert-bench --dbfmt PATH [--n N] [--dir DIR] [--repeat R] [--ogr2ogr]");
+        }
+    }
+    if (dbfmt.empty() || n <= 0 || repeats <= 0) measure::Fail("give --dbfmt PATH, and N and R above 0");
+    const std::string csv = dir + "/w1-convert.csv";
+    const std::string dbf = dir + "/w1-convert.dbf";
+    const std::string said = dir + "/w1-convert.out";
+    WriteCsv(csv, n);
+    std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d\n", n,
+                static_cast<double>(measure::ReadWhole(csv).size()) / 1e6, dir.c_str(), repeats);
+
+    const Run library = Best(repeats, [&] { return LibraryJob(n, dbf); });
+    const Run schema = Best(repeats, [&] {
+        return Command({dbfmt, "convert", csv, "--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf},
+                       said);
+    });
+    const Run infer = Best(repeats, [&] {
+        return Command({dbfmt, "convert", csv, "--infer", "--dbf", dbf}, said);
+    });
+    const double per = static_cast<double>(n);
+    // "own": the time dbfmt reports itself, from reading to the last
+    // rename, without the start and the end of the process (which unmaps
+    // the table's memory); the library job's clock sees neither either.
+    std::printf("%-28s %8s %8s %8s %8s %14s\n", "job", "seconds", "x lib", "own s", "own x", "peak B/record");
+    std::printf("%-28s %8.3f %8s %8s %8s %14.1f\n", "library AddRecord+WriteDbase", library.seconds, "1.00",
+                "", "", library.peak_bytes / per);
+    for (const auto& [name, run] : {std::pair<const char*, Run>{"dbfmt convert --schema", schema},
+                                    std::pair<const char*, Run>{"dbfmt convert --infer", infer}}) {
+        std::printf("%-28s %8.3f %8.2f %8.2f %8.2f %14.1f\n", name, run.seconds,
+                    run.seconds / library.seconds, run.own_seconds, run.own_seconds / library.seconds,
+                    run.peak_bytes / per);
+    }
+    std::printf(
+        "convert ratios: --schema %.2f, --infer %.2f (targets 1.25 and 1.5); memory %+.1f bytes/record "
+        "(target at most +64)\n",
+        schema.seconds / library.seconds, infer.seconds / library.seconds,
+        (schema.peak_bytes - library.peak_bytes) / per);
+    if (ogr2ogr) {
+        const std::string shp_dir = dir + "/w1-ogr";
+        const Run gdal = Best(1, [&] {
+            std::system(("rm -rf '" + shp_dir + "'").c_str());
+            return Command({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said);
+        });
+        std::printf("%-28s %8.3f %8.2f %14.1f\n", "ogr2ogr (one run)", gdal.seconds,
+                    gdal.seconds / library.seconds, gdal.peak_bytes / per);
+        std::system(("rm -rf '" + shp_dir + "'").c_str());
+    }
+    std::remove(csv.c_str());
+    std::remove(dbf.c_str());
+    std::remove(said.c_str());
+    return 0;
+}
