@@ -108,10 +108,15 @@ TEST(Large, SixtyFourMegabyteValuesSaturateTheirWidths) {
 
     // dBASE fields stop at 254 bytes.
     EXPECT_EQ(SizeOf(dbase), 34 + 32 * 64 + (1 + 64 * 254));
-    // The text files show each value cut to its column's 65535.
+    // The text files show each value cut to its column's 65535.  In the
+    // comma-separated file two values are quoted: the one of '"' (2 quotes
+    // around it, each of its quotes doubled) and the one of ','.
     const std::string csv = ReadFile(delimited);
     const std::size_t header = 64 * 3 + 63 + 2;
-    ASSERT_EQ(csv.size(), header + 64 * kSaturated + 63 + 2);
+    const std::size_t quoting = (2 + kSaturated) + 2;
+    ASSERT_EQ(csv.size(), header + 64 * kSaturated + quoting + 63 + 2);
+    EXPECT_EQ(csv.substr(header + kSaturated + 1, 2 * kSaturated + 3),
+              "\"" + std::string(2 * kSaturated, '"') + "\",");
     EXPECT_EQ(csv.substr(header, kSaturated + 2), std::string(kSaturated, '!') + ",\"");
     EXPECT_EQ(SizeOf(columns), (64 * (kSaturated + 2) + 2) * 2);
 }

@@ -2,19 +2,20 @@
 """Reads the files that write_fixtures wrote with one independent reader and
 checks every record's values against the tables below.
 
-    check_readers.py READER FOLDER      READER: dbfread, dbfdump, ogrinfo, csv
+    check_readers.py READER FOLDER      READER: dbfread, dbfdump, ogrinfo, pyshp, csv
 
-dbfread runs under /usr/bin/python3 (Debian's python3-dbfread); dbfdump is
-shapelib's, ogrinfo GDAL's.  Numbers are compared as numbers, dates as dates,
-logicals as booleans; "C" values as each reader gives them (dbfdump keeps the
-trailing spaces of the field, the others strip them).  A reader that rejects
-or misreads a file that follows the format is listed under KNOWN_LIMITATIONS
-with its message: that one check is reported, not failed, as long as the
-reader still says exactly that.
+dbfread and pyshp run under /usr/bin/python3 (Debian's python3-dbfread and
+python3-pyshp); dbfdump is shapelib's, ogrinfo GDAL's.  Numbers are compared
+as numbers, exactly: the file's digits must give the very double that the
+stored text gives.  Dates are compared as dates, logicals as booleans; "C"
+values as each reader gives them (dbfdump keeps the trailing spaces of the
+field, the others strip them; all but dbfread strip leading spaces too).
+A reader that rejects or misreads a file that follows the format is listed
+under KNOWN_LIMITATIONS with its message: that one check is reported, not
+failed, as long as the reader still says exactly that.
 """
 import csv
 import datetime
-import math
 import os
 import re
 import subprocess
@@ -39,6 +40,15 @@ def sixty_four_fields():
 
 
 LONG_VALUE = 'a' * 254 + 'b' * 46
+MONEY = [4780.17, 282.76, 2207.01, 8192.7, -2207.01, 1500.05]
+# 123456789012345678 is stored with 15 digits: 1.23456789012346e+17.
+MAGNITUDES = [1e20, 1.5e-07, -2.5e-07, 1e-10, 1.23456789012346e17]
+# The comma-separated file's rows: names and values as they went in.
+QUOTING = [['PART, SIZE', 'NOTE "X"'],
+           ['Hinge "Heavy", 100 mm', 'Wood screw 2" brass'],
+           ['"Quoted" start', ' spaced '],
+           ['line\rfeed', 'a,b'],
+           ['"', ',']]
 
 # Each table as it stands in the dBASE file (descriptor names, types,
 # lengths and decimal bytes; None for a missing value) and the rows that
@@ -50,7 +60,7 @@ FIXTURES = {
         'csv': [['NAME', 'QTY', 'DAY'], ['Bolt', '1.50', '12/30/2026'], ['Nut', '12.25', '01/15/2027']],
     },
     'types': {
-        'fields': [field('NAME', 'C', 6), field('DAY', 'D', 8), field('RATE', 'F', 6), field('OK', 'L', 1),
+        'fields': [field('NAME', 'C', 6), field('DAY', 'D', 8), field('RATE', 'F', 6, 3), field('OK', 'L', 1),
                    field('QTY', 'N', 3), field('ATTM9', 'C', 8)],
         'records': [['Bolt', D(2026, 12, 30), 2.5, True, 12, '13453099'],
                     ['Nut M6', D(2027, 1, 1), -0.125, False, -3, '00000001'],
@@ -61,14 +71,15 @@ FIXTURES = {
                 ['Washer', '', '', '', '', '']],
     },
     'fields64': sixty_four_fields(),
+    # A field that no value widened has length 1 (readers refuse length 0).
     'norecords': {
-        'fields': [field('NAME', 'C', 0), field('QTY', 'N', 0), field('DAY', 'D', 0), field('ATTM9', 'C', 0),
-                   field('RATE', 'F', 0)],
+        'fields': [field('NAME', 'C', 1), field('QTY', 'N', 1), field('DAY', 'D', 1), field('ATTM9', 'C', 1),
+                   field('RATE', 'F', 1)],
         'records': [],
         'csv': [['NAME', 'QTY', 'DAY', 'AT', 'RATE']],
     },
     'norecords_logical': {
-        'fields': [field('NAME', 'C', 0), field('OK', 'L', 0)],
+        'fields': [field('NAME', 'C', 1), field('OK', 'L', 1)],
         'records': [],
         'csv': [['NAME', 'OK']],
     },
@@ -82,27 +93,51 @@ FIXTURES = {
         'records': [[10.5], [1.25]],
         'csv': [['QTY'], ['10.50'], ['1.25']],
     },
-    'decimals12': {
-        'fields': [field('RATE', 'F', 6), field('AMOUNT', 'N', 6, 12)],
-        'records': [[8192.7, 8192.7]],
-        'csv': [['RATE', 'AMOUNT'], ['8192.700000000000', '8192.700000000000']],
+    # The decimal count is the stored texts' (2), not the binary fraction's.
+    'money': {
+        'fields': [field('PRICE', 'N', 8, 2), field('COST', 'F', 8, 2)],
+        'records': [[p, p] for p in MONEY],
+        'csv': [['PRICE', 'COST']] + [['%.2f' % p] * 2 for p in MONEY],
+    },
+    # -0.5 padded to 3 decimals does not fit the field of 5 that 3.125 set:
+    # it is written "-0.50", its value unchanged.
+    'fractions': {
+        'fields': [field('RATE', 'F', 5, 3)],
+        'records': [[2.25], [-0.5], [3.125]],
+        'csv': [['RATE'], ['2.250'], ['-0.500'], ['3.125']],
+    },
+    'quoting': {
+        'fields': [field('PART, SIZE', 'C', 21), field('NOTE "X"', 'C', 19)],
+        'records': [[t.rstrip(' ') for t in r] for r in QUOTING[1:]],
+        'csv': QUOTING,
+    },
+    # Stored as 1e+20, 1.5e-07, -2.5e-07, 1e-10 and 1.23456789012346e+17; the
+    # dBASE file holds their point forms (width 22, 10 decimals).
+    'magnitudes': {
+        'fields': [field('AMOUNT', 'N', 22, 10), field('RATE', 'F', 22, 10)],
+        'records': [[v, v] for v in MAGNITUDES],
+        'csv': [['AMOUNT', 'RATE']] + [['%.15g' % v] * 2 for v in MAGNITUDES],
+    },
+    # Missing values before and after given ones; NEVER only ever receives
+    # missing values, so its width is 0 and its length 1.
+    'missing': {
+        'fields': [field('NAME', 'C', 4), field('QTY', 'N', 3, 1), field('DAY', 'D', 8), field('OK', 'L', 1),
+                   field('RATE', 'F', 5, 2), field('ATTM9', 'C', 8), field('NEVER', 'N', 1)],
+        'records': [['Bolt', None, D(2026, 12, 30), None, -1.25, '', None],
+                    ['', 7.5, None, True, None, '12000000', None],
+                    ['', None, None, None, None, '', None]],
+        'csv': [['NAME', 'QTY', 'DAY', 'OK', 'RATE', 'AT', 'NEVER'],
+                ['Bolt', '', '12/30/2026', '', '-1.25', '', ''],
+                ['', '7.5', '', 'T', '', '12:00:00.00', ''],
+                ['', '', '', '', '', '', '']],
     },
 }
 
 # (reader, fixture): the message with which the reader refuses the file.
-KNOWN_LIMITATIONS = {
-    # dbfread refuses a logical field of length 0, which a table without
-    # records (or whose records hold no logical value) has.
-    ('dbfread', 'norecords_logical'): 'Field type L must have length 1 (was 0)',
-    # GDAL 3.6 cannot open a table of two or more fields that all have
-    # length 0 (a table without records).
-    ('ogrinfo', 'norecords'): 'Unable to open datasource',
-    ('ogrinfo', 'norecords_logical'): 'Unable to open datasource',
-}
-# GDAL reads an "F" field, whose decimal byte is 0, as an integer field and
-# drops the fraction, warning with this message; such values are reported,
-# not compared, while the warning stands.
-GDAL_FLOAT_AS_INTEGER = "parsed incompletely to integer"
+# None at present: dbfread's refusal of a logical field of length 0 and
+# GDAL's of a table whose fields all had length 0 ended when such fields
+# got length 1.
+KNOWN_LIMITATIONS = {}
 
 
 class Failures:
@@ -118,16 +153,14 @@ def same_value(expected, actual, type_letter):
     if expected is None or actual is None:
         return expected is None and actual is None
     if type_letter in 'FN':
-        return math.isclose(float(actual), expected, rel_tol=1e-12, abs_tol=0.0)
+        return float(actual) == expected
     return actual == expected
 
 
-def compare_records(fields, expected, got, failures, where, skip=lambda i, r, e: False):
+def compare_records(fields, expected, got, failures, where):
     failures.check(len(got) == len(expected), '%s: %d records, expected %d' % (where, len(got), len(expected)))
     for r, (want, have) in enumerate(zip(expected, got)):
         for i, f in enumerate(fields):
-            if skip(i, r, want[i]):
-                continue
             failures.check(same_value(want[i], have[i], f['type']),
                            '%s record %d %s: got %r, expected %r' % (where, r, f['name'], have[i], want[i]))
 
@@ -187,7 +220,7 @@ def check_dbfdump(fixture, path, failures):
             values.append(dbfdump_value(line[len(f['name']) + 2:], f))
         records.append(values)
     padded = [[v.ljust(f['length']) if f['type'] == 'C' else v for f, v in zip(fields, r)]
-              for r in FIXTURES[fixture]['records']]
+              for r in without_leading_spaces(fixture)]
     compare_records(fields, padded, records, failures, 'dbfdump %s' % fixture)
 
 
@@ -209,32 +242,50 @@ def check_ogrinfo(fixture, path, failures):
     code, out, err = run(['ogrinfo', '-ro', '-al', '-q', path])
     if code != 0:
         return 'ogrinfo exit %d: %s' % (code, ' '.join((out + err).strip().splitlines()[:2]))
-    records = []
+    records, ogr_types = [], {}
     for feature in re.split(r'\nOGRFeature\([^)]*\):\d+\n', out)[1:]:
         values = {}
         for line in feature.split('\n'):
-            match = re.match(r'^  (\S+) \((.*?)\) = (.*)$', line)
+            match = re.match(r'^  (.+?) \((\w+)\) = (.*)$', line)
             if match:
                 values[match.group(1)] = match.group(3)
+                ogr_types[match.group(1)] = match.group(2)
         # GDAL leaves out a null date, and reads an all-space "C" field as null.
         record = []
         for f in fields:
             value = ogr_value(values.get(f['name'], '(null)'), f)
             record.append('' if value is None and f['type'] == 'C' else value)
         records.append(record)
-
-    def float_read_as_integer(i, r, want):
-        f = fields[i]
-        known = (f['type'] == 'F' and f['decimals'] == 0 and want is not None and want != int(want)
-                 and GDAL_FLOAT_AS_INTEGER in err)
-        if known:
-            print('KNOWN LIMITATION: ogrinfo %s record %d %s: %s (got %r, file holds %r)'
-                  % (fixture, r, f['name'], GDAL_FLOAT_AS_INTEGER, records[r][i], want))
-        return known
-
-    compare_records(fields, FIXTURES[fixture]['records'], records, failures, 'ogrinfo %s' % fixture,
-                    skip=float_read_as_integer)
+    # A numeric field with decimals must be a column of reals: GDAL takes
+    # one whose descriptor says 0 decimals for integers and drops fractions.
+    for f in fields:
+        if f['type'] in 'FN' and f['decimals'] > 0 and f['name'] in ogr_types:
+            failures.check(ogr_types[f['name']] == 'Real',
+                           'ogrinfo %s: %s read as %s' % (fixture, f['name'], ogr_types[f['name']]))
+    failures.check(not err.strip(), 'ogrinfo %s: %s' % (fixture, err.strip()))
+    compare_records(fields, without_leading_spaces(fixture), records, failures, 'ogrinfo %s' % fixture)
     return None
+
+
+def without_leading_spaces(fixture):
+    """The expected records with the leading spaces of "C" values dropped, as all readers but dbfread give them."""
+    fields = FIXTURES[fixture]['fields']
+    return [[v.lstrip(' ') if f['type'] == 'C' else v for v, f in zip(r, fields)]
+            for r in FIXTURES[fixture]['records']]
+
+
+def check_pyshp(fixture, path, failures):
+    import shapefile
+    with open(path, 'rb') as dbf:
+        table = shapefile.Reader(dbf=dbf)
+        # The first field pyshp lists is the deletion flag.
+        fields = [field(name, t, length, decimals) for name, t, length, decimals in table.fields[1:]]
+        failures.check(fields == FIXTURES[fixture]['fields'], 'pyshp %s: fields %r' % (fixture, fields))
+        failures.check(table.numRecords == len(FIXTURES[fixture]['records']),
+                       'pyshp %s: header record count %d' % (fixture, table.numRecords))
+        records = [list(record) for record in table.iterRecords()]
+    compare_records(FIXTURES[fixture]['fields'], without_leading_spaces(fixture), records, failures,
+                    'pyshp %s' % fixture)
 
 
 def check_csv(fixture, folder, failures):
@@ -249,7 +300,7 @@ def check_csv(fixture, folder, failures):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ('dbfread', 'dbfdump', 'ogrinfo', 'csv'):
+    if len(sys.argv) != 3 or sys.argv[1] not in ('dbfread', 'dbfdump', 'ogrinfo', 'pyshp', 'csv'):
         sys.exit(__doc__)
     reader, folder = sys.argv[1], sys.argv[2]
     failures = Failures()
@@ -263,6 +314,8 @@ def main():
                 check_dbfdump(fixture, path, failures)
             elif reader == 'ogrinfo':
                 refusal = check_ogrinfo(fixture, path, failures)
+            elif reader == 'pyshp':
+                check_pyshp(fixture, path, failures)
             else:
                 check_csv(fixture, folder, failures)
         except Exception as error:  # a reader that raises refuses the file

@@ -95,10 +95,71 @@ bool PaddingOverflow(DbFormatter& t) {
     return Fields(t, {{'N', "QTY"}}) && Ok("1", t.AddRecord('N', &a)) && Ok("2", t.AddRecord('N', &b));
 }
 
-// 8192.7's fraction shows 12 digits: decimal count 12 in a field of 6.
-bool TwelveDecimals(DbFormatter& t) {
-    static const double value = 8192.7;
-    return Fields(t, {{'F', "RATE"}, {'N', "AMOUNT"}}) && Ok("1", t.AddRecord('F', &value, 'N', &value));
+// Prices in both numeric types: each column's decimal count is the 2 that
+// the stored texts show, whatever the binary fraction of 2207.01 or 8192.7.
+bool Money(DbFormatter& t) {
+    static const double prices[] = {4780.17, 282.76, 2207.01, 8192.7, -2207.01, 1500.05};
+    if (!Fields(t, {{'N', "PRICE"}, {'F', "COST"}})) return false;
+    for (const double& price : prices) {
+        if (!Ok("price", t.AddRecord('N', &price, 'F', &price))) return false;
+    }
+    return true;
+}
+
+// Fractions in a float column, which readers take for whole numbers when
+// its descriptor says 0 decimals.
+bool Fractions(DbFormatter& t) {
+    static const double values[] = {2.25, -0.5, 3.125};
+    if (!Fields(t, {{'F', "RATE"}})) return false;
+    for (const double& value : values) {
+        if (!Ok("rate", t.AddRecord('F', &value))) return false;
+    }
+    return true;
+}
+
+// Texts that the comma-separated file must quote (a comma, a CR, a leading
+// quote) or must leave as they are (an inner quote, spaces), under names
+// that hold a comma and a quote.
+bool Quoting(DbFormatter& t) {
+    static const char* const texts[][2] = {{"Hinge \"Heavy\", 100 mm", "Wood screw 2\" brass"},
+                                           {"\"Quoted\" start", " spaced "},
+                                           {"line\rfeed", "a,b"},
+                                           {"\"", ","}};
+    if (!Fields(t, {{'C', "PART, SIZE"}, {'C', "NOTE \"X\""}})) return false;
+    for (const auto& record : texts) {
+        if (!Ok(record[0], t.AddRecord('C', record[0], 'C', record[1]))) return false;
+    }
+    return true;
+}
+
+// Magnitudes stored in exponent form (1e+20, 1.5e-07, 1.23456789012346e+17),
+// which the dBASE file holds in point form.
+bool Magnitudes(DbFormatter& t) {
+    static const double values[] = {1e20, 1.5e-07, -2.5e-07, 1e-10, 123456789012345678.0};
+    if (!Fields(t, {{'N', "AMOUNT"}, {'F', "RATE"}})) return false;
+    for (const double& value : values) {
+        if (!Ok("magnitude", t.AddRecord('N', &value, 'F', &value))) return false;
+    }
+    return true;
+}
+
+// Missing values (null pointers) before and after given ones, in every
+// type, and a column that only missing values reach.
+bool Missing(DbFormatter& t) {
+    static const double qty = 7.5, rate = -1.25;
+    return Fields(t, {{'C', "NAME"},
+                      {'N', "QTY"},
+                      {'D', "DAY"},
+                      {'L', "OK"},
+                      {'F', "RATE"},
+                      {'T', "AT"},
+                      {'N', "NEVER"}}) &&
+           Ok("1", t.AddRecord('C', "Bolt", 'N', nullptr, 'D', "20261230", 'L', nullptr, 'F', &rate, 'T',
+                               nullptr, 'N', nullptr)) &&
+           Ok("2", t.AddRecord('C', nullptr, 'N', &qty, 'D', nullptr, 'L', &kYes, 'F', nullptr, 'T',
+                               "12000000", 'N', nullptr)) &&
+           Ok("3", t.AddRecord('C', nullptr, 'N', nullptr, 'D', nullptr, 'L', nullptr, 'F', nullptr, 'T',
+                               nullptr, 'N', nullptr));
 }
 
 }  // namespace
@@ -120,7 +181,11 @@ int main(int argc, char** argv) {
         {"norecords_logical", NoRecordsLogical},
         {"longtext", LongText},
         {"overflow", PaddingOverflow},
-        {"decimals12", TwelveDecimals}};
+        {"money", Money},
+        {"fractions", Fractions},
+        {"quoting", Quoting},
+        {"magnitudes", Magnitudes},
+        {"missing", Missing}};
     for (const auto& table : tables) {
         DbFormatter t;
         const std::string base = (folder / table.first).string();

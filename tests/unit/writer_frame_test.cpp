@@ -29,11 +29,13 @@ using dbfmt_test::WriteFile;
 #ifdef _WIN32
 constexpr std::int32_t kMissingDirectory = 3;  // ERROR_PATH_NOT_FOUND
 constexpr std::int32_t kPathIsDirectory = 5;   // ERROR_ACCESS_DENIED
-constexpr std::int32_t kDiskFull = 112;        // ERROR_DISK_FULL
+// ERROR_DISK_FULL, or ERROR_WRITE_FAULT where the C run-time's stream
+// failed without a code of Windows' (wine's does so when a flush fails).
+bool IsDiskFull(std::int32_t result) { return result == 112 || result == 29; }
 #else
 constexpr std::int32_t kMissingDirectory = ENOENT;
 constexpr std::int32_t kPathIsDirectory = EISDIR;
-constexpr std::int32_t kDiskFull = ENOSPC;
+bool IsDiskFull(std::int32_t result) { return result == ENOSPC; }
 #endif
 
 struct Writer {
@@ -144,7 +146,8 @@ TEST(WriterFrame, FullDiskReturnsItsCode) {
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         const std::string path = std::string(folder) + "/" + writer.name + ".out";
-        EXPECT_EQ((large.*writer.write)(path.c_str()), kDiskFull);
+        const std::int32_t result = (large.*writer.write)(path.c_str());
+        EXPECT_TRUE(IsDiskFull(result)) << "result " << result;
         EXPECT_GT(ReadFile(path).size(), 0u);
         std::remove(path.c_str());
         EXPECT_EQ((small.*writer.write)(path.c_str()), DBFMT_OK);
@@ -153,18 +156,30 @@ TEST(WriterFrame, FullDiskReturnsItsCode) {
     }
 }
 
-#ifndef _WIN32
+// The two tests below need POSIX devices and limits; Windows builds list
+// them too, skipped, so that both builds hold the same tests.
+#ifdef _WIN32
+#    define DBFMT_POSIX_ONLY() GTEST_SKIP() << "POSIX only"
+#else
+#    define DBFMT_POSIX_ONLY() static_cast<void>(0)
+#endif
+
 // Every byte goes nowhere on /dev/full: the first flush fails.
 TEST_P(WriterFrameTest, FullDeviceReturnsNoSpace) {
+    DBFMT_POSIX_ONLY();
+#ifndef _WIN32
     DbFormatter table;
     writer_tables::FillRoad(table);
     EXPECT_EQ(Write(table, "/dev/full"), ENOSPC);
+#endif
 }
 
 // A write that fails part-way ends the walk: the file holds a prefix of
 // the complete file, as much as the system took, and the result is the
 // code of the failed write.
 TEST_P(WriterFrameTest, FailedWriteEndsTheFileWhereItFailed) {
+    DBFMT_POSIX_ONLY();
+#ifndef _WIN32
     DbFormatter table;
     FillMany(table, 20000);
     const std::string complete = dir.File("complete.out"), cut = dir.File("cut.out");
@@ -185,8 +200,8 @@ TEST_P(WriterFrameTest, FailedWriteEndsTheFileWhereItFailed) {
     const std::string whole = Written(complete), part = Written(cut);
     EXPECT_EQ(part.size(), kLimit);
     EXPECT_EQ(whole.compare(0, part.size(), part), 0);
-}
 #endif
+}
 
 INSTANTIATE_TEST_SUITE_P(AllWriters, WriterFrameTest, testing::ValuesIn(kWriters),
                          [](const testing::TestParamInfo<Writer>& info) {
