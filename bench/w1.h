@@ -24,7 +24,7 @@ constexpr const char* kNames[kFieldCount] = {"NAME", "QTY", "PRICE", "DAY", "OK"
 
 // One record's values, in the forms that AddRecord takes.
 struct Values {
-    char name[24];
+    char name[32];  // "item-" and any long
     char day[12];
     double qty;
     double price;
