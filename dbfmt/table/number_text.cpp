@@ -72,6 +72,12 @@ std::size_t PointFormLength(const Parts& parts) noexcept {
 }  // namespace
 
 NumberText DescribeNumberText(const char* text, std::size_t length) noexcept {
+    // The usual case, a text in point form, read from its end: the digits
+    // after its point.  A stored number's text that ends in digits and a
+    // point before them is in point form.
+    std::size_t i = length;
+    while (i > 0 && IsDigit(text[i - 1])) --i;
+    if (i > 0 && text[i - 1] == '.') return {length - i, 0};
     Parts parts{};
     if (!Split(text, length, parts)) return {0, 0};
     const std::size_t decimals = static_cast<std::size_t>(PointDecimals(parts));

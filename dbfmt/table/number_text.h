@@ -26,6 +26,8 @@ struct NumberText {
     std::size_t point_form_length;
 };
 
+// text is a number as AddRecord stores it (any other text may be taken for
+// one: only stored numbers are passed here).
 NumberText DescribeNumberText(const char* text, std::size_t length) noexcept;
 
 // Writes the point form of a text in exponent form (one whose

@@ -42,12 +42,17 @@ std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char*
     return result;
 }
 
-std::int32_t StoreFixed(RecordUnderWay& record, std::uint16_t& width, std::uint16_t fixed_width,
-                        const char* text) noexcept {
+// A date or time: its column is 8 wide whatever the text's length.
+std::int32_t StoreDateTime(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
     const std::size_t length = std::strlen(text);
     if (HoldsNewline(text, length)) return DBFMT_INVALID;
-    width = fixed_width;
+    width = 8;
     return Append(record.node, record.length, text, length);
+}
+
+std::int32_t StoreFlag(RecordUnderWay& record, std::uint16_t& width, char flag) noexcept {
+    width = 1;
+    return Append(record.node, record.length, flag != 0 ? "T" : "F", 1);
 }
 
 // A missing value: an empty line in the record text, read back as empty by
@@ -105,12 +110,11 @@ std::int32_t StoreValue(DbFormatter& table, int field, RecordUnderWay& record, v
         case 'D':
         case 'T': {
             const char* text = va_arg(args, const char*);
-            return text == nullptr ? StoreMissing(record) : StoreFixed(record, width, 8, text);
+            return text == nullptr ? StoreMissing(record) : StoreDateTime(record, width, text);
         }
         case 'L': {
             const char* flag = va_arg(args, const char*);
-            if (flag == nullptr) return StoreMissing(record);
-            return StoreFixed(record, width, 1, *flag != 0 ? "T" : "F");
+            return flag == nullptr ? StoreMissing(record) : StoreFlag(record, width, *flag);
         }
         default: {  // 'F' and 'N'
             const double* number = va_arg(args, const double*);

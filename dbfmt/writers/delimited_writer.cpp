@@ -4,6 +4,7 @@
 // with a double quote) is written inside double quotes with each double
 // quote in it doubled; every other text is written exactly as it is, so a
 // file that needs no quotes has none.
+#include <cstdint>
 #include <cstring>
 
 #include "dbfmt.h"
@@ -13,11 +14,32 @@ namespace dbfmt {
 
 namespace {
 
+// The three characters that end a cell all lie at or below ',', below the
+// letters and digits of ordinary text, so one test passes those by.
+bool EndsCell(char c) noexcept {
+    return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\r' || c == '\n');
+}
+
+// Whether any of 8 bytes lies below 0x2D (the bytes up to ','): the usual
+// test for a byte below a bound, exact for the 8 bytes as a whole, and
+// never true for bytes of 0x80 or more.
+bool AnyAtMostComma(std::uint64_t bytes) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    return ((bytes - kOnes * 0x2D) & ~bytes & (kOnes * 0x80)) != 0;
+}
+
 bool NeedsQuotes(const char* text, std::size_t length) noexcept {
     if (length > 0 && text[0] == '"') return true;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == ',' || c == '\r' || c == '\n') return true;
+    std::size_t i = 0;
+    // Eight bytes a step while none of them can end a cell; from the first
+    // step that holds one, byte by byte.
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text + i, sizeof bytes);
+        if (AnyAtMostComma(bytes)) break;
+    }
+    for (; i < length; ++i) {
+        if (EndsCell(text[i])) return true;
     }
     return false;
 }

@@ -107,13 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                      t.AddRecord('C', "Hinge \"Heavy\", 100 mm", 'C', "Wood screw 2\" brass", 'D', "2026,230");
                      t.AddRecord('C', "\"quoted", 'C', " spaced ", 'D', "\"0261230");
                      t.AddRecord('C', "cr\rinside", 'C', "", 'D', "20261230");
+                     t.AddRecord('C', "abcdefghij,lmnopqr", 'C', "abcdefghijk\rmnop", 'D', "20261230");
                  },
                  Lines({"\"NAME, FULL\",V,DAY", "\"Hinge \"\"Heavy\"\", 100 mm\",Wood screw 2\" brass,\",2/30/2026\"",
-                        "\"\"\"quoted\", spaced ,12/30/\"026", "\"cr\rinside\",,12/30/2026"}),
+                        "\"\"\"quoted\", spaced ,12/30/\"026", "\"cr\rinside\",,12/30/2026", "\"abcdefghij,lmnopqr\",\"abcdefghijk\rmnop\",12/30/2026"}),
                  Lines({Cell("NAME, FULL", 23) + Cell("V", 21) + Cell("DAY", 12),
                         Cell("Hinge \"Heavy\", 100 mm", 23) + Cell("Wood screw 2\" brass", 21) + Cell(",2/30/2026", 12),
                         Cell("\"quoted", 23) + Cell(" spaced ", 21) + Cell("12/30/\"026", 12),
-                        Cell("cr\rinside", 23) + Cell("", 21) + Cell("12/30/2026", 12)})},
+                        Cell("cr\rinside", 23) + Cell("", 21) + Cell("12/30/2026", 12),
+                        Cell("abcdefghij,lmnopqr", 23) + Cell("abcdefghijk\rmnop", 21) + Cell("12/30/2026", 12)})},
         TextCase{"EmptyTextValues",
                  [](DbFormatter& t) {
                      AddFields(t, {{'C', "E"}, {'C', "X"}});
