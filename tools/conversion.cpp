@@ -244,6 +244,7 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         const FieldSpec& field = header.fields[i];
         notes.dbase_names.push_back(DbaseName(field.name, field.type, utf8_names));
         const std::string& name = notes.dbase_names.back();
+        if (name != DbaseName(field.name, field.type, false)) notes.names_differ = true;
         for (std::size_t j = 0; j < i; ++j) {
             if (upper(notes.dbase_names[j]) == upper(name)) {
                 problems.Add(Where(input, header.cell_lines[i], i + 1) + "fields " + header.fields[j].name +

@@ -42,6 +42,7 @@ struct Problems {
 struct TableNotes {
     std::vector<std::string> warnings;     // what was cut for the dBASE file
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
+    bool names_differ = false;             // some differ from the library's cut at a byte count
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

@@ -73,7 +73,7 @@ int Convert(const Options& options) {
 
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;
-    settings.dbase_names = notes.dbase_names;
+    if (notes.names_differ) settings.dbase_names = notes.dbase_names;
     if (!WriteOutputs(table, options.outputs, settings, progress, error)) {
         Complain(error);
         Complain("no file was written");

@@ -23,6 +23,8 @@ struct Placement {
     std::string target;
     bool standard_output = false;
     bool copied = false;  // standard output, a pipe, a terminal, a device
+    bool direct = false;  // a pipe, a terminal, a device, written by the library itself
+    OutputKind kind = OutputKind::kDelimited;
     std::string temporary;
     std::string backup;  // a second name of the old file while renames run
     bool existed = false;
@@ -48,7 +50,15 @@ std::string Failure(const std::string& verb, const std::string& shown, int code)
     return message;
 }
 
-int Prepare(const std::string& shown, Placement& placement) {
+// A dBASE file whose header the command changes after the library wrote
+// it cannot go straight into a pipe.
+bool NeedsPatch(OutputKind kind, const OutputSettings& settings) {
+    if (kind != OutputKind::kDbase) return false;
+    return (settings.encoding != nullptr && settings.encoding->language_driver != 0) ||
+           !settings.dbase_names.empty();
+}
+
+int Prepare(const std::string& shown, bool patched, Placement& placement) {
     placement.shown = shown;
     if (shown == "-") {
         placement.standard_output = placement.copied = true;
@@ -59,7 +69,10 @@ int Prepare(const std::string& shown, Placement& placement) {
     if (info.exists && !info.regular) {
         placement.copied = true;
         placement.target = shown;
-        return sys::CreateTemporaryFile(placement.temporary);
+        // Written as it is, never replaced; through a temporary file only
+        // when its bytes change after the library wrote them.
+        placement.direct = !patched;
+        return placement.direct ? 0 : sys::CreateTemporaryFile(placement.temporary);
     }
     if (const int code = sys::ResolveLinks(shown, placement.target)) return code;
     return sys::CreateTemporaryBeside(placement.target, placement.temporary);
@@ -118,13 +131,19 @@ void PutBack(const Placement& placement) {
     }
 }
 
-bool Commit(std::vector<Placement>& placements, std::string& error) {
+bool Commit(DbFormatter& table, std::vector<Placement>& placements, std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
     // failure there still leaves every file as it was.
     for (const Placement& placement : placements) {
         if (!placement.copied) continue;
-        const int code = placement.standard_output ? sys::CopyFileToStandardOutput(placement.temporary)
-                                                   : sys::CopyFileInto(placement.temporary, placement.target);
+        int code = 0;
+        if (placement.direct) {
+            code = WriteOne(table, placement.kind, placement.target.c_str());
+        } else if (placement.standard_output) {
+            code = sys::CopyFileToStandardOutput(placement.temporary);
+        } else {
+            code = sys::CopyFileInto(placement.temporary, placement.target);
+        }
         if (code != 0) {
             error = Failure("cannot write ", placement.standard_output ? "standard output" : placement.shown,
                             code);
@@ -199,11 +218,13 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
     for (const OutputRequest& output : outputs) {
         placements.emplace_back();
         Placement& placement = placements.back();
-        if (const int code = Prepare(output.path, placement)) {
+        placement.kind = output.kind;
+        if (const int code = Prepare(output.path, NeedsPatch(output.kind, settings), placement)) {
             error = Failure("cannot open ", output.path, code);
             Discard(placements);
             return false;
         }
+        if (placement.direct) continue;
         const std::string shown = placement.standard_output ? "standard output" : output.path;
         progress.BeginFile(shown);
         std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str());
@@ -221,7 +242,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
             placements.emplace_back();
             Placement& cpg = placements.back();
             const std::string cpg_path = CodePageFilePath(output.path);
-            int cpg_code = Prepare(cpg_path, cpg);
+            int cpg_code = Prepare(cpg_path, false, cpg);
             if (cpg_code == 0)
                 cpg_code =
                     sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
@@ -233,7 +254,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         }
     }
     sys::HoldInterrupts();
-    const bool committed = Commit(placements, error);
+    const bool committed = Commit(table, placements, error);
     Discard(placements);
     sys::ReleaseInterrupts();
     return committed;

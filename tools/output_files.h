@@ -4,8 +4,9 @@
 // file nor a changed one:
 // - a path that is a symbolic link writes the file it points to;
 // - "-" is standard output, and a path that is no regular file (a pipe, a
-//   terminal) is written as it is; their bytes go through a temporary file
-//   too and are sent once every other file was written;
+//   terminal) is written as it is, once every other file was written;
+//   standard output, and a dBASE file whose header the command changes,
+//   go through a temporary file first;
 // - the renames are all or nothing: when one fails, the files renamed
 //   before it are put back.
 #ifndef DBFMT_TOOLS_OUTPUT_FILES_H
@@ -29,7 +30,8 @@ struct OutputRequest {
 
 struct OutputSettings {
     const CodePage* encoding = nullptr;    // names the code page in the dBASE file and a .cpg file
-    std::vector<std::string> dbase_names;  // each field's dBASE descriptor name
+    std::vector<std::string> dbase_names;  // each field's dBASE descriptor name, when the command
+                                           // must write them (a cut at a whole character)
 };
 
 // The .cpg file that goes with a dBASE file: its name with the extension

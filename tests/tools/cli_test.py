@@ -17,6 +17,7 @@ import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -619,6 +620,19 @@ class PosixFiles(Workspace):
         self.assertTrue(result.stdout.startswith(b"A"), result.stdout)
         self.assertTrue(os.path.islink("/dev/stdout") or not os.path.isfile("/dev/stdout"))
         self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+
+    def test_named_pipe_stays_a_pipe(self):
+        self.write("in.csv", "A:C\nx\n")
+        os.mkfifo(self.path("out/pipe"))
+        received = []
+        reader = threading.Thread(target=lambda: received.append(read(self.path("out/pipe"))))
+        reader.start()
+        result = self.run_dbfmt("convert", "in.csv", "--csv", "out/pipe", "--txt", "out/t.txt")
+        reader.join(timeout=30)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(received, [b"A\r\nx\r\n"])
+        self.assertTrue(stat.S_ISFIFO(os.stat(self.path("out/pipe")).st_mode))
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["pipe", "t.txt"])
 
     def test_full_disk(self):
         # /dev/full takes no byte: the message names the file and the
