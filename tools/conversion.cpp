@@ -316,8 +316,8 @@ public:
         if (row.size() > fields_.size()) {
             problems.Add(Where(input_, row.cell_line(fields_.size()), fields_.size() + 1) + "the row has " +
                          std::to_string(row.size()) + " cells, but the header names " +
-                         std::to_string(fields_.size()) +
-                         " fields (a comma inside a value needs quotes around the value)");
+                         std::to_string(fields_.size()) + (fields_.size() == 1 ? " field" : " fields") +
+                         " (a comma inside a value needs quotes around the value)");
             return false;
         }
         bool ok = true;

@@ -189,6 +189,8 @@ BAD_INPUT = [
      ['line 2, column 2 (L:L): expected a logical value: T/F, Y/N, true/false, yes/no or 1/0, found "maybe"']),
     ("more cells than fields", "A:C,Q:N\nx,1,2\n", [], 1,
      ["line 2, column 3: the row has 3 cells, but the header names 2 fields"]),
+    ("more cells than the one field", "A:C\nx,1\n", [], 1,
+     ["line 2, column 2: the row has 2 cells, but the header names 1 field (a comma"]),
     ("more than 64 fields", SIXTY_FIVE_FIELDS, [], 1,
      ["in.csv, line 1: the header names 65 fields; a table holds at most 64"]),
     ("unterminated quote", 'A:C,Q:N\nx,1\n"y,2\n', [], 1,
@@ -645,6 +647,22 @@ class PosixFiles(Workspace):
                       result.stderr.decode())
         self.assertEqual(read(self.path("out/t.csv")), b"old")
         self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+
+    def test_csv_output_fills_the_disk(self):
+        # A real full disk, the small file system that the test script
+        # mounts: the comma-separated output does not fit, and nothing is
+        # left on it, neither the file nor its temporary.
+        small = os.environ.get("DBFMT_TEST_SMALL_FS")
+        if not small:
+            self.skipTest("DBFMT_TEST_SMALL_FS names no small file system")
+        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(20000)))
+        before = sorted(os.listdir(small))
+        target = os.path.join(small, "big.csv")
+        result = self.run_dbfmt("convert", "in.csv", "--csv", target)
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(result.stderr.decode(), "dbfmt: cannot write %s: No space left on device (is the disk "
+                                                 "full?)\ndbfmt: no file was written\n" % target)
+        self.assertEqual(sorted(os.listdir(small)), before)
 
     def test_file_size_limit(self):
         # A file size limit stands in for a full disk: writes past 1024
