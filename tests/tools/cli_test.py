@@ -852,6 +852,26 @@ class Windows(Workspace):
             time.sleep(0.05)
         self.assertEqual(sorted(os.listdir(self.path("out"))), names)
 
+    def test_csv_output_fills_the_disk(self):
+        # The small file system that the test script mounts, reached as
+        # Z:/...: the output does not fit, the run ends with 3, naming the
+        # file, and leaves nothing there.
+        small = os.environ.get("DBFMT_TEST_SMALL_FS", "")
+        if not small.startswith("Z:"):
+            self.skipTest("DBFMT_TEST_SMALL_FS names no small file system on Z:")
+        folder = small[2:]
+        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(20000)))
+        before = sorted(os.listdir(folder))
+        result = self.run_dbfmt("convert", "in.csv", "--csv", small + "/big.csv")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        stderr = result.stderr.decode()
+        self.assertTrue(stderr.startswith("dbfmt: cannot write %s/big.csv: " % small), stderr)
+        self.assertTrue(stderr.endswith("dbfmt: no file was written\n"), stderr)
+        deadline = time.time() + 5  # wine closes an ended process's handles a moment later
+        while sorted(os.listdir(folder)) != before and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(sorted(os.listdir(folder)), before)
+
     def test_ctrl_c_removes_temporary_files(self):
         # wine turns SIGINT into the console's Ctrl+C event for the
         # handler; the run ends with 130 and leaves the old file alone,
