@@ -51,12 +51,6 @@ bool EqualsIgnoringCase(std::string_view text, const char* word) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // Most numbers in tables are short decimals such as 1234.25: with at most
 // 15 digits they are an exact integer divided by an exact power of ten, and
 // one division rounds correctly, so the result equals from_chars' own.

@@ -34,8 +34,13 @@ ParseResult ParseTime(std::string_view text, DateTimeText& out);
 // T/F, Y/N, true/false, yes/no, 1/0 in any case; flag becomes 1 or 0.
 ParseResult ParseLogical(std::string_view text, char& flag);
 
-// The text without the spaces and tabs around it.
-std::string_view TrimBlanks(std::string_view text);
+// The text without the spaces and tabs around it.  Inline: every value
+// cell passes through it.
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
 
 }  // namespace dbfmt_cli
 

@@ -44,6 +44,11 @@ TEST(CsvReader, ReadsTheRfc4180Forms) {
         {"blank lines are passed over", "a\n\n\r\nb\n\n", {{"a"}, {"b"}}},
         {"quote inside a plain cell", "5\" bolt,x\n", {{"5\" bolt", "x"}}},
         {"spaces are kept", " a , b \n", {{" a ", " b "}}},
+        // Cells with doubled quotes are copied unescaped into one buffer of
+        // the row, which grows while later cells are read.
+        {"several unescaped cells among plain and quoted ones, then a row without",
+         "\"a\"\"b\",x,\"" + std::string(300, 'c') + "\"\"d\",\"q\",\"\"\"\"\"\"\n\"e\",f\n",
+         {{"a\"b", "x", std::string(300, 'c') + "\"d", "q", "\"\""}, {"e", "f"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text), c.rows) << c.name;
 }
