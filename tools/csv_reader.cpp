@@ -1,5 +1,8 @@
 #include "csv_reader.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace dbfmt_cli {
 
 namespace {
@@ -11,6 +14,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool EndsPlainCell(char c) {
     return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\n' || c == '\r');
 }
+
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#    define DBFMT_CSV_WORD_SCAN 1
+// The bytes of word below '-', as their high bits (the commas and line
+// ends among them): the classic test (x - n..) & ~x & 0x80.. of bytes below
+// n.  The lowest bit it sets is always such a byte; a bit above it may not
+// be, after a borrow.
+std::uint64_t BytesBelowDash(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    return (word - kOnes * '-') & ~word & kHighs;
+}
+#endif
 
 }  // namespace
 
@@ -92,6 +108,20 @@ std::string_view CsvReader::ReadPlainCell() {
     const char* const begin = text_.data() + position_;
     const char* const end = text_.data() + text_.size();
     const char* at = begin;
+#ifdef DBFMT_CSV_WORD_SCAN
+    // Eight bytes a step to the first byte that may end the cell (on a
+    // little-endian machine the first byte is the lowest); from there, and in
+    // the last seven bytes of the text, one by one.
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        if (const std::uint64_t low = BytesBelowDash(word)) {
+            at += __builtin_ctzll(low) / 8;
+            break;
+        }
+        at += 8;
+    }
+#endif
     while (at != end && !EndsPlainCell(*at)) ++at;
     position_ += static_cast<std::size_t>(at - begin);
     return {begin, static_cast<std::size_t>(at - begin)};
