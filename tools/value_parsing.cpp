@@ -83,6 +83,23 @@ bool ParseShortDecimal(std::string_view text, double& value) {
     return true;
 }
 
+// ParseShortDecimal's test alone: the same forms, without the sum, whose
+// chain of multiplications is what takes the time.
+bool IsShortDecimal(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (at != end && *at == '-') ++at;
+    const char* const first = at;
+    while (at != end && IsDigit(*at)) ++at;
+    std::ptrdiff_t count = at - first;
+    if (at != end && *at == '.') {
+        const char* const fraction = ++at;
+        while (at != end && IsDigit(*at)) ++at;
+        count += at - fraction;
+    }
+    return at == end && count != 0 && count <= 15;
+}
+
 ParseResult ParseNumber(std::string_view text, double& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return BadForm();
@@ -98,6 +115,14 @@ ParseResult ParseNumber(std::string_view text, double& value) {
     if (parsed.ec == std::errc::result_out_of_range) return Impossible("it is too large or too small");
     if (parsed.ec != std::errc() || parsed.ptr != end) return BadForm();
     return {};
+}
+
+bool IsNumber(std::string_view text) {
+    std::string_view unsigned_text = text;
+    if (!unsigned_text.empty() && unsigned_text.front() == '+') unsigned_text.remove_prefix(1);
+    if (!unsigned_text.empty() && unsigned_text.front() != '+' && IsShortDecimal(unsigned_text)) return true;
+    double value = 0;
+    return ParseNumber(text, value).status == ParseStatus::kOk;
 }
 
 ParseResult ParseDate(std::string_view text, DateTimeText& out) {

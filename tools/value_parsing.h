@@ -27,6 +27,8 @@ using DateTimeText = std::array<char, 9>;
 // A decimal number such as 12, -3.5, +0.25 or 1.5e3.  Infinities, NaN,
 // hexadecimal forms and numbers beyond the range of a double are refused.
 ParseResult ParseNumber(std::string_view text, double& value);
+// Whether ParseNumber takes text, found faster when the value is not needed.
+bool IsNumber(std::string_view text);
 // YYYYMMDD, YYYY-MM-DD or MM/DD/YYYY, a real date of the Gregorian calendar.
 ParseResult ParseDate(std::string_view text, DateTimeText& out);
 // HHMMSShh, HH:MM:SS or HH:MM:SS.hh, a real time of day.
