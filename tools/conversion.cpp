@@ -346,6 +346,7 @@ private:
     bool ConvertCell(const CsvRow& row, std::size_t i);
     bool ConvertText(std::string_view cell, std::size_t i);
     bool ConvertEncoding(std::size_t i);
+    ParseResult ParseValue(char type, std::string_view text, std::size_t i);
     void CountLongText(std::size_t length, std::size_t i);
     bool CheckNoNul(std::string_view cell) {
         if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
@@ -407,6 +408,24 @@ void RowConverter::CountLongText(std::size_t length, std::size_t i) {
     }
 }
 
+// Parses a value cell for field i of the type into values.
+ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size_t i) {
+    switch (type) {
+        case 'D':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseDate(text, values_.dates[i]);
+        case 'T':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseTime(text, values_.dates[i]);
+        case 'L':
+            values_.arguments.values[i] = &values_.flags[i];
+            return ParseLogical(text, values_.flags[i]);
+        default:
+            values_.arguments.values[i] = &values_.numbers[i];
+            return ParseNumber(text, values_.numbers[i]);
+    }
+}
+
 // Converts cell i for its field into values.
 bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
     const FieldSpec& field = fields_[i];
@@ -431,25 +450,8 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
-    ParseResult result;
-    switch (field.type) {
-        case 'D':
-            result = ParseDate(text, values_.dates[i]);
-            values_.arguments.values[i] = values_.dates[i].data();
-            break;
-        case 'T':
-            result = ParseTime(text, values_.dates[i]);
-            values_.arguments.values[i] = values_.dates[i].data();
-            break;
-        case 'L':
-            result = ParseLogical(text, values_.flags[i]);
-            values_.arguments.values[i] = &values_.flags[i];
-            break;
-        default:
-            result = ParseNumber(text, values_.numbers[i]);
-            values_.arguments.values[i] = &values_.numbers[i];
-            break;
-    }
+    // Made in place: assigning a result would move its string each time.
+    const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
         return Refuse(std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell));
     }
