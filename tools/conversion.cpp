@@ -48,15 +48,21 @@ class MissingValues {
 public:
     explicit MissingValues(const std::vector<std::string>& texts) : texts_(texts) {}
     bool IsMissing(std::string_view cell, char type) const {
+        return type == 'C' ? IsMissingText(cell) : IsMissingValue(cell, TrimBlanks(cell));
+    }
+    bool IsMissingText(std::string_view cell) const {
         if (cell.empty()) return true;
         for (const std::string& text : texts_) {
             if (cell == text) return true;
         }
-        if (type == 'C') return false;
-        const std::string_view value = TrimBlanks(cell);
-        if (value.empty()) return true;
+        return false;
+    }
+    // trimmed: the cell without its blanks around (an empty cell is empty
+    // trimmed too).
+    bool IsMissingValue(std::string_view cell, std::string_view trimmed) const {
+        if (trimmed.empty()) return true;
         for (const std::string& text : texts_) {
-            if (value == text) return true;
+            if (cell == text || trimmed == text) return true;
         }
         return false;
     }
@@ -338,7 +344,16 @@ public:
 private:
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const CsvRow& row, std::size_t i);
-    bool ConvertText(std::string_view cell, const char* c_string, std::size_t i);
+    bool ConvertText(std::string_view cell, std::size_t i);
+    bool ConvertEncoding(std::size_t i);
+    ParseResult ParseValue(char type, std::string_view text, std::size_t i);
+    void CountLongText(std::size_t length, std::size_t i);
+    bool CheckNoNul(std::string_view cell) {
+        if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
+            return Refuse("the value holds a NUL byte (is the input a text file?)");
+        }
+        return true;
+    }
     bool Refuse(std::string message) {
         message_ = std::move(message);
         return false;
@@ -354,32 +369,61 @@ private:
     std::string message_;
 };
 
-bool RowConverter::ConvertText(std::string_view cell, const char* c_string, std::size_t i) {
-    const char* value = c_string;
-    std::size_t length = cell.size();
+bool RowConverter::ConvertText(std::string_view cell, std::size_t i) {
+    // AddRecord takes a C string, and the cell is a view of the input: its
+    // bytes are copied into a buffer that keeps its room from row to row.
+    std::string& text = values_.texts[i];
+    const std::size_t length = cell.size();
     if (row_has_line_break_ && HasLineBreak(cell)) {
         if (!options_.join_lines) {
             return Refuse(
                 "the value holds a line break, which a text field cannot store; give --join-lines to "
                 "write each line break inside a value as one space");
         }
-        values_.texts[i] = JoinLines(cell);
-        value = values_.texts[i].c_str();
+        text = JoinLines(cell);
+    } else {
+        text.assign(cell);
     }
-    if (options_.encoding != nullptr) {
-        std::string converted;
-        std::string problem;
-        if (!ConvertFromUtf8(*options_.encoding, value, converted, problem)) return Refuse(problem);
-        values_.texts[i].swap(converted);
-        value = values_.texts[i].c_str();
-        length = values_.texts[i].size();
-    }
+    if (options_.encoding != nullptr) return ConvertEncoding(i);
+    CountLongText(length, i);
+    values_.arguments.values[i] = text.c_str();
+    return true;
+}
+
+bool RowConverter::ConvertEncoding(std::size_t i) {
+    std::string& text = values_.texts[i];
+    std::string converted;
+    std::string problem;
+    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
+    text.swap(converted);
+    CountLongText(text.size(), i);
+    values_.arguments.values[i] = text.c_str();
+    return true;
+}
+
+void RowConverter::CountLongText(std::size_t length, std::size_t i) {
     if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
         ++long_texts_.count[i];
         if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
     }
-    values_.arguments.values[i] = value;
-    return true;
+}
+
+// Parses a value cell for field i of the type into values.
+ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size_t i) {
+    switch (type) {
+        case 'D':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseDate(text, values_.dates[i]);
+        case 'T':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseTime(text, values_.dates[i]);
+        case 'L':
+            values_.arguments.values[i] = &values_.flags[i];
+            return ParseLogical(text, values_.flags[i]);
+        default:
+            values_.arguments.values[i] = &values_.numbers[i];
+            return ParseNumber(text, values_.numbers[i]);
+    }
 }
 
 // Converts cell i for its field into values.
@@ -387,39 +431,27 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
     const FieldSpec& field = fields_[i];
     const std::string_view cell = row.cell(i);
     values_.arguments.letters[i] = field.type;
-    if (missing_.IsMissing(cell, field.type)) {
+    if (field.type == 'C') {
+        if (missing_.IsMissingText(cell)) {
+            values_.arguments.values[i] = nullptr;
+            return true;
+        }
+        if (!CheckNoNul(cell)) return false;
+        return ConvertText(cell, i);
+    }
+    std::string_view text = TrimBlanks(cell);
+    if (missing_.IsMissingValue(cell, text)) {
         values_.arguments.values[i] = nullptr;
         return true;
     }
-    if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
-        return Refuse("the value holds a NUL byte (is the input a text file?)");
-    }
-    if (field.type == 'C') return ConvertText(cell, row.c_str(i), i);
+    if (!CheckNoNul(cell)) return false;
     std::string joined;
-    std::string_view text = TrimBlanks(cell);
     if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
-    ParseResult result;
-    switch (field.type) {
-        case 'D':
-            result = ParseDate(text, values_.dates[i]);
-            values_.arguments.values[i] = values_.dates[i].data();
-            break;
-        case 'T':
-            result = ParseTime(text, values_.dates[i]);
-            values_.arguments.values[i] = values_.dates[i].data();
-            break;
-        case 'L':
-            result = ParseLogical(text, values_.flags[i]);
-            values_.arguments.values[i] = &values_.flags[i];
-            break;
-        default:
-            result = ParseNumber(text, values_.numbers[i]);
-            values_.arguments.values[i] = &values_.numbers[i];
-            break;
-    }
+    // Made in place: assigning a result would move its string each time.
+    const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
         return Refuse(std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell));
     }

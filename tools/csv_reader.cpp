@@ -1,10 +1,32 @@
 #include "csv_reader.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace dbfmt_cli {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte that ends a plain cell: a comma or a line end.  All three are
+// below '-', so that most bytes of a cell take one comparison.
+bool EndsPlainCell(char c) {
+    return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\n' || c == '\r');
+}
+
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#    define DBFMT_CSV_WORD_SCAN 1
+// The bytes of word below '-', as their high bits (the commas and line
+// ends among them): the classic test (x - n..) & ~x & 0x80.. of bytes below
+// n.  The lowest bit it sets is always such a byte; a bit above it may not
+// be, after a borrow.
+std::uint64_t BytesBelowDash(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    return (word - kOnes * '-') & ~word & kHighs;
+}
+#endif
 
 }  // namespace
 
@@ -14,16 +36,21 @@ std::vector<std::string> CsvRow::Cells() const {
     return cells;
 }
 
-void CsvRow::Clear() {
-    text_.clear();
-    cells_.clear();
+// The cell's length is known once its closing quote is read; where its
+// bytes are is known only once the row is whole, as the buffer may move.
+void CsvRow::AddUnescaped(std::size_t start, long cell_line) {
+    if (count_ == cells_.size()) cells_.emplace_back();
+    cells_[count_++] = {std::string_view(unescaped_.data() + start, unescaped_.size() - start), cell_line,
+                        start};
+    has_unescaped_ = true;
 }
 
-void CsvRow::Begin(long cell_line) { cells_.push_back({text_.size(), 0, cell_line}); }
-
-void CsvRow::End() {
-    cells_.back().length = text_.size() - cells_.back().start;
-    text_.push_back('\0');
+void CsvRow::PointAtUnescaped() {
+    for (std::size_t i = 0; i < count_; ++i) {
+        Cell& cell = cells_[i];
+        if (cell.unescaped_start != kInText)
+            cell.text = {unescaped_.data() + cell.unescaped_start, cell.text.size()};
+    }
 }
 
 CsvReader::CsvReader(std::string_view text) : text_(text) {
@@ -51,46 +78,64 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
     row.line = line_;
     row.has_line_break = false;
     for (;;) {
-        row.Begin(line_);
+        const long cell_line = line_;
         if (text_[position_] == '"') {
-            const long before = line_;
-            if (!ReadQuotedCell(row.text_, row.size())) return Status::kError;
-            if (line_ != before) row.has_line_break = true;
+            if (!ReadQuotedCell(row, cell_line)) return Status::kError;
+            if (line_ != cell_line) row.has_line_break = true;
         } else {
-            ReadPlainCell(row.text_);
+            row.Add(ReadPlainCell(), cell_line);
         }
-        row.End();
-        if (position_ >= text_.size()) return Status::kRow;
+        if (position_ >= text_.size()) break;
         if (AtLineEnd()) {
             SkipLineEnd();
-            return Status::kRow;
+            break;
         }
         ++position_;  // the comma before the next cell
         if (position_ >= text_.size() || AtLineEnd()) {
             // A comma at the end of a line: the row ends with an empty cell.
-            row.Begin(line_);
-            row.End();
+            row.Add(text_.substr(position_, 0), line_);
             if (position_ < text_.size()) SkipLineEnd();
-            return Status::kRow;
+            break;
         }
     }
+    if (row.has_unescaped_) row.PointAtUnescaped();
+    return Status::kRow;
 }
 
 // A cell that does not start with a quote runs to the next comma or line
 // end; a quote inside it is an ordinary character.
-void CsvReader::ReadPlainCell(std::string& out) {
-    const std::size_t start = position_;
-    const char* data = text_.data();
-    const std::size_t size = text_.size();
-    std::size_t at = position_;
-    while (at < size && data[at] != ',' && data[at] != '\n' && data[at] != '\r') ++at;
-    position_ = at;
-    out.append(data + start, at - start);
+std::string_view CsvReader::ReadPlainCell() {
+    const char* const begin = text_.data() + position_;
+    const char* const end = text_.data() + text_.size();
+    const char* at = begin;
+#ifdef DBFMT_CSV_WORD_SCAN
+    // Eight bytes a step to the first byte that may end the cell (on a
+    // little-endian machine the first byte is the lowest); from there, and in
+    // the last seven bytes of the text, one by one.
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        if (const std::uint64_t low = BytesBelowDash(word)) {
+            at += __builtin_ctzll(low) / 8;
+            break;
+        }
+        at += 8;
+    }
+#endif
+    while (at != end && !EndsPlainCell(*at)) ++at;
+    position_ += static_cast<std::size_t>(at - begin);
+    return {begin, static_cast<std::size_t>(at - begin)};
 }
 
-bool CsvReader::ReadQuotedCell(std::string& out, std::size_t column) {
+// A quoted cell is a view of the text between its quotes, unless it holds
+// a doubled quote: from the first one on, its bytes are copied unescaped.
+bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
+    const std::size_t column = row.size() + 1;
     const long opening_line = line_;
     ++position_;
+    const std::size_t start = position_;
+    bool copying = false;
+    std::size_t unescaped_start = 0;
     for (;;) {
         if (position_ >= text_.size()) {
             error_ = {opening_line, column, "the quoted value that starts here has no closing quote"};
@@ -99,19 +144,34 @@ bool CsvReader::ReadQuotedCell(std::string& out, std::size_t column) {
         const char c = text_[position_];
         if (c == '"') {
             if (position_ + 1 < text_.size() && text_[position_ + 1] == '"') {
-                out.push_back('"');
+                if (!copying) {
+                    copying = true;
+                    unescaped_start = row.unescaped_.size();
+                    row.unescaped_.append(text_.data() + start, position_ - start);
+                }
+                row.unescaped_.push_back('"');
                 position_ += 2;
                 continue;
             }
-            ++position_;
             break;
         }
         if (c == '\n' || (c == '\r' && !(position_ + 1 < text_.size() && text_[position_ + 1] == '\n'))) {
             ++line_;
         }
-        out.push_back(c);
+        if (copying) row.unescaped_.push_back(c);
         ++position_;
     }
+    const std::string_view between = text_.substr(start, position_ - start);
+    ++position_;  // the closing quote
+    if (copying) {
+        row.AddUnescaped(unescaped_start, cell_line);
+    } else {
+        row.Add(between, cell_line);
+    }
+    return CheckAfterClosingQuote(column);
+}
+
+bool CsvReader::CheckAfterClosingQuote(std::size_t column) {
     if (position_ < text_.size() && text_[position_] != ',' && !AtLineEnd()) {
         error_ = {line_, column,
                   "unexpected text after the closing quote (inside quotes, write a quote as \"\")"};

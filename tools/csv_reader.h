@@ -12,14 +12,15 @@
 
 namespace dbfmt_cli {
 
-// One row's cells, kept in one buffer that the next row reuses, so that
-// reading a row allocates nothing once the buffer has grown: each cell's
-// bytes are followed by a NUL, so a cell is also a C string.
+// One row's cells.  A cell is a view into the text being read, but for a
+// quoted cell with doubled quotes in it, whose unescaped bytes are kept in
+// a buffer of the row.  Views are valid while the text lives and until the
+// next row is read.  The row's arrays are reused, so reading a row
+// allocates nothing once they have grown.
 class CsvRow {
 public:
-    std::size_t size() const { return cells_.size(); }
-    std::string_view cell(std::size_t i) const { return {text_.data() + cells_[i].start, cells_[i].length}; }
-    const char* c_str(std::size_t i) const { return text_.data() + cells_[i].start; }
+    std::size_t size() const { return count_; }
+    std::string_view cell(std::size_t i) const { return cells_[i].text; }
     // The line on which cell i starts.
     long cell_line(std::size_t i) const { return cells_[i].line; }
     long line = 0;  // the line on which the row starts
@@ -31,17 +32,28 @@ public:
 
 private:
     friend class CsvReader;
-    void Clear();
-    void Begin(long cell_line);
-    void End();
+    void Clear() {
+        count_ = 0;
+        unescaped_.clear();
+        has_unescaped_ = false;
+    }
+    void Add(std::string_view text, long cell_line) {
+        if (count_ == cells_.size()) cells_.emplace_back();
+        cells_[count_++] = {text, cell_line, kInText};
+    }
+    void AddUnescaped(std::size_t start, long cell_line);
+    void PointAtUnescaped();
 
+    static constexpr std::size_t kInText = static_cast<std::size_t>(-1);
     struct Cell {
-        std::size_t start;
-        std::size_t length;
+        std::string_view text;
         long line;
+        std::size_t unescaped_start;  // kInText, or where the cell starts in unescaped_
     };
-    std::string text_;
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_;  // the first count_ are this row's
+    std::size_t count_ = 0;
+    std::string unescaped_;
+    bool has_unescaped_ = false;
 };
 
 struct CsvError {
@@ -67,8 +79,9 @@ public:
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
-    bool ReadQuotedCell(std::string& out, std::size_t column);
-    void ReadPlainCell(std::string& out);
+    bool ReadQuotedCell(CsvRow& row, long cell_line);
+    std::string_view ReadPlainCell();
+    bool CheckAfterClosingQuote(std::size_t column);
 
     std::string_view text_;
     std::size_t position_ = 0;

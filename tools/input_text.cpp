@@ -13,7 +13,12 @@ constexpr std::size_t kChunk = 1 << 20;
 int ReadAll(sys::InputFile& file, std::string& text, Progress& progress) {
     progress.Begin("reading", file.KnownSize());
     // A regular file's size is known: one allocation holds it all, with a
-    // byte more to see that it has not grown meanwhile.
+    // byte more to see that it has not grown meanwhile.  Reserved first,
+    // so that the memory is advised before anything touches it.
+    if (file.KnownSize() > 0) {
+        text.reserve(static_cast<std::size_t>(file.KnownSize()) + 1);
+        sys::AdviseLargePages(&text[0], text.capacity());
+    }
     text.resize(file.KnownSize() > 0 ? static_cast<std::size_t>(file.KnownSize()) + 1 : kChunk);
     std::size_t used = 0;
     for (;;) {

@@ -134,6 +134,11 @@ void RemoveRegisteredFiles();
 void HoldInterrupts();
 void ReleaseInterrupts();
 
+// Asks the system to back the memory at data, not yet touched, with large
+// pages where it can: a buffer of tens of megabytes then costs a few page
+// faults instead of thousands.  Only a hint; nothing when not supported.
+void AdviseLargePages(void* data, std::size_t size);
+
 }  // namespace sys
 }  // namespace dbfmt_cli
 

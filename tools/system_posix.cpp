@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,6 +300,21 @@ void HoldInterrupts() {
 void ReleaseInterrupts() {
     const sigset_t set = InterruptSet();
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void AdviseLargePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    // The advice covers whole large pages inside the buffer; the edges keep
+    // ordinary pages, whatever else shares them.
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 }  // namespace sys

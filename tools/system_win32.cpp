@@ -531,5 +531,7 @@ void HoldInterrupts() { EnterCriticalSection(&TheRegistry().interrupt_gate); }
 
 void ReleaseInterrupts() { LeaveCriticalSection(&TheRegistry().interrupt_gate); }
 
+void AdviseLargePages(void*, std::size_t) {}
+
 }  // namespace sys
 }  // namespace dbfmt_cli

@@ -8,10 +8,9 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
     Candidates& c = columns_[column];
     c.seen = true;
     const std::string_view value = TrimBlanks(cell);
-    double number = 0;
     DateTimeText date{};
     char flag = 0;
-    if (c.number) c.number = ParseNumber(value, number).status == ParseStatus::kOk;
+    if (c.number) c.number = IsNumber(value);
     if (c.date) c.date = ParseDate(value, date).status == ParseStatus::kOk;
     if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;

@@ -8,6 +8,8 @@ namespace dbfmt_cli {
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool AllDigits(std::string_view text) {
     for (char c : text) {
         if (c < '0' || c > '9') return false;
@@ -51,40 +53,51 @@ bool EqualsIgnoringCase(std::string_view text, const char* word) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // Most numbers in tables are short decimals such as 1234.25: with at most
 // 15 digits they are an exact integer divided by an exact power of ten, and
 // one division rounds correctly, so the result equals from_chars' own.
 bool ParseShortDecimal(std::string_view text, double& value) {
     static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) at = 1;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    // The digits before and after the point, one loop each; a value of
+    // more than 15 digits is refused below, so that its wrapped sum is
+    // never used.
     std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1;  // digits after the point, once a point was seen
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c >= '0' && c <= '9') {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (++count > 15) return false;
-            if (decimals >= 0) ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
+    const char* const first = at;
+    while (at != end && IsDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    std::ptrdiff_t count = at - first;
+    std::ptrdiff_t decimals = 0;
+    if (at != end && *at == '.') {
+        const char* const fraction = ++at;
+        while (at != end && IsDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        decimals = at - fraction;
+        count += decimals;
     }
-    if (count == 0) return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+    if (at != end || count == 0 || count > 15) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[decimals];
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+// ParseShortDecimal's test alone: the same forms, without the sum, whose
+// chain of multiplications is what takes the time.
+bool IsShortDecimal(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (at != end && *at == '-') ++at;
+    const char* const first = at;
+    while (at != end && IsDigit(*at)) ++at;
+    std::ptrdiff_t count = at - first;
+    if (at != end && *at == '.') {
+        const char* const fraction = ++at;
+        while (at != end && IsDigit(*at)) ++at;
+        count += at - fraction;
+    }
+    return at == end && count != 0 && count <= 15;
 }
 
 ParseResult ParseNumber(std::string_view text, double& value) {
@@ -102,6 +115,14 @@ ParseResult ParseNumber(std::string_view text, double& value) {
     if (parsed.ec == std::errc::result_out_of_range) return Impossible("it is too large or too small");
     if (parsed.ec != std::errc() || parsed.ptr != end) return BadForm();
     return {};
+}
+
+bool IsNumber(std::string_view text) {
+    std::string_view unsigned_text = text;
+    if (!unsigned_text.empty() && unsigned_text.front() == '+') unsigned_text.remove_prefix(1);
+    if (!unsigned_text.empty() && unsigned_text.front() != '+' && IsShortDecimal(unsigned_text)) return true;
+    double value = 0;
+    return ParseNumber(text, value).status == ParseStatus::kOk;
 }
 
 ParseResult ParseDate(std::string_view text, DateTimeText& out) {
@@ -137,25 +158,29 @@ ParseResult ParseDate(std::string_view text, DateTimeText& out) {
 }
 
 ParseResult ParseTime(std::string_view text, DateTimeText& out) {
-    std::string digits;
+    // The digits in the order HHMMSShh, wherever the form puts them.
+    char digits[8];
+    const auto take = [&](std::size_t at, std::size_t count, char* to) { text.copy(to, count, at); };
     if ((text.size() == 8 || text.size() == 11) && text[2] == ':' && text[5] == ':') {
-        digits.append(text.substr(0, 2)).append(text.substr(3, 2)).append(text.substr(6, 2));
+        take(0, 2, digits), take(3, 2, digits + 2), take(6, 2, digits + 4);
         if (text.size() == 11) {
             if (text[8] != '.') return BadForm();
-            digits.append(text.substr(9, 2));
+            take(9, 2, digits + 6);
         } else {
-            digits.append("00");
+            digits[6] = digits[7] = '0';
         }
     } else if (text.size() == 8) {
-        digits.assign(text);
+        take(0, 8, digits);
+    } else {
+        return BadForm();
     }
-    if (digits.size() != 8 || !AllDigits(digits)) return BadForm();
+    const std::string_view d(digits, sizeof digits);
+    if (!AllDigits(d)) return BadForm();
 
-    const std::string_view d(digits);
     if (DigitsValue(d.substr(0, 2)) > 23) return Impossible("hours run from 00 to 23");
     if (DigitsValue(d.substr(2, 2)) > 59) return Impossible("minutes run from 00 to 59");
     if (DigitsValue(d.substr(4, 2)) > 59) return Impossible("seconds run from 00 to 59");
-    std::memcpy(out.data(), digits.data(), 8);
+    std::memcpy(out.data(), digits, 8);
     out[8] = '\0';
     return {};
 }

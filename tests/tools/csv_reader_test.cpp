@@ -44,6 +44,19 @@ TEST(CsvReader, ReadsTheRfc4180Forms) {
         {"blank lines are passed over", "a\n\n\r\nb\n\n", {{"a"}, {"b"}}},
         {"quote inside a plain cell", "5\" bolt,x\n", {{"5\" bolt", "x"}}},
         {"spaces are kept", " a , b \n", {{" a ", " b "}}},
+        // Plain cells are scanned eight bytes at a time: ends inside and
+        // past a word, bytes that look like an end at first (space, quote,
+        // tab, plus), bytes above 0x7F, and an end in the last bytes.
+        {"long plain cells",
+         "abcdefgh ijklmnop\"q+r\ts,\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9,0123456,01234567\r\n"
+         "last-cell-xy,z",
+         {{"abcdefgh ijklmnop\"q+r\ts", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "0123456", "01234567"},
+          {"last-cell-xy", "z"}}},
+        // Cells with doubled quotes are copied unescaped into one buffer of
+        // the row, which grows while later cells are read.
+        {"several unescaped cells among plain and quoted ones, then a row without",
+         "\"a\"\"b\",x,\"" + std::string(300, 'c') + "\"\"d\",\"q\",\"\"\"\"\"\"\n\"e\",f\n",
+         {{"a\"b", "x", std::string(300, 'c') + "\"d", "q", "\"\""}, {"e", "f"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text), c.rows) << c.name;
 }

@@ -75,18 +75,33 @@ TEST(ParseNumber, ReadsDecimalNumbersOnly) {
         ParseStatus status;
         double value;
     } cases[] = {
-        {"12", ParseStatus::kOk, 12},           {"-3.5", ParseStatus::kOk, -3.5},
-        {"+0.25", ParseStatus::kOk, 0.25},      {".5", ParseStatus::kOk, 0.5},
-        {"1.25e3", ParseStatus::kOk, 1250},     {"1E-2", ParseStatus::kOk, 0.01},
-        {"1e999", ParseStatus::kImpossible, 0}, {"2,5", ParseStatus::kBadForm, 0},
-        {"12x", ParseStatus::kBadForm, 0},      {"inf", ParseStatus::kBadForm, 0},
-        {"nan", ParseStatus::kBadForm, 0},      {"0x10", ParseStatus::kBadForm, 0},
-        {"++1", ParseStatus::kBadForm, 0},      {"-", ParseStatus::kBadForm, 0},
-        {"1 000", ParseStatus::kBadForm, 0},    {"", ParseStatus::kBadForm, 0},
+        {"12", ParseStatus::kOk, 12},
+        {"-3.5", ParseStatus::kOk, -3.5},
+        {"+0.25", ParseStatus::kOk, 0.25},
+        {".5", ParseStatus::kOk, 0.5},
+        {"1.25e3", ParseStatus::kOk, 1250},
+        {"1E-2", ParseStatus::kOk, 0.01},
+        {"1e999", ParseStatus::kImpossible, 0},
+        {"2,5", ParseStatus::kBadForm, 0},
+        {"12x", ParseStatus::kBadForm, 0},
+        {"inf", ParseStatus::kBadForm, 0},
+        {"nan", ParseStatus::kBadForm, 0},
+        {"0x10", ParseStatus::kBadForm, 0},
+        {"++1", ParseStatus::kBadForm, 0},
+        {"-", ParseStatus::kBadForm, 0},
+        {"1 000", ParseStatus::kBadForm, 0},
+        {"", ParseStatus::kBadForm, 0},
+        {"5.", ParseStatus::kOk, 5},
+        {"+-1", ParseStatus::kOk, -1},
+        {"1.2.3", ParseStatus::kBadForm, 0},
+        {"--1", ParseStatus::kBadForm, 0},
+        {"1234567890123456", ParseStatus::kOk, 1234567890123456.0},
     };
     for (const auto& c : cases) {
         double value = -1;
         EXPECT_EQ(ParseNumber(c.input, value).status, c.status) << c.input;
+        // Type inference asks the same question without the value.
+        EXPECT_EQ(IsNumber(c.input), c.status == ParseStatus::kOk) << c.input;
         if (c.status == ParseStatus::kOk) {
             EXPECT_EQ(value, c.value) << c.input;
         }
