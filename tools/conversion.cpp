@@ -313,8 +313,8 @@ std::string JoinLines(std::string_view text) {
 
 class RowConverter {
 public:
-    RowConverter(const InputText& input, const ConversionOptions& options,
-                 const std::vector<FieldSpec>& fields)
+    // input: its text cells are ended in place, see EndInPlace.
+    RowConverter(InputText& input, const ConversionOptions& options, const std::vector<FieldSpec>& fields)
         : input_(input), options_(options), fields_(fields), missing_(options.null_texts) {}
 
     // Checks one row and fills values; every problem found goes to problems.
@@ -344,8 +344,9 @@ public:
 private:
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const CsvRow& row, std::size_t i);
-    bool ConvertText(std::string_view cell, std::size_t i);
-    bool ConvertEncoding(std::size_t i);
+    bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
+    bool ConvertEncoding(std::string_view text, std::size_t i);
+    const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
     void CountLongText(std::size_t length, std::size_t i);
     bool CheckNoNul(std::string_view cell) {
@@ -359,7 +360,7 @@ private:
         return false;
     }
 
-    const InputText& input_;
+    InputText& input_;
     const ConversionOptions& options_;
     const std::vector<FieldSpec>& fields_;
     MissingValues missing_;
@@ -369,11 +370,12 @@ private:
     std::string message_;
 };
 
-bool RowConverter::ConvertText(std::string_view cell, std::size_t i) {
-    // AddRecord takes a C string, and the cell is a view of the input: its
-    // bytes are copied into a buffer that keeps its room from row to row.
+// AddRecord takes a C string.  A cell that is a view of the input is
+// ended in place; any other is copied into a buffer that keeps its room
+// from row to row.
+bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t i) {
     std::string& text = values_.texts[i];
-    const std::size_t length = cell.size();
+    std::string_view value = cell;
     if (row_has_line_break_ && HasLineBreak(cell)) {
         if (!options_.join_lines) {
             return Refuse(
@@ -381,23 +383,38 @@ bool RowConverter::ConvertText(std::string_view cell, std::size_t i) {
                 "write each line break inside a value as one space");
         }
         text = JoinLines(cell);
-    } else {
-        text.assign(cell);
+        value = text;
+        in_text = false;
     }
-    if (options_.encoding != nullptr) return ConvertEncoding(i);
-    CountLongText(length, i);
-    values_.arguments.values[i] = text.c_str();
+    if (options_.encoding != nullptr) return ConvertEncoding(value, i);
+    CountLongText(cell.size(), i);
+    if (in_text) {
+        values_.arguments.values[i] = EndInPlace(cell);
+    } else {
+        if (value.data() != text.data()) text.assign(value);
+        values_.arguments.values[i] = text.c_str();
+    }
     return true;
 }
 
-bool RowConverter::ConvertEncoding(std::size_t i) {
-    std::string& text = values_.texts[i];
+// The reader has read the whole row, so the byte after the cell, the
+// comma, line end or closing quote that ended it, is read no more: a NUL
+// over it makes the cell a C string.  At the end of the text the string's
+// own NUL is there already.
+const char* RowConverter::EndInPlace(std::string_view cell) {
+    const std::size_t end = static_cast<std::size_t>(cell.data() - input_.text.data()) + cell.size();
+    if (end < input_.text.size()) input_.text[end] = '\0';
+    return cell.data();
+}
+
+bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     std::string converted;
     std::string problem;
     if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
-    text.swap(converted);
-    CountLongText(text.size(), i);
-    values_.arguments.values[i] = text.c_str();
+    std::string& kept = values_.texts[i];
+    kept.swap(converted);
+    CountLongText(kept.size(), i);
+    values_.arguments.values[i] = kept.c_str();
     return true;
 }
 
@@ -437,7 +454,7 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
             return true;
         }
         if (!CheckNoNul(cell)) return false;
-        return ConvertText(cell, i);
+        return ConvertText(cell, row.cell_in_text(i), i);
     }
     std::string_view text = TrimBlanks(cell);
     if (missing_.IsMissingValue(cell, text)) {
@@ -477,7 +494,7 @@ void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& 
 
 // Defines the fields and adds every row; returns false when a problem was
 // found, with nothing written anywhere.
-BuildResult FillTable(const InputText& input, const ConversionOptions& options,
+BuildResult FillTable(InputText& input, const ConversionOptions& options,
                       const std::vector<FieldSpec>& fields, DbFormatter& table, Problems& problems,
                       TableNotes& notes, Progress& progress) {
     // Names and types were checked above, so the library can refuse a
@@ -527,7 +544,7 @@ BuildResult FillTable(const InputText& input, const ConversionOptions& options,
 
 }  // namespace
 
-BuildResult BuildTable(const InputText& input, const ConversionOptions& options, DbFormatter& table,
+BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
     Header header;
     CsvReader reader(input.text);

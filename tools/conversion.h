@@ -47,7 +47,10 @@ struct TableNotes {
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };
 
-BuildResult BuildTable(const InputText& input, const ConversionOptions& options, DbFormatter& table,
+// The input's text is changed on the way: each text cell is ended in place
+// with a NUL over the byte that ended it, so that afterwards the text no
+// longer reads as the input did.
+BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress);
 
 // The name a field gets in the dBASE descriptor: the first 10 bytes, or 7

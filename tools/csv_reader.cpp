@@ -70,41 +70,9 @@ void CsvReader::SkipLineEnd() {
     ++line_;
 }
 
-CsvReader::Status CsvReader::Next(CsvRow& row) {
-    while (AtLineEnd()) SkipLineEnd();
-    if (position_ >= text_.size()) return Status::kEnd;
-
-    row.Clear();
-    row.line = line_;
-    row.has_line_break = false;
-    for (;;) {
-        const long cell_line = line_;
-        if (text_[position_] == '"') {
-            if (!ReadQuotedCell(row, cell_line)) return Status::kError;
-            if (line_ != cell_line) row.has_line_break = true;
-        } else {
-            row.Add(ReadPlainCell(), cell_line);
-        }
-        if (position_ >= text_.size()) break;
-        if (AtLineEnd()) {
-            SkipLineEnd();
-            break;
-        }
-        ++position_;  // the comma before the next cell
-        if (position_ >= text_.size() || AtLineEnd()) {
-            // A comma at the end of a line: the row ends with an empty cell.
-            row.Add(text_.substr(position_, 0), line_);
-            if (position_ < text_.size()) SkipLineEnd();
-            break;
-        }
-    }
-    if (row.has_unescaped_) row.PointAtUnescaped();
-    return Status::kRow;
-}
-
 // A cell that does not start with a quote runs to the next comma or line
 // end; a quote inside it is an ordinary character.
-std::string_view CsvReader::ReadPlainCell() {
+inline std::string_view CsvReader::ReadPlainCell() {
     const char* const begin = text_.data() + position_;
     const char* const end = text_.data() + text_.size();
     const char* at = begin;
@@ -125,6 +93,39 @@ std::string_view CsvReader::ReadPlainCell() {
     while (at != end && !EndsPlainCell(*at)) ++at;
     position_ += static_cast<std::size_t>(at - begin);
     return {begin, static_cast<std::size_t>(at - begin)};
+}
+
+CsvReader::Status CsvReader::Next(CsvRow& row) {
+    while (AtLineEnd()) SkipLineEnd();
+    if (position_ >= text_.size()) return Status::kEnd;
+
+    row.Clear();
+    row.line = line_;
+    row.has_line_break = false;
+    for (;;) {
+        const long cell_line = line_;
+        if (text_[position_] == '"') {
+            if (!ReadQuotedCell(row, cell_line)) return Status::kError;
+            if (line_ != cell_line) row.has_line_break = true;
+        } else {
+            row.Add(ReadPlainCell(), cell_line);
+        }
+        if (position_ >= text_.size()) break;
+        // A cell ends at a comma or a line end, and at nothing else.
+        if (text_[position_] != ',') {
+            SkipLineEnd();
+            break;
+        }
+        ++position_;  // the comma before the next cell
+        if (position_ >= text_.size() || AtLineEnd()) {
+            // A comma at the end of a line: the row ends with an empty cell.
+            row.Add(text_.substr(position_, 0), line_);
+            if (position_ < text_.size()) SkipLineEnd();
+            break;
+        }
+    }
+    if (row.has_unescaped_) row.PointAtUnescaped();
+    return Status::kRow;
 }
 
 // A quoted cell is a view of the text between its quotes, unless it holds

@@ -23,6 +23,10 @@ public:
     std::string_view cell(std::size_t i) const { return cells_[i].text; }
     // The line on which cell i starts.
     long cell_line(std::size_t i) const { return cells_[i].line; }
+    // Cell i is a view into the text (not unescaped into the row's buffer):
+    // the byte after it is the comma, line end or closing quote that ended
+    // it, or the end of the text.
+    bool cell_in_text(std::size_t i) const { return cells_[i].unescaped_start == kInText; }
     long line = 0;  // the line on which the row starts
     // Some quoted cell of the row holds a line break (a plain cell never does).
     bool has_line_break = false;

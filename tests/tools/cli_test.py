@@ -157,6 +157,24 @@ class OutputBytes(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(read(self.path("out/t.csv")), b"CODE,QTY\r\n007,5\r\n")
 
+    def test_text_cells_next_to_every_kind_of_cell(self):
+        # Each text value ends where its cell ends: plain cells next to
+        # quoted ones, doubled quotes, CR LF, a joined line break, a number
+        # after a text, and a last cell at the very end of the input.
+        cases = [
+            ('A,B,C\r\n"q1",p1,1\r\np2,"q2",2\r\n"a""b",c,3\r\n"x\r\ny",z,4\r\nlast,"end"',
+             ["--infer", "--join-lines"], b'A,B,C\r\nq1,p1,1\r\np2,q2,2\r\na"b,c,3\r\nx y,z,4\r\nlast,end,\r\n'),
+            ("A:C,B:C\nx,y", [], b"A,B\r\nx,y\r\n"),
+            ('A:C,B:C\nx,"y"', [], b"A,B\r\nx,y\r\n"),
+            ("A:C,B:N\rx,1\ry,2\r", [], b"A,B\r\nx,1\r\ny,2\r\n"),
+        ]
+        for text, args, expected in cases:
+            with self.subTest(text=text):
+                self.write("in.csv", text)
+                result = self.run_dbfmt("convert", "in.csv", *args, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(read(self.path("out/t.csv")), expected)
+
     def test_existing_output_is_replaced(self):
         self.write("out/t.csv", "old contents that are longer than the new ones\n")
         self.write("in.csv", "A:C\nx\n")

@@ -61,6 +61,34 @@ TEST(CsvReader, ReadsTheRfc4180Forms) {
     for (const auto& c : cases) EXPECT_EQ(ReadAll(c.text), c.rows) << c.name;
 }
 
+// The command ends a text cell in place, with a NUL over the byte after
+// it: that byte must be the one that ended the cell, and a cell unescaped
+// into the row's buffer must say so.
+TEST(CsvReader, TellsWhichCellsAreViewsOfTheText) {
+    const std::string texts[] = {
+        "a,\"b\",c\r\n\"d\"\"e\",f",
+        "\"x\"\r\"y\"\"\",z\n,\"\"\n",
+        "\"two\nlines\",\"w\"\"\",last",
+    };
+    for (const std::string& text : texts) {
+        CsvReader reader(text);
+        CsvRow row;
+        while (reader.Next(row) == CsvReader::Status::kRow) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string_view cell = row.cell(i);
+                const bool inside = cell.data() >= text.data() && cell.data() <= text.data() + text.size();
+                EXPECT_EQ(row.cell_in_text(i), inside) << text << " cell " << cell;
+                if (!row.cell_in_text(i)) continue;
+                const std::size_t end = static_cast<std::size_t>(cell.data() - text.data()) + cell.size();
+                EXPECT_TRUE(end == text.size() || std::string(",\r\n\"").find(text[end]) != std::string::npos)
+                    << text << " cell " << cell;
+                // Every byte of the row was read before the row was given.
+                EXPECT_TRUE(end < reader.offset() || end == text.size()) << text << " cell " << cell;
+            }
+        }
+    }
+}
+
 TEST(CsvReader, CountsLinesAcrossQuotedLineBreaks) {
     std::vector<long> lines;
     ReadAll("h\n\"a\nb\nc\"\n\nd\r\ne\r", &lines);
