@@ -105,6 +105,16 @@ class Workspace(unittest.TestCase):
         else:
             self.assertIn(fragment, text)
 
+    def start_run_until_writing(self, **popen_args):
+        """Starts converting in.csv into OUTPUTS; returns once its first temporary file exists."""
+        process = subprocess.Popen([*DBFMT, "convert", "in.csv", *OUTPUTS], cwd=self.folder, **popen_args)
+        deadline = time.time() + 60
+        while not any(n.endswith(".tmp") for n in os.listdir(self.path("out"))):
+            self.assertLess(time.time(), deadline, "no temporary file appeared")
+            self.assertIsNone(process.poll(), "the run ended before it was interrupted")
+            time.sleep(0.002)
+        return process
+
     def assert_out_empty(self):
         self.assertEqual(os.listdir(self.path("out")), [], "a failing run left files behind")
 
@@ -754,13 +764,7 @@ class PosixSignals(Workspace):
         self.write("out/t.csv", "old")
         if while_writing:
             self.write("in.csv", "NAME:C,QTY:N\n" + "item,1.5\n" * 600000)
-            process = subprocess.Popen([*DBFMT, "convert", "in.csv", *OUTPUTS], cwd=self.folder,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            deadline = time.time() + 60
-            while not any(n.endswith(".tmp") for n in os.listdir(self.path("out"))):
-                self.assertLess(time.time(), deadline, "no temporary file appeared")
-                self.assertIsNone(process.poll(), "the run ended before it was interrupted")
-                time.sleep(0.002)
+            process = self.start_run_until_writing(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         else:
             process = subprocess.Popen([*DBFMT, "convert", "-", *OUTPUTS], cwd=self.folder,
                                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -899,13 +903,7 @@ class Windows(Workspace):
             with self.subTest(while_writing=while_writing):
                 self.write("out/t.csv", "old")
                 if while_writing:
-                    process = subprocess.Popen([*DBFMT, "convert", "in.csv", *OUTPUTS], cwd=self.folder,
-                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                    deadline = time.time() + 60
-                    while not any(n.endswith(".tmp") for n in os.listdir(self.path("out"))):
-                        self.assertLess(time.time(), deadline, "no temporary file appeared")
-                        self.assertIsNone(process.poll(), "the run ended before it was interrupted")
-                        time.sleep(0.002)
+                    process = self.start_run_until_writing(stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 else:
                     process = subprocess.Popen([*DBFMT, "convert", "-", *OUTPUTS], cwd=self.folder,
                                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
