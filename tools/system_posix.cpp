@@ -116,6 +116,19 @@ InputFile::~InputFile() {
     if (owned_) ::close(static_cast<int>(handle_));
 }
 
+namespace {
+
+// Whether an opened input is a folder, and its size where it is a regular
+// file (0 for pipes and terminals, whose size is not known).
+void DescribeOpened(int fd, bool& directory, std::uint64_t& size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    directory = S_ISDIR(info.st_mode);
+    size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+}  // namespace
+
 int InputFile::Open(const std::string& path) {
     int fd;
     do {
@@ -124,22 +137,14 @@ int InputFile::Open(const std::string& path) {
     if (fd < 0) return LastError();
     handle_ = fd;
     owned_ = true;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) {
-        directory_ = S_ISDIR(info.st_mode);
-        size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-    }
+    DescribeOpened(fd, directory_, size_);
     return 0;
 }
 
 void InputFile::UseStandardInput() {
     handle_ = STDIN_FILENO;
     owned_ = false;
-    struct stat info {};
-    if (::fstat(STDIN_FILENO, &info) == 0) {
-        directory_ = S_ISDIR(info.st_mode);
-        size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-    }
+    DescribeOpened(STDIN_FILENO, directory_, size_);
 }
 
 int InputFile::Read(char* buffer, std::size_t size, std::size_t& got) {

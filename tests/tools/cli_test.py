@@ -115,6 +115,16 @@ class Workspace(unittest.TestCase):
             time.sleep(0.002)
         return process
 
+    def assert_same_file_refused(self, others):
+        """Each of others names out/a.csv (which holds "old") again: refused as bad usage, nothing changed."""
+        for other in others:
+            with self.subTest(other):
+                result = self.run_dbfmt("convert", "in.csv", "--csv", "out/a.csv", "--txt", other)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("dbfmt: %s and out/a.csv are the same file, named for two outputs" % other,
+                              result.stderr.decode())
+                self.assertEqual(read(self.path("out/a.csv")), b"old")
+
     def assert_out_empty(self):
         self.assertEqual(os.listdir(self.path("out")), [], "a failing run left files behind")
 
@@ -635,13 +645,7 @@ class PosixFiles(Workspace):
         self.write("out/a.csv", "old")
         os.symlink("a.csv", self.path("out/sym.csv"))
         os.link(self.path("out/a.csv"), self.path("out/hard.csv"))
-        for other in ("out/sym.csv", "out/hard.csv"):
-            with self.subTest(other):
-                result = self.run_dbfmt("convert", "in.csv", "--csv", "out/a.csv", "--txt", other)
-                self.assertEqual(result.returncode, 2)
-                self.assertIn("dbfmt: %s and out/a.csv are the same file, named for two outputs" % other,
-                              result.stderr.decode())
-                self.assertEqual(read(self.path("out/a.csv")), b"old")
+        self.assert_same_file_refused(["out/sym.csv", "out/hard.csv"])
 
     def test_device_outputs_are_written_as_they_are(self):
         self.write("in.csv", "A:C\nx\n")
@@ -944,13 +948,7 @@ class Windows(Workspace):
         self.write("in.csv", "A:C\nx\n")
         self.write("out/a.csv", "old")
         os.link(self.path("out/a.csv"), self.path("out/hard.csv"))
-        for other in ("out/A.CSV", "out/hard.csv"):
-            with self.subTest(other):
-                result = self.run_dbfmt("convert", "in.csv", "--csv", "out/a.csv", "--txt", other)
-                self.assertEqual(result.returncode, 2)
-                self.assertIn("dbfmt: %s and out/a.csv are the same file, named for two outputs" % other,
-                              result.stderr.decode())
-                self.assertEqual(read(self.path("out/a.csv")), b"old")
+        self.assert_same_file_refused(["out/A.CSV", "out/hard.csv"])
 
     def console_run(self, args, stdin=b""):
         """Runs with standard error on a terminal, which wine shows the console on; returns the screen."""
