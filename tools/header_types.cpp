@@ -1,0 +1,65 @@
+// The fields' types: from --schema, from the header, or inferred from the
+// values.
+#include "conversion_steps.h"
+#include "type_inference.h"
+
+namespace dbfmt_cli {
+
+// Types from --schema, by name, replace those of the header.
+bool ApplySchema(const InputText& input, const ConversionOptions& options, std::vector<FieldSpec>& fields,
+                 Problems& problems) {
+    for (const FieldSpec& given : options.schema) {
+        bool found = false;
+        for (FieldSpec& field : fields) {
+            if (field.name == given.name) {
+                field.type = given.type;
+                found = true;
+            }
+        }
+        if (!found)
+            problems.Add("--schema names field " + given.name + ", which the header of " + input.name +
+                         " does not have");
+    }
+    return problems.messages.empty();
+}
+
+void InferTypes(const InputText& input, const MissingValues& missing, std::vector<FieldSpec>& fields,
+                Progress& progress) {
+    progress.Begin("typing", input.text.size());
+    CsvReader reader(input.text);
+    CsvRow row;
+    reader.Next(row);  // the header
+    TypeInference inference(fields.size());
+    unsigned rows = 0;
+    std::size_t untyped[DBFMT_MAX_FIELDS];
+    std::size_t untyped_count = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type == 0) untyped[untyped_count++] = i;
+    }
+    while (reader.Next(row) == CsvReader::Status::kRow) {
+        for (std::size_t k = 0; k < untyped_count; ++k) {
+            const std::size_t i = untyped[k];
+            if (i >= row.size()) break;
+            if (!inference.Open(i)) continue;
+            const std::string_view cell = row.cell(i);
+            if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
+        }
+        if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type == 0) fields[i].type = inference.TypeOf(i);
+    }
+}
+
+bool RequireTypes(const InputText& input, const Header& header, Problems& problems) {
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        if (header.fields[i].type != 0) continue;
+        const std::string& name = header.fields[i].name;
+        problems.Add(Where(input, header.line, i + 1) + "field " + name +
+                     " has no type: write its header cell as " + name + ":C, " + name +
+                     ":N and so on (types: " + kTypeList + "), or give --schema or --infer");
+    }
+    return problems.messages.empty();
+}
+
+}  // namespace dbfmt_cli

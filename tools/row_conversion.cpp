@@ -1,0 +1,285 @@
+// The rows: each cell checked and converted for its field, each row added
+// to the table as a record.
+#include <cstring>
+
+#include "conversion_steps.h"
+#include "record_call.h"
+#include "value_parsing.h"
+
+namespace dbfmt_cli {
+
+namespace {
+
+// Holds one row's converted values while AddRecord copies them.
+struct RowValues {
+    RecordArguments arguments;
+    double numbers[DBFMT_MAX_FIELDS] = {};
+    char flags[DBFMT_MAX_FIELDS] = {};
+    DateTimeText dates[DBFMT_MAX_FIELDS] = {};
+    std::string texts[DBFMT_MAX_FIELDS];  // texts changed on the way: joined lines, code page
+};
+
+// Per text field: the values the dBASE file cuts to 254 bytes.
+struct LongTexts {
+    std::size_t count[DBFMT_MAX_FIELDS] = {};
+    std::size_t longest[DBFMT_MAX_FIELDS] = {};
+};
+
+const char* ExpectedForm(char type) {
+    switch (type) {
+        case 'D':
+            return "a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY";
+        case 'T':
+            return "a time as HH:MM:SS, HH:MM:SS.hh or HHMMSShh";
+        case 'L':
+            return "a logical value: T/F, Y/N, true/false, yes/no or 1/0";
+        default:
+            return "a number such as 12, -3.5 or 1.25e3";
+    }
+}
+
+// Each line break (CR LF, LF or CR) becomes one space.
+std::string JoinLines(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        joined.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+    }
+    return joined;
+}
+
+class RowConverter {
+public:
+    // input: its text cells are ended in place, see EndInPlace.
+    RowConverter(InputText& input, const ConversionOptions& options, const std::vector<FieldSpec>& fields)
+        : input_(input), options_(options), fields_(fields), missing_(options.null_texts) {}
+
+    // Checks one row and fills values; every problem found goes to problems.
+    bool Convert(const CsvRow& row, Problems& problems) {
+        if (row.size() > fields_.size()) {
+            problems.Add(Where(input_, row.cell_line(fields_.size()), fields_.size() + 1) + "the row has " +
+                         std::to_string(row.size()) + " cells, but the header names " +
+                         std::to_string(fields_.size()) + (fields_.size() == 1 ? " field" : " fields") +
+                         " (a comma inside a value needs quotes around the value)");
+            return false;
+        }
+        bool ok = true;
+        row_has_line_break_ = row.has_line_break;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (!ConvertCell(row, i)) {
+                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message_);
+                ok = false;
+            }
+        }
+        if (row.size() < fields_.size()) values_.arguments.letters[row.size()] = 0;
+        return ok;
+    }
+
+    const RecordArguments& arguments() const { return values_.arguments; }
+    const LongTexts& long_texts() const { return long_texts_; }
+
+private:
+    // Each returns false with message_ telling what is wrong with the cell.
+    bool ConvertCell(const CsvRow& row, std::size_t i);
+    bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
+    bool ConvertEncoding(std::string_view text, std::size_t i);
+    const char* EndInPlace(std::string_view cell);
+    ParseResult ParseValue(char type, std::string_view text, std::size_t i);
+    void CountLongText(std::size_t length, std::size_t i);
+    bool CheckNoNul(std::string_view cell) {
+        if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
+            return Refuse("the value holds a NUL byte (is the input a text file?)");
+        }
+        return true;
+    }
+    bool Refuse(std::string message) {
+        message_ = std::move(message);
+        return false;
+    }
+
+    InputText& input_;
+    const ConversionOptions& options_;
+    const std::vector<FieldSpec>& fields_;
+    MissingValues missing_;
+    RowValues values_;
+    LongTexts long_texts_;
+    bool row_has_line_break_ = false;
+    std::string message_;
+};
+
+// AddRecord takes a C string.  A cell that is a view of the input is
+// ended in place; any other is copied into a buffer that keeps its room
+// from row to row.
+bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t i) {
+    std::string& text = values_.texts[i];
+    std::string_view value = cell;
+    if (row_has_line_break_ && HasLineBreak(cell)) {
+        if (!options_.join_lines) {
+            return Refuse(
+                "the value holds a line break, which a text field cannot store; give --join-lines to "
+                "write each line break inside a value as one space");
+        }
+        text = JoinLines(cell);
+        value = text;
+        in_text = false;
+    }
+    if (options_.encoding != nullptr) return ConvertEncoding(value, i);
+    CountLongText(cell.size(), i);
+    if (in_text) {
+        values_.arguments.values[i] = EndInPlace(cell);
+    } else {
+        if (value.data() != text.data()) text.assign(value);
+        values_.arguments.values[i] = text.c_str();
+    }
+    return true;
+}
+
+// The reader has read the whole row, so the byte after the cell, the
+// comma, line end or closing quote that ended it, is read no more: a NUL
+// over it makes the cell a C string.  At the end of the text the string's
+// own NUL is there already.
+const char* RowConverter::EndInPlace(std::string_view cell) {
+    const std::size_t end = static_cast<std::size_t>(cell.data() - input_.text.data()) + cell.size();
+    if (end < input_.text.size()) input_.text[end] = '\0';
+    return cell.data();
+}
+
+bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
+    std::string converted;
+    std::string problem;
+    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
+    std::string& kept = values_.texts[i];
+    kept.swap(converted);
+    CountLongText(kept.size(), i);
+    values_.arguments.values[i] = kept.c_str();
+    return true;
+}
+
+void RowConverter::CountLongText(std::size_t length, std::size_t i) {
+    if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
+        ++long_texts_.count[i];
+        if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
+    }
+}
+
+// Parses a value cell for field i of the type into values.
+ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size_t i) {
+    switch (type) {
+        case 'D':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseDate(text, values_.dates[i]);
+        case 'T':
+            values_.arguments.values[i] = values_.dates[i].data();
+            return ParseTime(text, values_.dates[i]);
+        case 'L':
+            values_.arguments.values[i] = &values_.flags[i];
+            return ParseLogical(text, values_.flags[i]);
+        default:
+            values_.arguments.values[i] = &values_.numbers[i];
+            return ParseNumber(text, values_.numbers[i]);
+    }
+}
+
+// Converts cell i for its field into values.
+bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
+    const FieldSpec& field = fields_[i];
+    const std::string_view cell = row.cell(i);
+    values_.arguments.letters[i] = field.type;
+    if (field.type == 'C') {
+        if (missing_.IsMissingText(cell)) {
+            values_.arguments.values[i] = nullptr;
+            return true;
+        }
+        if (!CheckNoNul(cell)) return false;
+        return ConvertText(cell, row.cell_in_text(i), i);
+    }
+    std::string_view text = TrimBlanks(cell);
+    if (missing_.IsMissingValue(cell, text)) {
+        values_.arguments.values[i] = nullptr;
+        return true;
+    }
+    if (!CheckNoNul(cell)) return false;
+    std::string joined;
+    if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
+        joined = JoinLines(text);
+        text = TrimBlanks(joined);
+    }
+    // Made in place: assigning a result would move its string each time.
+    const ParseResult result = ParseValue(field.type, text, i);
+    if (result.status == ParseStatus::kBadForm) {
+        return Refuse(std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell));
+    }
+    if (result.status == ParseStatus::kImpossible) {
+        return Refuse(Quoted(text) + " is not a " +
+                      (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
+                      ": " + result.reason);
+    }
+    return true;
+}
+
+void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
+                         TableNotes& notes) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t count = long_texts.count[i];
+        if (count == 0) continue;
+        notes.warnings.push_back(
+            "field " + fields[i].name + ": " + std::to_string(count) +
+            (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
+            std::to_string(long_texts.longest[i]) + "); the dBASE file keeps the first 254 bytes of each");
+    }
+}
+
+}  // namespace
+
+// Defines the fields and adds every row; returns false when a problem was
+// found, with nothing written anywhere.
+BuildResult FillTable(InputText& input, const ConversionOptions& options,
+                      const std::vector<FieldSpec>& fields, DbFormatter& table, Problems& problems,
+                      TableNotes& notes, Progress& progress) {
+    // Names and types were checked above, so the library can refuse a
+    // field or record only for want of memory; any other refusal is a fault
+    // of this program and is not passed over.
+    for (const FieldSpec& field : fields) {
+        const std::int32_t result = table.AddField(field.type, field.name.c_str());
+        if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
+        if (result != DBFMT_OK) {
+            problems.Add(input.name + ": the library refused field " + field.name + " (result " +
+                         std::to_string(result) + ")");
+            return BuildResult::kBadInput;
+        }
+    }
+    CsvReader reader(input.text);
+    CsvRow row;
+    reader.Next(row);  // the header, read before
+    RowConverter converter(input, options, fields);
+    unsigned rows = 0;
+    for (;;) {
+        const CsvReader::Status status = reader.Next(row);
+        if (status == CsvReader::Status::kEnd) break;
+        if (status == CsvReader::Status::kError) {
+            const CsvError& error = reader.error();
+            problems.Add(Where(input, error.line, error.column) + error.message);
+            break;
+        }
+        // After a problem the rest is still checked, but no longer stored.
+        if (converter.Convert(row, problems) && problems.messages.empty()) {
+            const std::int32_t result = AddRecordFrom(table, converter.arguments(), fields.size());
+            if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
+            if (result != DBFMT_OK) {
+                problems.Add(Where(input, row.line) + "the library refused the record (result " +
+                             std::to_string(result) + ")");
+                return BuildResult::kBadInput;
+            }
+        }
+        if (problems.Full()) {
+            problems.stopped_early = true;
+            break;
+        }
+        if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
+    }
+    AddLongTextWarnings(fields, converter.long_texts(), notes);
+    return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
+}
+
+}  // namespace dbfmt_cli
