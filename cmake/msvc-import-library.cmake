@@ -12,11 +12,12 @@ endif()
 
 find_program(DBFMT_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool)
 find_program(DBFMT_LLVM_UNDNAME NAMES llvm-undname-14 llvm-undname)
-find_program(DBFMT_CXXFILT NAMES ${DBFMT_MINGW_TRIPLET}-c++filt c++filt)
+# Not mingw-w64's c++filt: the 32-bit one takes names with a leading '_'.
+find_program(DBFMT_CXXFILT NAMES llvm-cxxfilt-14 llvm-cxxfilt)
 foreach(tool DBFMT_LLVM_DLLTOOL DBFMT_LLVM_UNDNAME DBFMT_CXXFILT)
   if(NOT ${tool})
-    message(FATAL_ERROR "dbfmt.lib needs llvm-dlltool, llvm-undname (Debian: llvm-14) and c++filt "
-                        "(binutils); without them, configure with -DDBFMT_MSVC_IMPORT_LIBRARY=OFF")
+    message(FATAL_ERROR "dbfmt.lib needs llvm-dlltool, llvm-undname and llvm-cxxfilt (Debian: llvm-14); "
+                        "without them, configure with -DDBFMT_MSVC_IMPORT_LIBRARY=OFF")
   endif()
 endforeach()
 
