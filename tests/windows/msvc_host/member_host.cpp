@@ -5,7 +5,9 @@
 // byte comparison with the Linux build, and checks the results that reach
 // the host unchanged through the Windows calling conventions.
 //   dbfmt-msvc-member-host FOLDER       (dbfmt.dll on the search path)
+#include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "dbfmt.h"
@@ -42,6 +44,47 @@ void CheckRefusals(const std::string& folder) {
           "the 65th AddField is refused");
 }
 
+#if defined(_M_IX86)
+// The stack pointer, read where the macro stands.
+#    define TAKE_STACK_POINTER(mark) asm volatile("movl %%esp, %0" : "=r"(mark))
+
+// On 32-bit Windows a member that pops more or fewer argument bytes than
+// the convention of its name (__thiscall, __cdecl for AddRecord) moves the
+// stack pointer; the host's own code keeps it level around each call, so
+// any difference is the DLL's.
+void CheckStackKept(const std::string& folder) {
+    const std::string path = folder + "stack.csv";
+    const double number = 2.5;
+    alignas(DbFormatter) unsigned char storage[sizeof(DbFormatter)];
+    std::uintptr_t before = 0;
+    std::uintptr_t after = 0;
+    bool kept = true;
+    TAKE_STACK_POINTER(before);
+    DbFormatter* const t = ::new (static_cast<void*>(storage)) DbFormatter;
+    TAKE_STACK_POINTER(after);
+    kept = kept && before == after;
+    TAKE_STACK_POINTER(before);
+    t->AddField('N', "QTY");
+    TAKE_STACK_POINTER(after);
+    kept = kept && before == after;
+    TAKE_STACK_POINTER(before);
+    t->AddRecord('N', &number);
+    TAKE_STACK_POINTER(after);
+    kept = kept && before == after;
+    TAKE_STACK_POINTER(before);
+    t->WriteDbase(path.c_str());
+    t->WriteDelimited(path.c_str());
+    t->WriteColumns(path.c_str());
+    TAKE_STACK_POINTER(after);
+    kept = kept && before == after;
+    TAKE_STACK_POINTER(before);
+    t->~DbFormatter();
+    TAKE_STACK_POINTER(after);
+    kept = kept && before == after;
+    Check(kept, "every member leaves the stack pointer where it found it");
+}
+#endif
+
 }  // namespace
 
 int HostMain(int argc, char** argv) {
@@ -64,6 +107,9 @@ int HostMain(int argc, char** argv) {
               "writing six_types-members.txt");
     }  // both destructors run here
     CheckRefusals(folder);
+#if defined(_M_IX86)
+    CheckStackKept(folder);
+#endif
     if (failures == 0)
         std::printf("member host (%d-bit, Microsoft C++ ABI): all checks passed\n",
                     static_cast<int>(8 * sizeof(void*)));
