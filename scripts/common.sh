@@ -73,15 +73,15 @@ unmount_small_fs() {
     DBFMT_SMALL_FS_DIR=
 }
 
-# mingw-w64 for both word sizes and wine to run what it builds (32-bit wine
-# needs Debian's i386 architecture).
+# mingw-w64 for both word sizes, LLVM's tools for dbfmt.lib, and wine to
+# run what it builds (32-bit wine needs Debian's i386 architecture).
 need_windows_cross() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         [ "$(id -u)" -eq 0 ] || { echo "32-bit wine needs the i386 architecture: run as root" >&2; return 1; }
         dpkg --add-architecture i386
         apt-get update >/dev/null
     fi
-    need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
+    need_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix llvm-14 wine wine64 wine32:i386
     export WINEDEBUG=-all
     # No Mono or Gecko: nothing here needs them, and asking for them stalls.
     export WINEDLLOVERRIDES="mscoree,mshtml="

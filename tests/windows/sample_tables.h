@@ -1,7 +1,9 @@
 // The tables that every build writes for the byte comparison between Linux
 // and both Windows DLLs: the road example and a table of all six types.
 // Table is anything with DbFormatter's five operations: the class itself on
-// Linux, the entry points bound by number on Windows.
+// Linux and in hosts linked with an import library, the entry points bound
+// by number on Windows.  DescribeTable gives what a host reads of the public
+// members, to be compared in the same way.
 #ifndef DBFMT_TESTS_WINDOWS_SAMPLE_TABLES_H
 #define DBFMT_TESTS_WINDOWS_SAMPLE_TABLES_H
 
@@ -69,6 +71,52 @@ template <class Table>
 bool WriteSampleTables(Table& road, Table& six_types, const std::string& folder) {
     return FillRoad(road) && WriteAll(road, folder, "road") && FillSixTypes(six_types) &&
            WriteAll(six_types, folder, "six_types");
+}
+
+// The public members as text: counts, each field's letter, name and
+// figures, each record's text (its newlines shown as '|'), and whether
+// currentRecord is the chain's last record.
+inline std::string DescribeTable(const DbFormatter& table) {
+    struct Text {
+        std::string value;
+        Text& operator<<(const char* s) {
+            value += s;
+            return *this;
+        }
+        Text& operator<<(unsigned long n) {
+            char digits[24];
+            char* first = digits + sizeof digits - 1;
+            *first = '\0';
+            do {
+                *--first = static_cast<char>('0' + n % 10);
+            } while ((n /= 10) != 0);
+            value += first;
+            return *this;
+        }
+    } out;
+    out << "fields " << static_cast<unsigned long>(table.fieldCount) << ", records "
+        << static_cast<unsigned long>(table.recordCount) << "\n";
+    for (int i = 0; i < table.fieldCount; ++i) {
+        const char letter[] = {table.fieldTypes[i], '\0'};
+        out << "field " << static_cast<unsigned long>(i) << ": " << letter << " " << table.fieldNames[i]
+            << ", width " << static_cast<unsigned long>(table.fieldWidths[i]) << ", decimals "
+            << static_cast<unsigned long>(table.fieldDecimals[i]) << "\n";
+    }
+    const RecordNode* last = nullptr;
+    const RecordNode* node = table.firstRecord;
+    for (int i = 0; i < table.recordCount && node != nullptr; ++i, node = node->next) {
+        out << "record " << static_cast<unsigned long>(i) << ": ";
+        for (const char* c = node->text; *c != '\0'; ++c) {
+            const char shown[] = {*c == '\n' ? '|' : *c, '\0'};
+            out << shown;
+        }
+        out << "\n";
+        last = node;
+    }
+    out << (table.recordCount > 0 && table.currentRecord == last && last->next == nullptr
+                ? "currentRecord is the last record\n"
+                : "currentRecord is not the last record\n");
+    return out.value;
 }
 
 }  // namespace sample
