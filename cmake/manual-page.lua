@@ -48,6 +48,16 @@ function BulletList(list)
   return pandoc.DefinitionList(items)
 end
 
+-- pandoc gives a table with widths the whole 70 ens of a page's line,
+-- which the gap between the columns makes too wide for an 80-column
+-- terminal: 90 % of it leaves room for the gaps.
+function Table(tbl)
+  for _, spec in ipairs(tbl.colspecs) do
+    if type(spec[2]) == "number" then spec[2] = spec[2] * 0.9 end
+  end
+  return tbl
+end
+
 function Pandoc(doc)
   local blocks = pandoc.List({})
   local started = false

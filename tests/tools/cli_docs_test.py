@@ -83,10 +83,12 @@ class ManualPage(unittest.TestCase):
             self.assertEqual(page[option], help_[option], "the value name of %s" % option)
 
     def test_groff_warns_of_nothing(self):
-        # Plain, as the check is usually run, and with tbl, as man runs it.
-        for preprocess in ([], ["-t"]):
-            with self.subTest(preprocess=preprocess):
-                result = subprocess.run(["groff", *preprocess, "-man", "-ww", "-z", MANUAL_PAGE],
+        # Plain, as the check is usually run; with tbl, as man runs it; and
+        # as man lays it out for an 80-column terminal (a line of 78 ens),
+        # where tbl warns of a table wider than the line.
+        for options in ([], ["-t"], ["-t", "-Tutf8", "-rLL=78n"]):
+            with self.subTest(options=options):
+                result = subprocess.run(["groff", *options, "-man", "-ww", "-z", MANUAL_PAGE],
                                         capture_output=True)
                 self.assertEqual((result.returncode, result.stderr.decode()), (0, ""))
 
