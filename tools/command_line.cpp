@@ -47,7 +47,8 @@ const char* const kHelpText =
     "  dbfmt convert export.csv --infer --null NA --encoding cp1252 --dbf export.dbf\n"
     "  some-report | dbfmt convert - --infer --txt report.txt\n"
     "\n"
-    "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n";
+    "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n"
+    "The manual page tells the rest: man dbfmt (docs/command.md in the sources).\n";
 
 namespace {
 

@@ -1,0 +1,77 @@
+# bash completion for dbfmt                                 -*- shell-script -*-
+#
+# The options and the code page names come from the command itself, so that
+# they never differ from what it takes: the options from `dbfmt --help`
+# (its lines "  --name VALUE   what it does"), the code page names from its
+# refusal of an unknown one ("... the code pages are cp1252, cp850 or ...").
+
+# The options of `dbfmt --help`, one a line, each with its value's name
+# when it takes one: "--dbf OUT".
+_dbfmt_options() {
+    "$1" --help 2>/dev/null | sed -n 's/^  \(--[a-z0-9-]*\)\( [A-Z][A-Za-z=]*\)\{0,1\} .*/\1\2/p'
+}
+
+# The code page names that --encoding (and --input-encoding) take.
+_dbfmt_code_pages() {
+    "$1" convert '--encoding=?' 2>&1 | sed -n 's/.*the code pages are //p' | sed 's/, / /g; s/ or / /g'
+}
+
+# Puts $1 before every reply.
+_dbfmt_prefix() {
+    [ -n "$1" ] || return 0
+    local i
+    for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$1${COMPREPLY[i]}; done
+}
+
+_dbfmt() {
+    local command=$1 cur=${COMP_WORDS[COMP_CWORD]} prev="" joined=""
+    [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # "--encoding=cp" comes as "--encoding" "=" "cp" where = breaks words
+    # (bash's default), else as one word whose values keep "--encoding=".
+    if [ "$prev" = "=" ] && [ "$COMP_CWORD" -gt 1 ]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [[ $cur == --*=* ]]; then
+        prev=${cur%%=*}
+        joined=$prev=
+        cur=${cur#*=}
+    fi
+    COMPREPLY=()
+
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        mapfile -t COMPREPLY < <(compgen -W "convert --help --version" -- "$cur")
+        return 0
+    fi
+    [ "${COMP_WORDS[1]}" = convert ] || return 0
+
+    local options value_name
+    options=$(_dbfmt_options "$command")
+    if [[ $prev == --* ]]; then
+        # The option before the word: its value's name, if it takes one.
+        value_name=$(printf '%s\n' "$options" | awk -v option="$prev" '$1 == option { print $2 }')
+        case $value_name in
+            "") ;;
+            OUT)
+                compopt -o filenames 2>/dev/null
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                _dbfmt_prefix "$joined"
+                return 0
+                ;;
+            *)
+                if [[ $prev == *-encoding ]]; then
+                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_code_pages "$command")" -- "$cur")
+                    _dbfmt_prefix "$joined"
+                fi
+                return 0
+                ;;
+        esac
+    fi
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' "$options" | cut -d' ' -f1)" -- "$cur")
+        return 0
+    fi
+    # The input.
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+}
+
+complete -F _dbfmt dbfmt
