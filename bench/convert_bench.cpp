@@ -188,12 +188,12 @@ int main(int argc, char** argv) {
     if (ogr2ogr) {
         const std::string shp_dir = dir + "/w1-ogr";
         const Run gdal = Best(1, [&] {
-            std::system(("rm -rf '" + shp_dir + "'").c_str());
+            Command({"rm", "-rf", shp_dir}, said);
             return Command({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said);
         });
         std::printf("%-28s %8.3f %8.2f %14.1f\n", "ogr2ogr (one run)", gdal.seconds,
                     gdal.seconds / library.seconds, gdal.peak_bytes / per);
-        std::system(("rm -rf '" + shp_dir + "'").c_str());
+        Command({"rm", "-rf", shp_dir}, said);
     }
     std::remove(csv.c_str());
     std::remove(dbf.c_str());
