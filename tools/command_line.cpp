@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "input_options.h"
 #include "system.h"
 
 namespace dbfmt_cli {
@@ -49,8 +50,6 @@ const char* const kHelpText =
     "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n";
 
-namespace {
-
 // Matches "--name VALUE" and "--name=VALUE"; advances i past the value.
 bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value,
                std::string& error, bool& matched) {
@@ -73,6 +72,8 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
     return true;
 }
 
+namespace {
+
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
     sys::FileIdentity first, second;
@@ -91,8 +92,8 @@ std::vector<std::string> WrittenPaths(const Options& options) {
 }
 
 bool CheckOutputs(const Options& options, std::string& error) {
-    if (options.outputs.empty()) {
-        error = "nothing to write: give at least one of --dbf, --csv and --txt";
+    if (options.outputs.empty() && !options.conversion.plan) {
+        error = "nothing to write: give at least one of --dbf, --csv and --txt (or --plan)";
         return false;
     }
     const std::vector<std::string> paths = WrittenPaths(options);
@@ -168,6 +169,8 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         }
         std::string value;
         bool matched = false;
+        if (!TakeInputOption(argc, argv, i, options.conversion, error, matched)) return false;
+        if (matched) continue;
         if (!TakeValue("--schema", argc, argv, i, value, error, matched)) return false;
         if (matched) {
             if (!ParseSchema(value, options.conversion.schema, error)) {
