@@ -30,9 +30,10 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
     if (!ReadHeader(reader, input, options.dialect, header, problems)) return BuildResult::kBadInput;
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
     if (!ChooseFields(input, options, header, problems)) return BuildResult::kBadInput;
-    if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
+    // --schema names fields as the header does, before --encoding converts the names.
     if (options.has_schema && !ApplySchema(input, options, header.fields, problems))
         return BuildResult::kBadInput;
+    if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
     if (options.infer) InferTypes(input, options, header, progress);
     if (!RequireTypes(input, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))

@@ -30,9 +30,12 @@ bool CheckName(const std::string& name, std::string& error) {
 }
 
 // A title above the header, as spreadsheets export it: its text in the
-// first cell, and a delimiter for every other column.
+// first cell (no typed name), and a delimiter for every other column.
 bool IsTitleLine(const CsvRow& row) {
     if (row.size() < 2 || TrimBlanks(row.cell(0)).empty()) return false;
+    FieldSpec first;
+    std::string error;
+    if (!SplitTypedName(row.cell(0), first, error) || first.type != 0) return false;
     for (std::size_t i = 1; i < row.size(); ++i) {
         if (!TrimBlanks(row.cell(i)).empty()) return false;
     }
