@@ -9,12 +9,17 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// How a row is split, chosen once per row: the comma as a constant (the
+// common case), another delimiter below '-' (the tab), or one above it.
+enum SplitKind { kComma, kBelowDash, kAboveDash };
+
 // A byte that ends a plain cell: the delimiter or a line end.  With a
 // comma or a tab all three are below '-', so that most bytes of a cell
 // take one comparison.
-template <bool kDelimiterBelowDash>
+template <int kKind>
 bool EndsPlainCell(char c, char delimiter) {
-    if (kDelimiterBelowDash)
+    if (kKind == kComma) return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\n' || c == '\r');
+    if (kKind == kBelowDash)
         return static_cast<unsigned char>(c) <= ',' && (c == delimiter || c == '\n' || c == '\r');
     return c == delimiter || (static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r'));
 }
@@ -68,7 +73,9 @@ void CsvRow::PointAtUnescaped() {
 CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect)
     : text_(text),
       delimiter_(dialect.delimiter),
-      delimiter_below_dash_(static_cast<unsigned char>(dialect.delimiter) <= ',') {
+      split_kind_(dialect.delimiter == ','                               ? kComma
+                  : static_cast<unsigned char>(dialect.delimiter) <= ',' ? kBelowDash
+                                                                         : kAboveDash) {
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) position_ = kByteOrderMark.size();
     SkipLines(dialect.skip_lines);
 }
@@ -102,8 +109,8 @@ void CsvReader::SkipLineEnd() {
 
 // A cell that does not start with a quote runs to the next delimiter or
 // line end; a quote inside it is an ordinary character.
-template <bool kDelimiterBelowDash>
-inline std::string_view CsvReader::ReadPlainCell() {
+template <int kKind>
+inline std::string_view CsvReader::ReadPlainCell(char delimiter) {
     const char* const begin = text_.data() + position_;
     const char* const end = text_.data() + text_.size();
     const char* at = begin;
@@ -115,7 +122,7 @@ inline std::string_view CsvReader::ReadPlainCell() {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
         const std::uint64_t low =
-            kDelimiterBelowDash ? BytesBelowDash(word) : DelimitersAndControls(word, delimiter_);
+            kKind != kAboveDash ? BytesBelowDash(word) : DelimitersAndControls(word, delimiter);
         if (low != 0) {
             at += __builtin_ctzll(low) / 8;
             break;
@@ -123,12 +130,25 @@ inline std::string_view CsvReader::ReadPlainCell() {
         at += 8;
     }
 #endif
-    while (at != end && !EndsPlainCell<kDelimiterBelowDash>(*at, delimiter_)) ++at;
+    while (at != end && !EndsPlainCell<kKind>(*at, delimiter)) ++at;
     position_ += static_cast<std::size_t>(at - begin);
     return {begin, static_cast<std::size_t>(at - begin)};
 }
 
 CsvReader::Status CsvReader::Next(CsvRow& row) {
+    switch (split_kind_) {
+        case kComma:
+            return NextRow<kComma>(row);
+        case kBelowDash:
+            return NextRow<kBelowDash>(row);
+        default:
+            return NextRow<kAboveDash>(row);
+    }
+}
+
+template <int kKind>
+CsvReader::Status CsvReader::NextRow(CsvRow& row) {
+    const char delimiter = kKind == kComma ? ',' : delimiter_;
     while (AtLineEnd()) SkipLineEnd();
     if (position_ >= text_.size()) return Status::kEnd;
 
@@ -141,11 +161,11 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
             if (!ReadQuotedCell(row, cell_line)) return Status::kError;
             if (line_ != cell_line) row.has_line_break = true;
         } else {
-            row.Add(delimiter_below_dash_ ? ReadPlainCell<true>() : ReadPlainCell<false>(), cell_line);
+            row.Add(ReadPlainCell<kKind>(delimiter), cell_line);
         }
         if (position_ >= text_.size()) break;
         // A cell ends at a delimiter or a line end, and at nothing else.
-        if (text_[position_] != delimiter_) {
+        if (text_[position_] != delimiter) {
             SkipLineEnd();
             break;
         }

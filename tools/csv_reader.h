@@ -93,16 +93,16 @@ private:
     bool AtLineEnd() const;
     void SkipLineEnd();
     bool ReadQuotedCell(CsvRow& row, long cell_line);
-    template <bool kDelimiterBelowDash>
-    std::string_view ReadPlainCell();
+    template <int kKind>
+    Status NextRow(CsvRow& row);
+    template <int kKind>
+    std::string_view ReadPlainCell(char delimiter);
     void SkipLines(long count);
     bool CheckAfterClosingQuote(std::size_t column);
 
     std::string_view text_;
     char delimiter_ = ',';
-    // A comma or a tab: below '-', as the line ends are, so one test finds
-    // all of them.
-    bool delimiter_below_dash_ = true;
+    int split_kind_ = 0;  // how NextRow splits: see csv_reader.cpp
     std::size_t position_ = 0;
     long line_ = 1;
     CsvError error_;

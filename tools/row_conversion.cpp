@@ -61,7 +61,7 @@ public:
         : input_(input),
           options_(options),
           fields_(header.fields),
-          columns_(header.columns),
+          columns_(ColumnsOf(header)),
           input_columns_(header.input_columns),
           missing_(options.null_texts),
           missing_counts_(header.fields.size(), 0) {}
@@ -76,17 +76,20 @@ public:
             return false;
         }
         row_has_line_break_ = row.has_line_break;
-        if (!columns_.empty()) return ConvertChosen(row, problems);
+        // Each field from its column: its own place, or the one --select
+        // or --exclude chose.  A short row leaves the fields after it
+        // missing.
         bool ok = true;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (!ConvertCell(row, i, i)) {
-                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message_);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const std::size_t column = columns_[i];
+            if (column >= row.size()) {
+                values_.arguments.letters[i] = fields_[i].type;
+                values_.arguments.values[i] = nullptr;
+                ++missing_counts_[i];
+            } else if (!ConvertCell(row, column, i)) {
+                problems.Add(Where(input_, row.cell_line(column), column + 1, &fields_[i]) + message_);
                 ok = false;
             }
-        }
-        if (row.size() < fields_.size()) {
-            values_.arguments.letters[row.size()] = 0;
-            for (std::size_t i = row.size(); i < fields_.size(); ++i) ++missing_counts_[i];
         }
         return ok;
     }
@@ -97,21 +100,11 @@ public:
     const std::vector<long>& missing_counts() const { return missing_counts_; }
 
 private:
-    // The chosen columns (--select, --exclude), each into its field.
-    bool ConvertChosen(const CsvRow& row, Problems& problems) {
-        bool ok = true;
-        for (std::size_t k = 0; k < fields_.size(); ++k) {
-            const std::size_t column = columns_[k];
-            if (column >= row.size()) {
-                values_.arguments.letters[k] = fields_[k].type;
-                values_.arguments.values[k] = nullptr;
-                ++missing_counts_[k];
-            } else if (!ConvertCell(row, column, k)) {
-                problems.Add(Where(input_, row.cell_line(column), column + 1, &fields_[k]) + message_);
-                ok = false;
-            }
-        }
-        return ok;
+    static std::vector<std::size_t> ColumnsOf(const Header& header) {
+        if (!header.columns.empty()) return header.columns;
+        std::vector<std::size_t> columns(header.fields.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = i;
+        return columns;
     }
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const CsvRow& row, std::size_t column, std::size_t i);
@@ -135,7 +128,7 @@ private:
     InputText& input_;
     const ConversionOptions& options_;
     const std::vector<FieldSpec>& fields_;
-    const std::vector<std::size_t>& columns_;  // empty: each field its column
+    const std::vector<std::size_t> columns_;  // the input column of each field
     std::size_t input_columns_;
     MissingValues missing_;
     RowValues values_;
@@ -242,7 +235,7 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     const FieldSpec& field = fields_[i];
     const std::string_view cell = row.cell(column);
     values_.arguments.letters[i] = field.type;
-    line_ = row.cell_line(column);
+    if (field.pinned) line_ = row.cell_line(column);  // for the warning's first line
     if (field.type == 'C') {
         if (missing_.IsMissingText(cell)) {
             values_.arguments.values[i] = nullptr;

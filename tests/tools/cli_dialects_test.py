@@ -25,6 +25,11 @@ LEDGER_SCHEMA = "NAME:C(20),AMOUNT:N(12,2),QTY:N(5),RATE:F(9,4),BOOKED:D"
 class DialectFiles(Workspace):
     """Files shaped like the real ones, each converted with the options it needs."""
 
+    def sample(self, folder, name):
+        """A copy of a sample file in the test's folder, named as given (wine reads relative paths alike)."""
+        shutil.copy(os.path.join(folder, name), self.path(name))
+        return name
+
     def convert(self, *args):
         result = self.run_dbfmt("convert", *args)
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -33,7 +38,7 @@ class DialectFiles(Workspace):
     def test_spreadsheet_export(self):
         # cp1252, semicolons, decimal commas (one in exponent form), a title
         # line with a delimiter for each column, a quoted semicolon, CR LF.
-        source = os.path.join(EXAMPLES, "umsatz_maerz.csv")
+        source = self.sample(EXAMPLES, "umsatz_maerz.csv")
         self.convert(source, "--input-encoding", "cp1252", "--delimiter", ";", "--skip-lines", "1",
                      "--decimal-comma", "--infer", "--csv", "out/t.csv", "--dbf", "out/t.dbf",
                      "--encoding", "cp1252")
@@ -74,7 +79,7 @@ class DialectFiles(Workspace):
         # A quoted tab is a value's own; "\t" and a real tab name the same delimiter.
         for delimiter in ("tab", "\\t", "\t"):
             with self.subTest(delimiter=delimiter):
-                self.convert(os.path.join(EXAMPLES, "scores.tsv"), "--delimiter", delimiter, "--infer",
+                self.convert(self.sample(EXAMPLES, "scores.tsv"), "--delimiter", delimiter, "--infer",
                              "--csv", "out/t.csv")
                 self.assertEqual(read(self.path("out/t.csv")).decode(),
                                  "id,name,score,passed\r\n1,Ana,9.5,T\r\n2,Bo\tJr.,7.0,F\r\n3,C\u00e9,,T\r\n")
@@ -97,7 +102,7 @@ class DialectFiles(Workspace):
                                         [second, "", ""]])
 
     def test_wide_table(self):
-        source = os.path.join(EXAMPLES, "census_77.csv")
+        source = self.sample(EXAMPLES, "census_77.csv")
         result = self.run_dbfmt("convert", source, "--infer", "--csv", "out/t.csv")
         self.assertEqual(result.returncode, 1)
         self.assertIn("line 1: the header names 77 fields; a table holds at most 64: choose at most that many "
@@ -125,7 +130,7 @@ class DialectFiles(Workspace):
         # R's row names under an empty header cell, NA for missing values;
         # a column number counts in the header as written, and messages
         # name the input's column.
-        source = os.path.join(DATA, "r_airquality.csv")
+        source = self.sample(DATA, "r_airquality.csv")
         self.convert(source, "--rename", "=ROW", "--null", "NA", "--infer", "--select", "Wind,2,ROW",
                      "--csv", "out/t.csv")
         self.assertEqual(read(self.path("out/t.csv")).decode().splitlines()[:3],
