@@ -135,7 +135,7 @@ private:
     LongTexts long_texts_;
     PinnedValues pinned_;
     std::vector<long> missing_counts_;
-    long line_ = 0;  // of the cell being converted
+    long line_ = 0;  // of the cell being converted, kept for a pinned field's warnings
     bool row_has_line_break_ = false;
     std::string message_;
 };
