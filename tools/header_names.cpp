@@ -42,6 +42,18 @@ bool IsTitleLine(const CsvRow& row) {
     return true;
 }
 
+// The text of a line of the file, counted from 1.
+std::string_view LineOf(std::string_view text, long line) {
+    std::size_t start = 0;
+    for (long at = 1; at < line && start < text.size(); ++at) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) return {};
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    const std::size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 }  // namespace
 
 bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
@@ -49,7 +61,11 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
     CsvRow row;
     const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {
-        problems.Add(Where(input, reader.error().line, reader.error().column) + reader.error().message);
+        // "Name";"Amount" read with commas: the quote's end is followed by
+        // another delimiter.
+        const std::string hint = HeaderLineHint(LineOf(input.text, reader.error().line), dialect);
+        problems.Add(Where(input, reader.error().line, reader.error().column) + reader.error().message +
+                     hint);
         return false;
     }
     if (status == CsvReader::Status::kEnd) {

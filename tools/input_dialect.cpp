@@ -40,23 +40,45 @@ std::string DelimiterWords(char delimiter) {
     return delimiter == '\t' ? std::string("tab") : "'" + std::string(1, delimiter) + "'";
 }
 
+namespace {
+
+struct DelimiterName {
+    char delimiter;
+    const char* plural;
+};
+constexpr DelimiterName kNames[] = {{',', "commas"}, {';', "semicolons"}, {'\t', "tabs"}, {'|', "bars"}};
+
+// The first delimiter other than the dialect's that text holds, or null.
+const DelimiterName* OtherDelimiter(std::string_view text, const CsvDialect& dialect) {
+    for (const DelimiterName& name : kNames) {
+        if (name.delimiter != dialect.delimiter && text.find(name.delimiter) != std::string_view::npos)
+            return &name;
+    }
+    return nullptr;
+}
+
+const char* PluralOf(char delimiter) {
+    for (const DelimiterName& name : kNames) {
+        if (name.delimiter == delimiter) return name.plural;
+    }
+    return "commas";
+}
+
+}  // namespace
+
 std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect) {
-    static const struct {
-        char delimiter;
-        const char* plural;
-    } kNames[] = {{',', "commas"}, {';', "semicolons"}, {'\t', "tabs"}, {'|', "bars"}};
-    const char* current = "commas";
-    for (const auto& name : kNames) {
-        if (name.delimiter == dialect.delimiter) current = name.plural;
-    }
-    for (const auto& name : kNames) {
-        if (name.delimiter == dialect.delimiter || cell.find(name.delimiter) == std::string_view::npos)
-            continue;
-        return std::string("the header is one cell with ") + name.plural +
-               " in it; dbfmt reads values separated by " + current + ": give --delimiter " +
-               DelimiterWords(name.delimiter) + " for a file separated by " + name.plural;
-    }
-    return {};
+    const DelimiterName* other = OtherDelimiter(cell, dialect);
+    if (other == nullptr) return {};
+    return std::string("the header is one cell with ") + other->plural +
+           " in it; dbfmt reads values separated by " + PluralOf(dialect.delimiter) + ": give --delimiter " +
+           DelimiterWords(other->delimiter) + " for a file separated by " + other->plural;
+}
+
+std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect) {
+    const DelimiterName* other = OtherDelimiter(line, dialect);
+    if (other == nullptr) return {};
+    return std::string(" (for a file separated by ") + other->plural + ", give --delimiter " +
+           DelimiterWords(other->delimiter) + ")";
 }
 
 std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells) {

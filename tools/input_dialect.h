@@ -23,6 +23,10 @@ std::string DelimiterWords(char delimiter);
 // splits on another delimiter; else empty.
 std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect);
 
+// For an error in the header's line: " (...)" naming the --delimiter of
+// another delimiter that the line holds; else empty.
+std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect);
+
 // For a row longer than a header of header_cells: " (...)" with what may
 // help.
 std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells);

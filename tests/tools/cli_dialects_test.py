@@ -375,6 +375,9 @@ OPTION_ERRORS = [
      "line 2, column 3: the row has 3 cells, but the header names 2 fields (';' inside a value needs quotes"),
     ("tab-separated header", "A\tB\nx\ty\n", ["--infer"], 1,
      "the header is one cell with tabs in it; dbfmt reads values separated by commas: give --delimiter tab"),
+    ("quoted header of another delimiter", '"Name";"Amount"\n"x";"1"\n', ["--infer"], 1,
+     'line 1, column 1: unexpected text after the closing quote (inside quotes, write a quote as "") (for a file '
+     "separated by semicolons, give --delimiter ';')"),
     ("no output and no plan", "A:C\nx\n", ["--no-output"], 2, None),
 ]
 
