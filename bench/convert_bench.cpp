@@ -4,7 +4,11 @@
 // resident memory per record of each.  With --ogr2ogr, GDAL's ogr2ogr
 // converts the same CSV file to a dBASE file too, for comparison.
 //
-//   dbfmt-convert-bench --dbfmt PATH [--n 1000000] [--dir DIR] [--repeat 3] [--ogr2ogr]
+//   dbfmt-convert-bench --dbfmt PATH [--n 1000000] [--dir DIR] [--repeat 3] [--ogr2ogr] [--dialects]
+//
+// --dialects also times the options for other CSV forms against the same
+// run with --schema: --input-encoding cp1252 on the same file, and
+// --delimiter ';' and --decimal-comma on W1 written that way.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,14 +31,26 @@ struct Run {
     double own_seconds = 0;  // the command's own figure, without starting and ending the process
 };
 
-// The W1 records as the command reads them.
-void WriteCsv(const std::string& path, long n) {
+// The W1 records as the command reads them: separated by delimiter, and
+// with a decimal comma when decimal_comma.
+void WriteCsv(const std::string& path, long n, char delimiter = ',', bool decimal_comma = false) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) measure::Fail("cannot create " + path);
-    std::fputs("NAME,QTY,PRICE,DAY,OK\n", out);
+    std::fprintf(out, "NAME%cQTY%cPRICE%cDAY%cOK\n", delimiter, delimiter, delimiter, delimiter);
+    char qty[32], price[32];
     for (long i = 0; i < n; ++i) {
         const w1::Values v = w1::Make(i);
-        std::fprintf(out, "%s,%.15g,%.15g,%s,%s\n", v.name, v.qty, v.price, v.day, v.ok ? "T" : "F");
+        std::snprintf(qty, sizeof qty, "%.15g", v.qty);
+        std::snprintf(price, sizeof price, "%.15g", v.price);
+        if (decimal_comma) {
+            for (char* c : {qty, price}) {
+                for (; *c != '\0'; ++c) {
+                    if (*c == '.') *c = ',';
+                }
+            }
+        }
+        std::fprintf(out, "%s%c%s%c%s%c%s%c%s\n", v.name, delimiter, qty, delimiter, price, delimiter, v.day,
+                     delimiter, v.ok ? "T" : "F");
     }
     if (std::fclose(out) != 0) measure::Fail("cannot write " + path);
 }
@@ -133,6 +149,7 @@ int main(int argc, char** argv) {
     long n = 1000000;
     int repeats = 3;
     bool ogr2ogr = false;
+    bool dialects = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -146,9 +163,12 @@ int main(int argc, char** argv) {
             repeats = std::atoi(argv[++i]);
         } else if (arg == "--ogr2ogr") {
             ogr2ogr = true;
+        } else if (arg == "--dialects") {
+            dialects = true;
         } else {
             measure::Fail(
-                "usage: dbfmt-convert-bench --dbfmt PATH [--n N] [--dir DIR] [--repeat R] [--ogr2ogr]");
+                "usage: dbfmt-convert-bench --dbfmt PATH [--n N] [--dir DIR] [--repeat R] [--ogr2ogr] "
+                "[--dialects]");
         }
     }
     if (dbfmt.empty() || n <= 0 || repeats <= 0) measure::Fail("give --dbfmt PATH, and N and R above 0");
@@ -185,6 +205,35 @@ int main(int argc, char** argv) {
         "(target at most +64)\n",
         schema.seconds / library.seconds, infer.seconds / library.seconds,
         (schema.peak_bytes - library.peak_bytes) / per);
+    if (dialects) {
+        const std::string semicolons = dir + "/w1-semicolons.csv";
+        const std::string commas = dir + "/w1-decimal-commas.csv";
+        WriteCsv(semicolons, n, ';');
+        WriteCsv(commas, n, ';', true);
+        const std::vector<std::string> typed = {"--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf};
+        const auto run = [&](const std::string& input, std::vector<std::string> extra) {
+            std::vector<std::string> words = {dbfmt, "convert", input};
+            words.insert(words.end(), extra.begin(), extra.end());
+            words.insert(words.end(), typed.begin(), typed.end());
+            return Best(repeats, [&] { return Command(words, said); });
+        };
+        // The default again, between the others, for the same moment's noise.
+        const Run base = run(csv, {});
+        const Run cp1252 = run(csv, {"--input-encoding", "cp1252"});
+        const Run semicolon = run(semicolons, {"--delimiter", ";"});
+        const Run comma = run(commas, {"--delimiter", ";", "--decimal-comma"});
+        std::printf("%-44s %8s %8s %8s\n", "--schema run, input and options", "seconds", "x default",
+                    "own x");
+        for (const auto& [name, timed] : {std::pair<const char*, Run>{"default", base},
+                                          {"--input-encoding cp1252", cp1252},
+                                          {"';' file, --delimiter ';'", semicolon},
+                                          {"';' and 1,5 file, + --decimal-comma", comma}}) {
+            std::printf("%-44s %8.3f %8.3f %8.3f\n", name, timed.seconds, timed.seconds / base.seconds,
+                        timed.own_seconds / base.own_seconds);
+        }
+        std::remove(semicolons.c_str());
+        std::remove(commas.c_str());
+    }
     if (ogr2ogr) {
         const std::string shp_dir = dir + "/w1-ogr";
         const Run gdal = Best(1, [&] {

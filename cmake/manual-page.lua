@@ -51,11 +51,18 @@ end
 -- pandoc gives a table with widths the whole 70 ens of a page's line,
 -- which the gap between the columns makes too wide for an 80-column
 -- terminal: 90 % of it leaves room for the gaps.
+--
+-- tbl cannot break a row's text block across a page, and warns where a
+-- table starts near a page's foot; asking for room for the table first
+-- (two lines a row, a few for the heading) starts it on the next page
+-- instead, wherever the text before it ends.
 function Table(tbl)
   for _, spec in ipairs(tbl.colspecs) do
     if type(spec[2]) == "number" then spec[2] = spec[2] * 0.9 end
   end
-  return tbl
+  local rows = #tbl.head.rows
+  for _, body in ipairs(tbl.bodies) do rows = rows + #body.body end
+  return { pandoc.RawBlock("man", ".ne " .. (2 * rows + 3) .. "v"), tbl }
 end
 
 function Pandoc(doc)

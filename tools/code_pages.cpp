@@ -70,8 +70,8 @@ bool SameIgnoringCase(std::string_view a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-// Reads one UTF-8 character at text[at]; returns its length, or 0 when the
-// bytes there are no well-formed UTF-8.
+}  // namespace
+
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, std::uint32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(at);
@@ -97,6 +97,8 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, std::uint32_t& cod
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
+
+namespace {
 
 // The byte for code in the page, or -1.
 int ByteFor(const CodePage& page, std::uint32_t code) {
@@ -137,7 +139,8 @@ bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& o
             std::snprintf(byte, sizeof byte, "0x%02X",
                           static_cast<unsigned>(static_cast<unsigned char>(text[at])));
             problem = "byte " + std::to_string(at + 1) + " (" + byte +
-                      ") is not UTF-8 text; --encoding reads UTF-8";
+                      ") is not UTF-8 text; --encoding reads UTF-8 (give --input-encoding for an input in "
+                      "another code page)";
             return false;
         }
         if (page.utf8) {

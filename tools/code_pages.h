@@ -30,6 +30,10 @@ extern const char* const kCodePageList;
 // false with problem in words.
 bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem);
 
+// Reads one UTF-8 character at text[at]; returns its length, or 0 when the
+// bytes there are no well-formed UTF-8.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, std::uint32_t& code);
+
 // The longest start of text of at most limit bytes that ends on a whole
 // UTF-8 character.
 std::size_t WholeCharacterPrefix(std::string_view text, std::size_t limit);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "input_options.h"
 #include "system.h"
 
 namespace dbfmt_cli {
@@ -21,7 +22,10 @@ const char* const kHelpText =
     "  F  number, as N              L  logical: T/F, Y/N, true/false, yes/no, 1/0\n"
     "\n"
     "Options:\n"
-    "  --schema SPEC     field types by name, as NAME:C,QTY:N; they replace the header's\n"
+    "  --schema SPEC     field types by name, as NAME:C,QTY:N; they replace the header's;\n"
+    "                    a size pins width and decimals, as NAME:C(40),AMOUNT:N(12,2):\n"
+    "                    numbers are rounded half away from zero on their digits, texts\n"
+    "                    cut at the width, each with a warning\n"
     "  --infer           fields still without a type get N when every value is a number,\n"
     "                    else D when every value is a date, T when every value is a\n"
     "                    time, L when every value is a logical word, else C\n"
@@ -31,6 +35,20 @@ const char* const kHelpText =
     "  --encoding NAME   names and texts converted from UTF-8 to cp1252, cp850, cp437,\n"
     "                    iso-8859-1 or utf-8; the dBASE file gets a .cpg file beside it\n"
     "  --strict          a warning (a name or text cut for the dBASE file) is an error\n"
+    "\n"
+    "Other CSV forms and layouts:\n"
+    "  --delimiter C     values separated by , (the default), ;, | or tab (also \\t)\n"
+    "  --skip-lines N    the N lines above the header (titles, notes) are passed over\n"
+    "  --input-encoding NAME  the input's code page (utf-8 by default; the names of\n"
+    "                    --encoding), decoded to UTF-8 before anything else\n"
+    "  --decimal-comma   numbers are written 1234,5 (a point is then refused)\n"
+    "  --select LIST     only these columns, in this order: names (after --rename) or\n"
+    "                    numbers from 1, separated by commas, such as NAME,3,7\n"
+    "  --exclude LIST    every column but these\n"
+    "  --plan            checks the input, writes nothing, and prints each field's layout\n"
+    "                    and a --schema value that pins it\n"
+    "\n"
+    "Outputs:\n"
     "  --dbf OUT         write the dBASE III table to OUT\n"
     "  --csv OUT         write the comma-separated file to OUT\n"
     "  --txt OUT         write the column-aligned text file to OUT\n"
@@ -45,12 +63,13 @@ const char* const kHelpText =
     "  dbfmt convert parts.csv --dbf out/parts.dbf --csv out/parts.csv --txt out/parts.txt\n"
     "  dbfmt convert plain.csv --schema 'NAME:C,QTY:N,DAY:D' --dbf plain.dbf\n"
     "  dbfmt convert export.csv --infer --null NA --encoding cp1252 --dbf export.dbf\n"
+    "  dbfmt convert export.csv --input-encoding cp1252 --delimiter ';' --skip-lines 1 \\\n"
+    "      --decimal-comma --infer --dbf export.dbf\n"
+    "  dbfmt convert ledger.csv --schema 'NAME:C(40),AMOUNT:N(12,2)' --infer --plan\n"
     "  some-report | dbfmt convert - --infer --txt report.txt\n"
     "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n"
     "The manual page tells the rest: man dbfmt (docs/command.md in the sources).\n";
-
-namespace {
 
 // Matches "--name VALUE" and "--name=VALUE"; advances i past the value.
 bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value,
@@ -74,6 +93,8 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
     return true;
 }
 
+namespace {
+
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
     sys::FileIdentity first, second;
@@ -92,8 +113,8 @@ std::vector<std::string> WrittenPaths(const Options& options) {
 }
 
 bool CheckOutputs(const Options& options, std::string& error) {
-    if (options.outputs.empty()) {
-        error = "nothing to write: give at least one of --dbf, --csv and --txt";
+    if (options.outputs.empty() && !options.conversion.plan) {
+        error = "nothing to write: give at least one of --dbf, --csv and --txt (or --plan)";
         return false;
     }
     const std::vector<std::string> paths = WrittenPaths(options);
@@ -169,6 +190,8 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         }
         std::string value;
         bool matched = false;
+        if (!TakeInputOption(argc, argv, i, options.conversion, error, matched)) return false;
+        if (matched) continue;
         if (!TakeValue("--schema", argc, argv, i, value, error, matched)) return false;
         if (matched) {
             if (!ParseSchema(value, options.conversion.schema, error)) {

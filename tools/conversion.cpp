@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "conversion_steps.h"
+#include "input_decoding.h"
 
 namespace dbfmt_cli {
 
@@ -23,19 +24,22 @@ std::string Where(const InputText& input, long line, std::size_t column, const F
 
 BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
+    if (!DecodeInput(input, options.input_encoding, options.dialect, problems)) return BuildResult::kBadInput;
     Header header;
-    CsvReader reader(input.text);
-    if (!ReadHeader(reader, input, header, problems)) return BuildResult::kBadInput;
+    CsvReader reader(input.text, options.dialect);
+    if (!ReadHeader(reader, input, options.dialect, header, problems)) return BuildResult::kBadInput;
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
+    if (!ChooseFields(input, options, header, problems)) return BuildResult::kBadInput;
+    // --schema names fields as the header does, before --encoding converts the names.
     if (options.has_schema && !ApplySchema(input, options, header.fields, problems))
         return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, MissingValues(options.null_texts), header.fields, progress);
+    if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
+    if (options.infer) InferTypes(input, options, header, progress);
     if (!RequireTypes(input, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());
-    return FillTable(input, options, header.fields, table, problems, notes, progress);
+    return FillTable(input, options, header, table, problems, notes, progress);
 }
 
 }  // namespace dbfmt_cli

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "code_pages.h"
+#include "column_selection.h"
+#include "csv_reader.h"
 #include "dbfmt.h"
 #include "field_types.h"
 #include "input_text.h"
@@ -25,6 +27,12 @@ struct ConversionOptions {
     bool join_lines = false;             // --join-lines: a line break in a cell becomes a space
     const CodePage* encoding = nullptr;  // --encoding: names and texts converted from UTF-8
     bool dbase_output = false;           // --dbf given: names and lengths checked for the dBASE file
+    // How the input is written and which of its columns are taken.
+    const CodePage* input_encoding = nullptr;  // --input-encoding: decoded to UTF-8 first (null: UTF-8)
+    CsvDialect dialect;                        // --delimiter, --skip-lines
+    bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
+    ColumnChoice columns;                      // --select, --exclude
+    bool plan = false;                         // --plan: tell the layout, write nothing
 };
 
 // The messages of a failed conversion, each naming the input, line,
@@ -43,6 +51,7 @@ struct TableNotes {
     std::vector<std::string> warnings;     // what was cut for the dBASE file
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
     bool names_differ = false;             // some differ from the library's cut at a byte count
+    std::vector<long> missing;             // each field's count of missing values
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

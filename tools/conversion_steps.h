@@ -57,30 +57,37 @@ private:
 };
 
 // The header row: one field a cell, with the line each cell starts on.
+// Once --select or --exclude chose columns, the fields are the chosen
+// ones, and columns tells the input column of each.
 struct Header {
     std::vector<FieldSpec> fields;
     std::vector<long> cell_lines;
     long line = 0;
+    std::vector<std::size_t> columns;  // from 0; empty when every column is a field in its place
+    std::size_t input_columns = 0;     // the header's cells
+    // The input column of field i, counted from 1, for messages.
+    std::size_t ColumnNumber(std::size_t i) const { return columns.empty() ? i + 1 : columns[i] + 1; }
 };
 
 // Each returns false when it added a problem.
-bool ReadHeader(CsvReader& reader, const InputText& input, Header& header, Problems& problems);
+bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
+                Problems& problems);
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
+                  Problems& problems);
+bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
 bool ApplySchema(const InputText& input, const ConversionOptions& options, std::vector<FieldSpec>& fields,
                  Problems& problems);
-void InferTypes(const InputText& input, const MissingValues& missing, std::vector<FieldSpec>& fields,
-                Progress& progress);
+void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress);
 bool RequireTypes(const InputText& input, const Header& header, Problems& problems);
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
                       Problems& problems, TableNotes& notes);
 
 // Defines the fields and adds every row; returns kBadInput when a problem
 // was found, with nothing written anywhere.
-BuildResult FillTable(InputText& input, const ConversionOptions& options,
-                      const std::vector<FieldSpec>& fields, DbFormatter& table, Problems& problems,
-                      TableNotes& notes, Progress& progress);
+BuildResult FillTable(InputText& input, const ConversionOptions& options, const Header& header,
+                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress);
 
 }  // namespace dbfmt_cli
 

@@ -9,10 +9,19 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A byte that ends a plain cell: a comma or a line end.  All three are
-// below '-', so that most bytes of a cell take one comparison.
-bool EndsPlainCell(char c) {
-    return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\n' || c == '\r');
+// How a row is split, chosen once per row: the comma as a constant (the
+// common case), another delimiter below '-' (the tab), or one above it.
+enum SplitKind { kComma, kBelowDash, kAboveDash };
+
+// A byte that ends a plain cell: the delimiter or a line end.  With a
+// comma or a tab all three are below '-', so that most bytes of a cell
+// take one comparison.
+template <int kKind>
+bool EndsPlainCell(char c, char delimiter) {
+    if (kKind == kComma) return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\n' || c == '\r');
+    if (kKind == kBelowDash)
+        return static_cast<unsigned char>(c) <= ',' && (c == delimiter || c == '\n' || c == '\r');
+    return c == delimiter || (static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r'));
 }
 
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -25,6 +34,14 @@ std::uint64_t BytesBelowDash(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     return (word - kOnes * '-') & ~word & kHighs;
+}
+// The same test for the bytes equal to delimiter (those that are 0 after
+// the exclusive or) and the bytes below CR, for another delimiter.
+std::uint64_t DelimitersAndControls(std::uint64_t word, char delimiter) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const std::uint64_t equal = word ^ (kOnes * static_cast<unsigned char>(delimiter));
+    return ((equal - kOnes) & ~equal & kHighs) | ((word - kOnes * ('\r' + 1)) & ~word & kHighs);
 }
 #endif
 
@@ -53,8 +70,28 @@ void CsvRow::PointAtUnescaped() {
     }
 }
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect)
+    : text_(text),
+      delimiter_(dialect.delimiter),
+      split_kind_(dialect.delimiter == ','                               ? kComma
+                  : static_cast<unsigned char>(dialect.delimiter) <= ',' ? kBelowDash
+                                                                         : kAboveDash) {
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) position_ = kByteOrderMark.size();
+    SkipLines(dialect.skip_lines);
+}
+
+// Skipped lines are lines of the file, not rows: a quote in a title line
+// opens nothing.
+void CsvReader::SkipLines(long count) {
+    while (count > 0 && position_ < text_.size()) {
+        const char c = text_[position_];
+        if (c == '\n' || c == '\r') {
+            SkipLineEnd();
+            --count;
+        } else {
+            ++position_;
+        }
+    }
 }
 
 bool CsvReader::AtLineEnd() const {
@@ -70,9 +107,10 @@ void CsvReader::SkipLineEnd() {
     ++line_;
 }
 
-// A cell that does not start with a quote runs to the next comma or line
-// end; a quote inside it is an ordinary character.
-inline std::string_view CsvReader::ReadPlainCell() {
+// A cell that does not start with a quote runs to the next delimiter or
+// line end; a quote inside it is an ordinary character.
+template <int kKind>
+inline std::string_view CsvReader::ReadPlainCell(char delimiter) {
     const char* const begin = text_.data() + position_;
     const char* const end = text_.data() + text_.size();
     const char* at = begin;
@@ -83,19 +121,34 @@ inline std::string_view CsvReader::ReadPlainCell() {
     while (end - at >= 8) {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
-        if (const std::uint64_t low = BytesBelowDash(word)) {
+        const std::uint64_t low =
+            kKind != kAboveDash ? BytesBelowDash(word) : DelimitersAndControls(word, delimiter);
+        if (low != 0) {
             at += __builtin_ctzll(low) / 8;
             break;
         }
         at += 8;
     }
 #endif
-    while (at != end && !EndsPlainCell(*at)) ++at;
+    while (at != end && !EndsPlainCell<kKind>(*at, delimiter)) ++at;
     position_ += static_cast<std::size_t>(at - begin);
     return {begin, static_cast<std::size_t>(at - begin)};
 }
 
 CsvReader::Status CsvReader::Next(CsvRow& row) {
+    switch (split_kind_) {
+        case kComma:
+            return NextRow<kComma>(row);
+        case kBelowDash:
+            return NextRow<kBelowDash>(row);
+        default:
+            return NextRow<kAboveDash>(row);
+    }
+}
+
+template <int kKind>
+CsvReader::Status CsvReader::NextRow(CsvRow& row) {
+    const char delimiter = kKind == kComma ? ',' : delimiter_;
     while (AtLineEnd()) SkipLineEnd();
     if (position_ >= text_.size()) return Status::kEnd;
 
@@ -108,17 +161,17 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
             if (!ReadQuotedCell(row, cell_line)) return Status::kError;
             if (line_ != cell_line) row.has_line_break = true;
         } else {
-            row.Add(ReadPlainCell(), cell_line);
+            row.Add(ReadPlainCell<kKind>(delimiter), cell_line);
         }
         if (position_ >= text_.size()) break;
-        // A cell ends at a comma or a line end, and at nothing else.
-        if (text_[position_] != ',') {
+        // A cell ends at a delimiter or a line end, and at nothing else.
+        if (text_[position_] != delimiter) {
             SkipLineEnd();
             break;
         }
-        ++position_;  // the comma before the next cell
+        ++position_;  // the delimiter before the next cell
         if (position_ >= text_.size() || AtLineEnd()) {
-            // A comma at the end of a line: the row ends with an empty cell.
+            // A delimiter at the end of a line: the row ends with an empty cell.
             row.Add(text_.substr(position_, 0), line_);
             if (position_ < text_.size()) SkipLineEnd();
             break;
@@ -173,7 +226,7 @@ bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
 }
 
 bool CsvReader::CheckAfterClosingQuote(std::size_t column) {
-    if (position_ < text_.size() && text_[position_] != ',' && !AtLineEnd()) {
+    if (position_ < text_.size() && text_[position_] != delimiter_ && !AtLineEnd()) {
         error_ = {line_, column,
                   "unexpected text after the closing quote (inside quotes, write a quote as \"\")"};
         return false;

@@ -66,9 +66,18 @@ struct CsvError {
     std::string message;
 };
 
+// How the text is written: the byte between cells, and how many lines
+// above the header to pass over (titles, notes), counted from the first.
+struct CsvDialect {
+    char delimiter = ',';
+    long skip_lines = 0;
+};
+
 class CsvReader {
 public:
-    explicit CsvReader(std::string_view text);
+    explicit CsvReader(std::string_view text) : CsvReader(text, CsvDialect()) {}
+    // Starts after the dialect's skipped lines, on the next line's number.
+    CsvReader(std::string_view text, const CsvDialect& dialect);
 
     enum class Status { kRow, kEnd, kError };
 
@@ -84,10 +93,16 @@ private:
     bool AtLineEnd() const;
     void SkipLineEnd();
     bool ReadQuotedCell(CsvRow& row, long cell_line);
-    std::string_view ReadPlainCell();
+    template <int kKind>
+    Status NextRow(CsvRow& row);
+    template <int kKind>
+    std::string_view ReadPlainCell(char delimiter);
+    void SkipLines(long count);
     bool CheckAfterClosingQuote(std::size_t column);
 
     std::string_view text_;
+    char delimiter_ = ',';
+    int split_kind_ = 0;  // how NextRow splits: see csv_reader.cpp
     std::size_t position_ = 0;
     long line_ = 1;
     CsvError error_;

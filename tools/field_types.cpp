@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "pinned_layout.h"
 #include "value_parsing.h"
 
 namespace dbfmt_cli {
@@ -74,14 +75,22 @@ bool SplitTypedName(std::string_view cell, FieldSpec& field, std::string& error)
 bool ParseSchema(std::string_view text, std::vector<FieldSpec>& fields, std::string& error) {
     fields.clear();
     for (;;) {
-        const std::size_t comma = text.find(',');
+        // A comma inside a size, as in N(12,2), separates no items.
+        const std::size_t open = text.find('(');
+        std::size_t comma = text.find(',');
+        if (open < comma) comma = text.find(',', text.find(')', open));
         const std::string_view item = text.substr(0, comma);
+        const std::string_view trimmed = TrimBlanks(item);
+        const std::size_t size_at =
+            !trimmed.empty() && trimmed.back() == ')' ? item.rfind('(') : std::string_view::npos;
         FieldSpec field;
-        if (!SplitTypedName(item, field, error)) return false;
+        if (!SplitTypedName(item.substr(0, size_at), field, error)) return false;
         if (field.type == 0 || field.name.empty()) {
             error = "\"" + std::string(item) + "\" is not of the form NAME:TYPE, where TYPE is " + kTypeList;
             return false;
         }
+        if (size_at != std::string_view::npos && !ParsePinnedSize(item.substr(size_at), field, error))
+            return false;
         fields.push_back(field);
         if (comma == std::string_view::npos) return true;
         text.remove_prefix(comma + 1);

@@ -12,6 +12,11 @@ namespace dbfmt_cli {
 struct FieldSpec {
     std::string name;
     char type = 0;  // 'C', 'D', 'F', 'L', 'N' or 'T'; 0 while not known
+    // A layout pinned by --schema (NAME:C(40), AMOUNT:N(12,2)): the width
+    // and decimals every output uses, whatever the values.
+    bool pinned = false;
+    unsigned width = 0;
+    unsigned decimals = 0;
 };
 
 // The letters with their meaning, for messages: "C (text), D (date), ...".
@@ -27,7 +32,8 @@ const char* TypeNoun(char type);
 // names no type is an error, reported in words.
 bool SplitTypedName(std::string_view cell, FieldSpec& field, std::string& error);
 
-// Parses --schema text: NAME:X items separated by commas.
+// Parses --schema text: NAME:X items separated by commas, each with a
+// pinned size where it ends with one (NAME:C(40), AMOUNT:N(12,2)).
 bool ParseSchema(std::string_view text, std::vector<FieldSpec>& fields, std::string& error);
 
 }  // namespace dbfmt_cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conversion_steps.h"
+#include "input_dialect.h"
 
 namespace dbfmt_cli {
 
@@ -28,29 +29,67 @@ bool CheckName(const std::string& name, std::string& error) {
     return false;
 }
 
+// A title above the header, as spreadsheets export it: its text in the
+// first cell (no typed name), and a delimiter for every other column.
+bool IsTitleLine(const CsvRow& row) {
+    if (row.size() < 2 || TrimBlanks(row.cell(0)).empty()) return false;
+    FieldSpec first;
+    std::string error;
+    if (!SplitTypedName(row.cell(0), first, error) || first.type != 0) return false;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (!TrimBlanks(row.cell(i)).empty()) return false;
+    }
+    return true;
+}
+
+// The text of a line of the file, counted from 1.
+std::string_view LineOf(std::string_view text, long line) {
+    std::size_t start = 0;
+    for (long at = 1; at < line && start < text.size(); ++at) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) return {};
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    const std::size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 }  // namespace
 
-bool ReadHeader(CsvReader& reader, const InputText& input, Header& header, Problems& problems) {
+bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
+                Problems& problems) {
     CsvRow row;
     const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {
-        problems.Add(Where(input, reader.error().line, reader.error().column) + reader.error().message);
+        // "Name";"Amount" read with commas: the quote's end is followed by
+        // another delimiter.
+        const std::string hint = HeaderLineHint(LineOf(input.text, reader.error().line), dialect);
+        problems.Add(Where(input, reader.error().line, reader.error().column) + reader.error().message +
+                     hint);
         return false;
     }
     if (status == CsvReader::Status::kEnd) {
         problems.Add(input.name +
-                     ": the input is empty; its first line must name the fields, such as NAME:C,QTY:N");
-        return false;
-    }
-    if (row.size() > static_cast<std::size_t>(DBFMT_MAX_FIELDS)) {
-        problems.Add(Where(input, row.line) + "the header names " + std::to_string(row.size()) +
-                     " fields; a table holds at most " + std::to_string(DBFMT_MAX_FIELDS));
+                     (dialect.skip_lines > 0
+                          ? ": nothing follows the " + std::to_string(dialect.skip_lines) +
+                                " lines that --skip-lines skips; the line after them must name the fields"
+                          : std::string(": the input is empty; its first line must name the fields")) +
+                     ", such as NAME:C,QTY:N");
         return false;
     }
     header.line = row.line;
-    if (row.size() == 1 && row.cell(0).find_first_of(";\t") != std::string_view::npos) {
-        problems.Add(Where(input, row.line) + "the header is one cell with semicolons or tabs in it; " +
-                     "dbfmt reads values separated by commas, such as NAME:C,QTY:N");
+    header.input_columns = row.size();
+    if (row.size() == 1) {
+        const std::string hint = HeaderDelimiterHint(row.cell(0), dialect);
+        if (!hint.empty()) {
+            problems.Add(Where(input, row.line) + hint);
+            return false;
+        }
+    }
+    if (IsTitleLine(row)) {
+        problems.Add(Where(input, row.line) + "the header names one field and leaves the other " +
+                     std::to_string(row.size() - 1) + " cells empty; when line " + std::to_string(row.line) +
+                     " is a title above the header, give --skip-lines " + std::to_string(row.line));
         return false;
     }
     header.fields.resize(row.size());
@@ -92,7 +131,7 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
                 Problems& problems) {
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         FieldSpec& field = header.fields[i];
-        const std::string where = Where(input, header.cell_lines[i], i + 1);
+        const std::string where = Where(input, header.cell_lines[i], header.ColumnNumber(i));
         std::string error;
         if (options.encoding != nullptr) {
             std::string converted;
@@ -109,8 +148,9 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
         for (std::size_t j = 0; j < i; ++j) {
             if (header.fields[j].name == field.name) {
                 problems.Add(where + "field " + field.name + " is named twice (columns " +
-                             std::to_string(j + 1) + " and " + std::to_string(i + 1) +
-                             "); name them apart with --rename " + field.name + "=NEW");
+                             std::to_string(header.ColumnNumber(j)) + " and " +
+                             std::to_string(header.ColumnNumber(i)) + "); name them apart with --rename " +
+                             field.name + "=NEW");
             }
         }
     }
@@ -135,9 +175,10 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         if (name != DbaseName(field.name, field.type, false)) notes.names_differ = true;
         for (std::size_t j = 0; j < i; ++j) {
             if (upper(notes.dbase_names[j]) == upper(name)) {
-                problems.Add(Where(input, header.cell_lines[i], i + 1) + "fields " + header.fields[j].name +
-                             " (column " + std::to_string(j + 1) + ") and " + field.name + " (column " +
-                             std::to_string(i + 1) + ") would share the dBASE name " + name +
+                problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "fields " +
+                             header.fields[j].name + " (column " + std::to_string(header.ColumnNumber(j)) +
+                             ") and " + field.name + " (column " + std::to_string(header.ColumnNumber(i)) +
+                             ") would share the dBASE name " + name +
                              ", which keeps 10 bytes of a name (7 and TM9 for a time); give one of them " +
                              "a shorter name with --rename OLD=NEW");
             }

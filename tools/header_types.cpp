@@ -12,7 +12,7 @@ bool ApplySchema(const InputText& input, const ConversionOptions& options, std::
         bool found = false;
         for (FieldSpec& field : fields) {
             if (field.name == given.name) {
-                field.type = given.type;
+                field = given;  // the type, and the layout when one is pinned
                 found = true;
             }
         }
@@ -23,13 +23,15 @@ bool ApplySchema(const InputText& input, const ConversionOptions& options, std::
     return problems.messages.empty();
 }
 
-void InferTypes(const InputText& input, const MissingValues& missing, std::vector<FieldSpec>& fields,
+void InferTypes(const InputText& input, const ConversionOptions& options, Header& header,
                 Progress& progress) {
     progress.Begin("typing", input.text.size());
-    CsvReader reader(input.text);
+    const MissingValues missing(options.null_texts);
+    std::vector<FieldSpec>& fields = header.fields;
+    CsvReader reader(input.text, options.dialect);
     CsvRow row;
     reader.Next(row);  // the header
-    TypeInference inference(fields.size());
+    TypeInference inference(fields.size(), options.decimal_comma);
     unsigned rows = 0;
     std::size_t untyped[DBFMT_MAX_FIELDS];
     std::size_t untyped_count = 0;
@@ -39,9 +41,13 @@ void InferTypes(const InputText& input, const MissingValues& missing, std::vecto
     while (reader.Next(row) == CsvReader::Status::kRow) {
         for (std::size_t k = 0; k < untyped_count; ++k) {
             const std::size_t i = untyped[k];
-            if (i >= row.size()) break;
+            const std::size_t column = header.columns.empty() ? i : header.columns[i];
+            if (column >= row.size()) {
+                if (header.columns.empty()) break;
+                continue;
+            }
             if (!inference.Open(i)) continue;
-            const std::string_view cell = row.cell(i);
+            const std::string_view cell = row.cell(column);
             if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
         }
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
@@ -55,7 +61,7 @@ bool RequireTypes(const InputText& input, const Header& header, Problems& proble
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         if (header.fields[i].type != 0) continue;
         const std::string& name = header.fields[i].name;
-        problems.Add(Where(input, header.line, i + 1) + "field " + name +
+        problems.Add(Where(input, header.line, header.ColumnNumber(i)) + "field " + name +
                      " has no type: write its header cell as " + name + ":C, " + name +
                      ":N and so on (types: " + kTypeList + "), or give --schema or --infer");
     }

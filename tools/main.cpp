@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "conversion.h"
+#include "conversion_plan.h"
 #include "dbfmt.h"
 #include "input_text.h"
 #include "output_files.h"
@@ -65,11 +66,14 @@ int Convert(const Options& options) {
     }
 
     for (const std::string& warning : notes.warnings) Complain("warning: " + warning);
+    if (options.conversion.plan)
+        std::fputs(DescribePlan(table, notes, options.conversion.encoding).c_str(), stdout);
     if (options.strict && !notes.warnings.empty()) {
         Complain("--strict makes warnings errors");
         Complain("no file was written");
         return kBadInput;
     }
+    if (options.conversion.plan) return kDone;
 
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;

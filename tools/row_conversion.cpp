@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "conversion_steps.h"
+#include "decimal_comma.h"
+#include "input_dialect.h"
+#include "pinned_layout.h"
 #include "record_call.h"
 #include "value_parsing.h"
 
@@ -25,7 +28,7 @@ struct LongTexts {
     std::size_t longest[DBFMT_MAX_FIELDS] = {};
 };
 
-const char* ExpectedForm(char type) {
+const char* ExpectedForm(char type, bool decimal_comma) {
     switch (type) {
         case 'D':
             return "a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY";
@@ -34,7 +37,9 @@ const char* ExpectedForm(char type) {
         case 'L':
             return "a logical value: T/F, Y/N, true/false, yes/no or 1/0";
         default:
-            return "a number such as 12, -3.5 or 1.25e3";
+            return decimal_comma
+                       ? "a number with a decimal comma (--decimal-comma) such as 12, -3,5 or 1,25e3"
+                       : "a number such as 12, -3.5 or 1.25e3";
     }
 }
 
@@ -52,36 +57,58 @@ std::string JoinLines(std::string_view text) {
 class RowConverter {
 public:
     // input: its text cells are ended in place, see EndInPlace.
-    RowConverter(InputText& input, const ConversionOptions& options, const std::vector<FieldSpec>& fields)
-        : input_(input), options_(options), fields_(fields), missing_(options.null_texts) {}
+    RowConverter(InputText& input, const ConversionOptions& options, const Header& header)
+        : input_(input),
+          options_(options),
+          fields_(header.fields),
+          columns_(ColumnsOf(header)),
+          input_columns_(header.input_columns),
+          missing_(options.null_texts),
+          missing_counts_(header.fields.size(), 0) {}
 
     // Checks one row and fills values; every problem found goes to problems.
     bool Convert(const CsvRow& row, Problems& problems) {
-        if (row.size() > fields_.size()) {
-            problems.Add(Where(input_, row.cell_line(fields_.size()), fields_.size() + 1) + "the row has " +
+        if (row.size() > input_columns_) {
+            problems.Add(Where(input_, row.cell_line(input_columns_), input_columns_ + 1) + "the row has " +
                          std::to_string(row.size()) + " cells, but the header names " +
-                         std::to_string(fields_.size()) + (fields_.size() == 1 ? " field" : " fields") +
-                         " (a comma inside a value needs quotes around the value)");
+                         std::to_string(input_columns_) + (input_columns_ == 1 ? " field" : " fields") +
+                         RowLengthHint(options_.dialect, input_columns_));
             return false;
         }
-        bool ok = true;
         row_has_line_break_ = row.has_line_break;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (!ConvertCell(row, i)) {
-                problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message_);
+        // Each field from its column: its own place, or the one --select
+        // or --exclude chose.  A short row leaves the fields after it
+        // missing.
+        bool ok = true;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const std::size_t column = columns_[i];
+            if (column >= row.size()) {
+                values_.arguments.letters[i] = fields_[i].type;
+                values_.arguments.values[i] = nullptr;
+                ++missing_counts_[i];
+            } else if (!ConvertCell(row, column, i)) {
+                problems.Add(Where(input_, row.cell_line(column), column + 1, &fields_[i]) + message_);
                 ok = false;
             }
         }
-        if (row.size() < fields_.size()) values_.arguments.letters[row.size()] = 0;
         return ok;
     }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
+    const PinnedValues& pinned() const { return pinned_; }
+    const std::vector<long>& missing_counts() const { return missing_counts_; }
 
 private:
+    static std::vector<std::size_t> ColumnsOf(const Header& header) {
+        if (!header.columns.empty()) return header.columns;
+        std::vector<std::size_t> columns(header.fields.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = i;
+        return columns;
+    }
     // Each returns false with message_ telling what is wrong with the cell.
-    bool ConvertCell(const CsvRow& row, std::size_t i);
+    bool ConvertCell(const CsvRow& row, std::size_t column, std::size_t i);
+    bool FitNumber(std::string_view text, std::size_t i, long line);
     bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);
@@ -101,9 +128,14 @@ private:
     InputText& input_;
     const ConversionOptions& options_;
     const std::vector<FieldSpec>& fields_;
+    const std::vector<std::size_t> columns_;  // the input column of each field
+    std::size_t input_columns_;
     MissingValues missing_;
     RowValues values_;
     LongTexts long_texts_;
+    PinnedValues pinned_;
+    std::vector<long> missing_counts_;
+    long line_ = 0;  // of the cell being converted, kept for a pinned field's warnings
     bool row_has_line_break_ = false;
     std::string message_;
 };
@@ -125,11 +157,16 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
         in_text = false;
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
-    CountLongText(cell.size(), i);
+    if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, line_));
+    CountLongText(value.size(), i);
     if (in_text) {
-        values_.arguments.values[i] = EndInPlace(cell);
+        values_.arguments.values[i] = EndInPlace(value);
     } else {
-        if (value.data() != text.data()) text.assign(value);
+        if (value.data() != text.data()) {
+            text.assign(value);
+        } else {
+            text.resize(value.size());  // cut to a pinned width
+        }
         values_.arguments.values[i] = text.c_str();
     }
     return true;
@@ -151,6 +188,7 @@ bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
     std::string& kept = values_.texts[i];
     kept.swap(converted);
+    if (fields_[i].pinned) kept.resize(pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, line_));
     CountLongText(kept.size(), i);
     values_.arguments.values[i] = kept.c_str();
     return true;
@@ -177,26 +215,40 @@ ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size
             return ParseLogical(text, values_.flags[i]);
         default:
             values_.arguments.values[i] = &values_.numbers[i];
-            return ParseNumber(text, values_.numbers[i]);
+            return options_.decimal_comma ? ParseCommaNumber(text, values_.numbers[i])
+                                          : ParseNumber(text, values_.numbers[i]);
     }
 }
 
-// Converts cell i for its field into values.
-bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
+// A number of a pinned field, rounded to its decimals on the digits of
+// its text, then read again: the double of the rounded text.
+bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line) {
+    RoundedDecimal rounded;
+    if (!pinned_.FitNumber(fields_[i], i, text, options_.decimal_comma ? ',' : '.', line, rounded, message_))
+        return false;
+    ParseNumber(rounded.text, values_.numbers[i]);
+    return true;
+}
+
+// Converts the cell of the column for its field i into values.
+bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_t i) {
     const FieldSpec& field = fields_[i];
-    const std::string_view cell = row.cell(i);
+    const std::string_view cell = row.cell(column);
     values_.arguments.letters[i] = field.type;
+    if (field.pinned) line_ = row.cell_line(column);  // for the warning's first line
     if (field.type == 'C') {
         if (missing_.IsMissingText(cell)) {
             values_.arguments.values[i] = nullptr;
+            ++missing_counts_[i];
             return true;
         }
         if (!CheckNoNul(cell)) return false;
-        return ConvertText(cell, row.cell_in_text(i), i);
+        return ConvertText(cell, row.cell_in_text(column), i);
     }
     std::string_view text = TrimBlanks(cell);
     if (missing_.IsMissingValue(cell, text)) {
         values_.arguments.values[i] = nullptr;
+        ++missing_counts_[i];
         return true;
     }
     if (!CheckNoNul(cell)) return false;
@@ -208,13 +260,15 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
     // Made in place: assigning a result would move its string each time.
     const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
-        return Refuse(std::string("expected ") + ExpectedForm(field.type) + ", found " + Quoted(cell));
+        return Refuse(std::string("expected ") + ExpectedForm(field.type, options_.decimal_comma) +
+                      ", found " + Quoted(cell) + NumberFormHint(field.type, text, options_.decimal_comma));
     }
     if (result.status == ParseStatus::kImpossible) {
         return Refuse(Quoted(text) + " is not a " +
                       (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
                       ": " + result.reason);
     }
+    if (field.pinned && (field.type == 'N' || field.type == 'F')) return FitNumber(text, i, line_);
     return true;
 }
 
@@ -234,9 +288,9 @@ void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& 
 
 // Defines the fields and adds every row; returns false when a problem was
 // found, with nothing written anywhere.
-BuildResult FillTable(InputText& input, const ConversionOptions& options,
-                      const std::vector<FieldSpec>& fields, DbFormatter& table, Problems& problems,
-                      TableNotes& notes, Progress& progress) {
+BuildResult FillTable(InputText& input, const ConversionOptions& options, const Header& header,
+                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
+    const std::vector<FieldSpec>& fields = header.fields;
     // Names and types were checked above, so the library can refuse a
     // field or record only for want of memory; any other refusal is a fault
     // of this program and is not passed over.
@@ -249,10 +303,10 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options,
             return BuildResult::kBadInput;
         }
     }
-    CsvReader reader(input.text);
+    CsvReader reader(input.text, options.dialect);
     CsvRow row;
     reader.Next(row);  // the header, read before
-    RowConverter converter(input, options, fields);
+    RowConverter converter(input, options, header);
     unsigned rows = 0;
     for (;;) {
         const CsvReader::Status status = reader.Next(row);
@@ -279,6 +333,9 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options,
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
     AddLongTextWarnings(fields, converter.long_texts(), notes);
+    converter.pinned().AddWarnings(fields, notes.warnings);
+    notes.missing = converter.missing_counts();
+    ApplyPinnedLayout(fields, table);
     return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
 }
 

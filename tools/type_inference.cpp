@@ -1,5 +1,6 @@
 #include "type_inference.h"
 
+#include "decimal_comma.h"
 #include "value_parsing.h"
 
 namespace dbfmt_cli {
@@ -10,7 +11,7 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
     const std::string_view value = TrimBlanks(cell);
     DateTimeText date{};
     char flag = 0;
-    if (c.number) c.number = IsNumber(value);
+    if (c.number) c.number = decimal_comma_ ? IsCommaNumber(value) : IsNumber(value);
     if (c.date) c.date = ParseDate(value, date).status == ParseStatus::kOk;
     if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;

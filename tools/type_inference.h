@@ -13,7 +13,9 @@ namespace dbfmt_cli {
 
 class TypeInference {
 public:
-    explicit TypeInference(std::size_t columns) : columns_(columns) {}
+    // decimal_comma: numbers are written 1234,5 (--decimal-comma).
+    explicit TypeInference(std::size_t columns, bool decimal_comma = false)
+        : columns_(columns), decimal_comma_(decimal_comma) {}
 
     // cell is column's value in one row, not a missing value.
     void Observe(std::size_t column, std::string_view cell);
@@ -33,6 +35,7 @@ private:
         bool seen = false;
     };
     std::vector<Candidates> columns_;
+    bool decimal_comma_;
 };
 
 }  // namespace dbfmt_cli

@@ -25,7 +25,8 @@ COMPLETION = None
 def help_options():
     """The options of `dbfmt --help`: {"--dbf": "OUT", "--infer": "", ...}."""
     text = subprocess.run([*cli_test.DBFMT, "--help"], capture_output=True, check=True).stdout.decode()
-    options_part = text.split("\nOptions:\n", 1)[1].split("\n\n", 1)[0]
+    # Every line that opens with an option, in the groups between "Options:" and the examples.
+    options_part = text.split("\nOptions:\n", 1)[1].split("\nExamples:\n", 1)[0]
     options = {}
     for line in options_part.splitlines():
         match = re.match(r"  (--[a-z0-9-]+)(?: (\S+))?  ", line)

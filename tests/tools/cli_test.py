@@ -273,7 +273,8 @@ BAD_INPUT = [
       "line 1, column 2: field Q has no type"]),
     ("unknown type letter", "A:X\nx\n", [], 1, ["line 1, column 1: unknown type letter 'X' for field A"]),
     ("semicolon-separated file", "NAME:C;QTY:N\nBolt;12\n", [], 1,
-     ["in.csv, line 1: the header is one cell with semicolons or tabs in it; dbfmt reads values separated by commas"]),
+     ["in.csv, line 1: the header is one cell with semicolons in it; dbfmt reads values separated by commas: "
+      "give --delimiter ';' for a file separated by semicolons"]),
     ("field without a name", "A:C,\nx\n", [], 1, ["line 1, column 2: the field has no name"]),
     ("empty input", "", [], 1, ["in.csv: the input is empty; its first line must name the fields"]),
     ("schema names a field the header lacks", "A,Q\nx,1\n", ["--schema", "A:C,QTY:N"], 1,
