@@ -30,7 +30,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
     if (options.has_schema && !ApplySchema(input, options, header.fields, problems))
         return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, MissingValues(options.null_texts), header.fields, progress);
+    if (options.infer) InferTypes(input, MissingValues(options.null_texts), header.fields, progress, notes);
     if (!RequireTypes(input, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;

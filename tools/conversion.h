@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "code_pages.h"
+#include "dbase_patches.h"
 #include "dbfmt.h"
 #include "field_types.h"
 #include "input_text.h"
@@ -25,6 +26,7 @@ struct ConversionOptions {
     bool join_lines = false;             // --join-lines: a line break in a cell becomes a space
     const CodePage* encoding = nullptr;  // --encoding: names and texts converted from UTF-8
     bool dbase_output = false;           // --dbf given: names and lengths checked for the dBASE file
+    char substitute = 0;                 // --substitute: written for a character the code page lacks
 };
 
 // The messages of a failed conversion, each naming the input, line,
@@ -43,6 +45,7 @@ struct TableNotes {
     std::vector<std::string> warnings;     // what was cut for the dBASE file
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
     bool names_differ = false;             // some differ from the library's cut at a byte count
+    std::vector<TextCut> text_cuts;        // texts the dBASE file ends at a whole character
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

@@ -71,7 +71,7 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
 bool ApplySchema(const InputText& input, const ConversionOptions& options, std::vector<FieldSpec>& fields,
                  Problems& problems);
 void InferTypes(const InputText& input, const MissingValues& missing, std::vector<FieldSpec>& fields,
-                Progress& progress);
+                Progress& progress, TableNotes& notes);
 bool RequireTypes(const InputText& input, const Header& header, Problems& problems);
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
                       Problems& problems, TableNotes& notes);

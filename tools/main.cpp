@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "conversion.h"
+#include "dbase_size.h"
 #include "dbfmt.h"
 #include "input_text.h"
 #include "output_files.h"
@@ -64,6 +65,10 @@ int Convert(const Options& options) {
         return kBadInput;
     }
 
+    if (options.conversion.dbase_output) {
+        std::string too_large = DbaseSizeWarning(DbaseFileSize(table));
+        if (!too_large.empty()) notes.warnings.push_back(std::move(too_large));
+    }
     for (const std::string& warning : notes.warnings) Complain("warning: " + warning);
     if (options.strict && !notes.warnings.empty()) {
         Complain("--strict makes warnings errors");
@@ -74,6 +79,8 @@ int Convert(const Options& options) {
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
+    settings.date = options.date;
+    settings.text_cuts.swap(notes.text_cuts);
     if (!WriteOutputs(table, options.outputs, settings, progress, error)) {
         Complain(error);
         Complain("no file was written");

@@ -4,6 +4,7 @@
 
 #include "conversion_steps.h"
 #include "record_call.h"
+#include "value_notes.h"
 #include "value_parsing.h"
 
 namespace dbfmt_cli {
@@ -66,6 +67,7 @@ public:
         }
         bool ok = true;
         row_has_line_break_ = row.has_line_break;
+        row_ = &row;
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (!ConvertCell(row, i)) {
                 problems.Add(Where(input_, row.cell_line(i), i + 1, &fields_[i]) + message_);
@@ -73,11 +75,13 @@ public:
             }
         }
         if (row.size() < fields_.size()) values_.arguments.letters[row.size()] = 0;
+        if (ok) ++records_;
         return ok;
     }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
+    ValueNotes& value_notes() { return value_notes_; }
 
 private:
     // Each returns false with message_ telling what is wrong with the cell.
@@ -86,7 +90,7 @@ private:
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
-    void CountLongText(std::size_t length, std::size_t i);
+    void CountLongText(std::string_view text, std::size_t i);
     bool CheckNoNul(std::string_view cell) {
         if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
             return Refuse("the value holds a NUL byte (is the input a text file?)");
@@ -105,6 +109,9 @@ private:
     RowValues values_;
     LongTexts long_texts_;
     bool row_has_line_break_ = false;
+    const CsvRow* row_ = nullptr;
+    std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand
+    ValueNotes value_notes_;
     std::string message_;
 };
 
@@ -125,7 +132,7 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
         in_text = false;
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
-    CountLongText(cell.size(), i);
+    CountLongText(value, i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(cell);
     } else {
@@ -148,18 +155,29 @@ const char* RowConverter::EndInPlace(std::string_view cell) {
 bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     std::string converted;
     std::string problem;
-    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
+    Substitution* substitution =
+        options_.substitute != 0 ? value_notes_.SubstitutionOf(i, options_.substitute) : nullptr;
+    const std::size_t substituted = substitution != nullptr ? substitution->count : 0;
+    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) {
+        if (problem.find("is not in code page") != std::string::npos)
+            problem += "; give --substitute CHAR to write such a character as CHAR";
+        return Refuse(problem);
+    }
+    if (substitution != nullptr) value_notes_.NoteSubstitutionLine(i, substituted, row_->cell_line(i));
     std::string& kept = values_.texts[i];
     kept.swap(converted);
-    CountLongText(kept.size(), i);
+    CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
 }
 
-void RowConverter::CountLongText(std::size_t length, std::size_t i) {
+void RowConverter::CountLongText(std::string_view text, std::size_t i) {
+    const std::size_t length = text.size();
     if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
         ++long_texts_.count[i];
         if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
+        if (options_.encoding == nullptr || options_.encoding->utf8)
+            value_notes_.NoteLongUtf8Text(i, text, records_);
     }
 }
 
@@ -215,19 +233,31 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t i) {
                       (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
                       ": " + result.reason);
     }
+    if (field.type != 'D' && field.type != 'T' && field.type != 'L' && NumberLosesText(text))
+        value_notes_.NoteLostNumber(i, text, row.cell_line(i));
     return true;
 }
 
-void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
-                         TableNotes& notes) {
+// The warnings of the values, field by field.
+void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
+                      const ConversionOptions& options, ValueNotes& value_notes, TableNotes& notes) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::size_t count = long_texts.count[i];
-        if (count == 0) continue;
-        notes.warnings.push_back(
-            "field " + fields[i].name + ": " + std::to_string(count) +
-            (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
-            std::to_string(long_texts.longest[i]) + "); the dBASE file keeps the first 254 bytes of each");
+        if (count != 0) {
+            const std::size_t cuts = value_notes.CutsIn(i);
+            notes.warnings.push_back(
+                "field " + fields[i].name + ": " + std::to_string(count) +
+                (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
+                std::to_string(long_texts.longest[i]) +
+                "); the dBASE file keeps the first 254 bytes of each" +
+                (cuts == 0 ? std::string()
+                           : ", up to the last whole UTF-8 character (" + std::to_string(cuts) +
+                                 (cuts == 1 ? " ends" : " end") +
+                                 " earlier, filled with spaces); the text files keep the whole values"));
+        }
+        value_notes.AddWarnings(i, fields[i], options.encoding, notes.warnings);
     }
+    notes.text_cuts.swap(value_notes.cuts());
 }
 
 }  // namespace
@@ -278,7 +308,7 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options,
         }
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
-    AddLongTextWarnings(fields, converter.long_texts(), notes);
+    AddValueWarnings(fields, converter.long_texts(), options, converter.value_notes(), notes);
     return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
 }
 
