@@ -141,6 +141,23 @@ bool ParseRename(const std::string& value, ConversionOptions& conversion, std::s
     return true;
 }
 
+// --substitute CHAR and --date YYYY-MM-DD.
+bool TakeSubstituteOrDate(int argc, const char* const* argv, int& i, Options& options, std::string& error,
+                          bool& matched) {
+    std::string value;
+    if (!TakeValue("--substitute", argc, argv, i, value, error, matched)) return false;
+    if (matched) {
+        if (value.size() != 1 || value[0] < 0x20 || value[0] > 0x7E) {
+            error = "--substitute: \"" + value + "\" is not one printable ASCII character, such as ?";
+            return false;
+        }
+        options.conversion.substitute = value[0];
+        return true;
+    }
+    if (!TakeValue("--date", argc, argv, i, value, error, matched)) return false;
+    return !matched || ParseHeaderDate(value, options.date, error);
+}
+
 bool ParseConvert(int argc, const char* const* argv, Options& options, std::string& error) {
     static const struct {
         const char* name;
@@ -204,20 +221,8 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
             }
             continue;
         }
-        if (!TakeValue("--substitute", argc, argv, i, value, error, matched)) return false;
-        if (matched) {
-            if (value.size() != 1 || value[0] < 0x20 || value[0] > 0x7E) {
-                error = "--substitute: \"" + value + "\" is not one printable ASCII character, such as ?";
-                return false;
-            }
-            options.conversion.substitute = value[0];
-            continue;
-        }
-        if (!TakeValue("--date", argc, argv, i, value, error, matched)) return false;
-        if (matched) {
-            if (!ParseHeaderDate(value, options.date, error)) return false;
-            continue;
-        }
+        if (!TakeSubstituteOrDate(argc, argv, i, options, error, matched)) return false;
+        if (matched) continue;
         for (const auto& output : kOutputs) {
             if (!TakeValue(output.name, argc, argv, i, value, error, matched)) return false;
             if (matched) {
