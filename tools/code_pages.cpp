@@ -177,6 +177,8 @@ bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& o
             } else if (converted < 0) {
                 problem = "the character " + QuotedText(text.substr(at, length)) + " (" +
                           CodePointText(code) + ") is not in code page " + page.name;
+                if (substitution != nullptr)
+                    problem += "; give --substitute CHAR to write such a character as CHAR";
                 return false;
             } else {
                 out.push_back(static_cast<char>(converted));

@@ -35,7 +35,8 @@ struct Substitution {
 // Converts UTF-8 text into the code page, appending to out.  On a
 // character the code page lacks (unless substitution writes it as its
 // character), or bytes that are not UTF-8, returns false with problem in
-// words.
+// words; given a substitution without a character, the problem names
+// --substitute.
 bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem,
                      Substitution* substitution = nullptr);
 

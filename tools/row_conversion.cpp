@@ -155,15 +155,10 @@ const char* RowConverter::EndInPlace(std::string_view cell) {
 bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     std::string converted;
     std::string problem;
-    Substitution* substitution =
-        options_.substitute != 0 ? value_notes_.SubstitutionOf(i, options_.substitute) : nullptr;
-    const std::size_t substituted = substitution != nullptr ? substitution->count : 0;
-    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) {
-        if (problem.find("is not in code page") != std::string::npos)
-            problem += "; give --substitute CHAR to write such a character as CHAR";
-        return Refuse(problem);
-    }
-    if (substitution != nullptr) value_notes_.NoteSubstitutionLine(i, substituted, row_->cell_line(i));
+    Substitution* substitution = value_notes_.SubstitutionOf(i, options_.substitute);
+    const std::size_t substituted = substitution->count;
+    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) return Refuse(problem);
+    value_notes_.NoteSubstitutionLine(i, substituted, row_->cell_line(i));
     std::string& kept = values_.texts[i];
     kept.swap(converted);
     CountLongText(kept, i);
