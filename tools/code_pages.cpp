@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "code_page_tables.h"
+
 namespace dbfmt_cli {
 
 namespace {
@@ -46,19 +48,27 @@ const std::uint16_t kCp1252[128] = {
     0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
+// The language-driver bytes are those that both GDAL and dbfread decode as
+// the code page, except cp1257, whose byte dbfread does not know.  GDAL
+// reads 0x57 as ISO-8859-1 and dbfread as cp1252, which agrees with it on
+// every printable character.
 const CodePage kPages[] = {
     {"cp437", "437", 0x01, kCp437, false},    {"cp850", "850", 0x02, kCp850, false},
-    {"cp1252", "1252", 0x03, kCp1252, false}, {"iso-8859-1", "ISO-8859-1", 0x00, nullptr, false},
-    {"utf-8", "UTF-8", 0x00, nullptr, true},
+    {"cp1252", "1252", 0x03, kCp1252, false}, {"iso-8859-1", "ISO-8859-1", 0x57, nullptr, false},
+    {"utf-8", "UTF-8", 0x00, nullptr, true},  {"cp1250", "1250", 0xC8, kCp1250, false},
+    {"cp1251", "1251", 0xC9, kCp1251, false}, {"cp1253", "1253", 0xCB, kCp1253, false},
+    {"cp1254", "1254", 0xCA, kCp1254, false}, {"cp1257", "1257", 0xCC, kCp1257, false},
+    {"cp852", "852", 0x64, kCp852, false},    {"cp866", "866", 0x65, kCp866, false},
+    {"cp865", "865", 0x66, kCp865, false},
 };
 
 struct Alias {
     const char* alias;
     const char* name;
 };
-const Alias kAliases[] = {{"437", "cp437"},         {"ibm437", "cp437"},         {"850", "cp850"},
-                          {"ibm850", "cp850"},      {"1252", "cp1252"},          {"windows-1252", "cp1252"},
-                          {"latin1", "iso-8859-1"}, {"iso8859-1", "iso-8859-1"}, {"utf8", "utf-8"}};
+// NNN and ibmNNN for the DOS pages, NNNN and windows-NNNN for the Windows
+// ones, found by FindCodePage without a table entry each.
+const Alias kAliases[] = {{"latin1", "iso-8859-1"}, {"iso8859-1", "iso-8859-1"}, {"utf8", "utf-8"}};
 
 bool SameIgnoringCase(std::string_view a, const char* b) {
     std::size_t i = 0;
@@ -110,27 +120,42 @@ int ByteFor(const CodePage& page, std::uint32_t code) {
     return -1;
 }
 
+// "1250" and "windows-1250" for cp1250, "852" and "ibm852" for cp852.
+bool IsNumberedName(std::string_view name, const CodePage& page) {
+    if (page.upper_half == nullptr) return false;
+    const std::string_view digits = std::string_view(page.name).substr(2);
+    const std::string_view prefix = digits.size() == 4 ? "windows-" : "ibm";
+    if (name.size() == prefix.size() + digits.size() &&
+        SameIgnoringCase(name.substr(0, prefix.size()), prefix.data()))
+        name.remove_prefix(prefix.size());
+    return name == digits;
+}
+
 std::string CodePointText(std::uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
     return text;
 }
 
+std::string QuotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 }  // namespace
 
-const char* const kCodePageList = "cp1252, cp850, cp437, iso-8859-1 or utf-8";
+const char* const kCodePageList =
+    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866 or cp865";
 
 const CodePage* FindCodePage(std::string_view name) {
     for (const Alias& alias : kAliases) {
         if (SameIgnoringCase(name, alias.alias)) name = alias.name;
     }
     for (const CodePage& page : kPages) {
-        if (SameIgnoringCase(name, page.name)) return &page;
+        if (SameIgnoringCase(name, page.name) || IsNumberedName(name, page)) return &page;
     }
     return nullptr;
 }
 
-bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem) {
+bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem,
+                     Substitution* substitution) {
     for (std::size_t at = 0; at < text.size();) {
         std::uint32_t code = 0;
         const std::size_t length = DecodeUtf8(text, at, code);
@@ -147,12 +172,20 @@ bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& o
             out.append(text.substr(at, length));
         } else {
             const int converted = ByteFor(page, code);
-            if (converted < 0) {
-                problem = "the character \"" + std::string(text.substr(at, length)) + "\" (" +
+            if (converted < 0 && substitution != nullptr && substitution->with != 0) {
+                if (substitution->count++ == 0)
+                    substitution->first =
+                        QuotedText(text.substr(at, length)) + " (" + CodePointText(code) + ")";
+                out.push_back(substitution->with);
+            } else if (converted < 0) {
+                problem = "the character " + QuotedText(text.substr(at, length)) + " (" +
                           CodePointText(code) + ") is not in code page " + page.name;
+                if (substitution != nullptr)
+                    problem += "; give --substitute CHAR to write such a character as CHAR";
                 return false;
+            } else {
+                out.push_back(static_cast<char>(converted));
             }
-            out.push_back(static_cast<char>(converted));
         }
         at += length;
     }

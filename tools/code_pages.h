@@ -20,15 +20,25 @@ struct CodePage {
 };
 
 // The code page for a name in any case (cp1252, windows-1252, 1252, cp850,
-// cp437, iso-8859-1, latin1, utf-8, utf8), or null.
+// ibm850, 850, ..., iso-8859-1, latin1, utf-8, utf8), or null.
 const CodePage* FindCodePage(std::string_view name);
 // The names --encoding takes, for messages.
 extern const char* const kCodePageList;
 
+// What becomes of the characters that a code page lacks.
+struct Substitution {
+    char with = 0;          // the ASCII character written instead; 0: such a character is refused
+    std::size_t count = 0;  // characters written as with so far
+    std::string first;      // the first of them: "\"€\" (U+20AC)"
+};
+
 // Converts UTF-8 text into the code page, appending to out.  On a
-// character the code page lacks, or bytes that are not UTF-8, returns
-// false with problem in words.
-bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem);
+// character the code page lacks (unless substitution writes it as its
+// character), or bytes that are not UTF-8, returns false with problem in
+// words; given a substitution without a character, the problem names
+// --substitute.
+bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem,
+                     Substitution* substitution = nullptr);
 
 // Reads one UTF-8 character at text[at]; returns its length, or 0 when the
 // bytes there are no well-formed UTF-8.

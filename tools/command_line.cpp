@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "input_options.h"
@@ -28,13 +29,20 @@ const char* const kHelpText =
     "                    cut at the width, each with a warning\n"
     "  --infer           fields still without a type get N when every value is a number,\n"
     "                    else D when every value is a date, T when every value is a\n"
-    "                    time, L when every value is a logical word, else C\n"
+    "                    time, L when every value is a logical word, else C; codes\n"
+    "                    such as 08075 and integers of over 15 digits stay C\n"
     "  --null TEXT       cells equal to TEXT are missing values too (repeatable)\n"
-    "  --rename OLD=NEW  the field OLD is named NEW in every output (repeatable)\n"
+    "  --rename OLD=NEW  the field OLD is named NEW in every output (repeatable);\n"
+    "                    --rename =NAME names an empty header cell\n"
     "  --join-lines      a line break inside a value becomes one space\n"
     "  --encoding NAME   names and texts converted from UTF-8 to cp1252, cp850, cp437,\n"
-    "                    iso-8859-1 or utf-8; the dBASE file gets a .cpg file beside it\n"
-    "  --strict          a warning (a name or text cut for the dBASE file) is an error\n"
+    "                    iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257,\n"
+    "                    cp852, cp866 or cp865; the dBASE file gets a .cpg file beside it\n"
+    "  --substitute CHAR  a character that the code page lacks is written as CHAR (one\n"
+    "                    ASCII character), with a warning per field; else it is refused\n"
+    "  --date YYYY-MM-DD  the dBASE header's date of last update (else SOURCE_DATE_EPOCH,\n"
+    "                    else today), so that two runs give the same bytes\n"
+    "  --strict          every warning (a cut, a lost digit, a substitution) is an error\n"
     "\n"
     "Other CSV forms and layouts:\n"
     "  --delimiter C     values separated by , (the default), ;, | or tab (also \\t)\n"
@@ -155,6 +163,23 @@ bool ParseRename(const std::string& value, ConversionOptions& conversion, std::s
     return true;
 }
 
+// --substitute CHAR and --date YYYY-MM-DD.
+bool TakeSubstituteOrDate(int argc, const char* const* argv, int& i, Options& options, std::string& error,
+                          bool& matched) {
+    std::string value;
+    if (!TakeValue("--substitute", argc, argv, i, value, error, matched)) return false;
+    if (matched) {
+        if (value.size() != 1 || value[0] < 0x20 || value[0] > 0x7E) {
+            error = "--substitute: \"" + value + "\" is not one printable ASCII character, such as ?";
+            return false;
+        }
+        options.conversion.substitute = value[0];
+        return true;
+    }
+    if (!TakeValue("--date", argc, argv, i, value, error, matched)) return false;
+    return !matched || ParseHeaderDate(value, options.date, error);
+}
+
 bool ParseConvert(int argc, const char* const* argv, Options& options, std::string& error) {
     static const struct {
         const char* name;
@@ -220,6 +245,8 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
             }
             continue;
         }
+        if (!TakeSubstituteOrDate(argc, argv, i, options, error, matched)) return false;
+        if (matched) continue;
         for (const auto& output : kOutputs) {
             if (!TakeValue(output.name, argc, argv, i, value, error, matched)) return false;
             if (matched) {
@@ -236,6 +263,12 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         error = "no input given: name a CSV file, or - for standard input";
         return false;
     }
+    // The reproducible-builds convention: the files of a build carry the
+    // date of its sources, not of the day it ran.
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!options.date.given && epoch != nullptr && *epoch != '\0' &&
+        !HeaderDateFromEpoch(epoch, options.date, error))
+        return false;
     return CheckOutputs(options, error);
 }
 

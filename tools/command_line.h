@@ -16,6 +16,7 @@ struct Options {
     ConversionOptions conversion;
     std::vector<OutputRequest> outputs;
     bool strict = false;  // --strict: a warning is an error
+    HeaderDate date;      // --date, else SOURCE_DATE_EPOCH: the dBASE header's date
 };
 
 // On bad usage returns false with error in words.

@@ -34,7 +34,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
     if (options.has_schema && !ApplySchema(input, options, header.fields, problems))
         return BuildResult::kBadInput;
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, options, header, progress);
+    if (options.infer) InferTypes(input, options, header, progress, notes);
     if (!RequireTypes(input, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;

@@ -11,6 +11,7 @@
 #include "code_pages.h"
 #include "column_selection.h"
 #include "csv_reader.h"
+#include "dbase_patches.h"
 #include "dbfmt.h"
 #include "field_types.h"
 #include "input_text.h"
@@ -33,6 +34,7 @@ struct ConversionOptions {
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: tell the layout, write nothing
+    char substitute = 0;                       // --substitute: written for a character the code page lacks
 };
 
 // The messages of a failed conversion, each naming the input, line,
@@ -52,6 +54,7 @@ struct TableNotes {
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
     bool names_differ = false;             // some differ from the library's cut at a byte count
     std::vector<long> missing;             // each field's count of missing values
+    std::vector<TextCut> text_cuts;        // texts the dBASE file ends at a whole character
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

@@ -79,7 +79,8 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
 bool ApplySchema(const InputText& input, const ConversionOptions& options, std::vector<FieldSpec>& fields,
                  Problems& problems);
-void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress);
+void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
+                TableNotes& notes);
 bool RequireTypes(const InputText& input, const Header& header, Problems& problems);
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
                       Problems& problems, TableNotes& notes);

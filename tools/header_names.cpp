@@ -17,7 +17,7 @@ namespace {
 
 bool CheckName(const std::string& name, std::string& error) {
     if (name.empty()) {
-        error = "the field has no name";
+        error = "the field has no name; name it with --rename =NAME";
     } else if (name.size() > static_cast<std::size_t>(DBFMT_NAME_MAX)) {
         error = "the field name is " + std::to_string(name.size()) + " bytes long; at most " +
                 std::to_string(DBFMT_NAME_MAX) + " fit";
@@ -136,7 +136,8 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
         if (options.encoding != nullptr) {
             std::string converted;
             if (!ConvertFromUtf8(*options.encoding, field.name, converted, error)) {
-                problems.Add(where + "field name " + field.name + ": " + error);
+                problems.Add(where + "field name " + field.name + ": " + error +
+                             "; give it another name with --rename " + field.name + "=NEW");
                 continue;
             }
             field.name = converted;

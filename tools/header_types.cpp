@@ -23,8 +23,26 @@ bool ApplySchema(const InputText& input, const ConversionOptions& options, std::
     return problems.messages.empty();
 }
 
-void InferTypes(const InputText& input, const ConversionOptions& options, Header& header,
-                Progress& progress) {
+namespace {
+
+// A column that one token such as NA alone keeps from a type of its own.
+void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t column_number,
+                     const FieldSpec& field, TableNotes& notes) {
+    std::string token;
+    std::size_t count = 0;
+    char type = 0;
+    if (!inference.OnlyToken(i, token, count, type)) return;
+    notes.warnings.push_back(
+        "field " + field.name + " (column " + std::to_string(column_number) + "): " + std::to_string(count) +
+        (count == 1 ? " value is " : " values are ") + Quoted(token) + ", every other value is a " +
+        TypeNoun(type) + ", so --infer makes the field C (text); give --null " + token + " to read " +
+        (count == 1 ? "it" : "them") + " as missing and the field as " + std::string(1, type));
+}
+
+}  // namespace
+
+void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
+                TableNotes& notes) {
     progress.Begin("typing", input.text.size());
     const MissingValues missing(options.null_texts);
     std::vector<FieldSpec>& fields = header.fields;
@@ -53,7 +71,10 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type == 0) fields[i].type = inference.TypeOf(i);
+        if (fields[i].type == 0) {
+            fields[i].type = inference.TypeOf(i);
+            AddTokenWarning(inference, i, header.ColumnNumber(i), fields[i], notes);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "conversion.h"
 #include "conversion_plan.h"
+#include "dbase_size.h"
 #include "dbfmt.h"
 #include "input_text.h"
 #include "output_files.h"
@@ -65,6 +66,10 @@ int Convert(const Options& options) {
         return kBadInput;
     }
 
+    if (options.conversion.dbase_output) {
+        std::string too_large = DbaseSizeWarning(DbaseFileSize(table));
+        if (!too_large.empty()) notes.warnings.push_back(std::move(too_large));
+    }
     for (const std::string& warning : notes.warnings) Complain("warning: " + warning);
     if (options.conversion.plan)
         std::fputs(DescribePlan(table, notes, options.conversion.encoding).c_str(), stdout);
@@ -78,6 +83,8 @@ int Convert(const Options& options) {
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
+    settings.date = options.date;
+    settings.text_cuts.swap(notes.text_cuts);
     if (!WriteOutputs(table, options.outputs, settings, progress, error)) {
         Complain(error);
         Complain("no file was written");

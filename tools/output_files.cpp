@@ -55,7 +55,7 @@ std::string Failure(const std::string& verb, const std::string& shown, int code)
 bool NeedsPatch(OutputKind kind, const OutputSettings& settings) {
     if (kind != OutputKind::kDbase) return false;
     return (settings.encoding != nullptr && settings.encoding->language_driver != 0) ||
-           !settings.dbase_names.empty();
+           !settings.dbase_names.empty() || settings.date.given || !settings.text_cuts.empty();
 }
 
 int Prepare(const std::string& shown, bool patched, Placement& placement) {
@@ -79,8 +79,8 @@ int Prepare(const std::string& shown, bool patched, Placement& placement) {
 }
 
 // What the command adds to the library's dBASE file: the code page byte,
-// and names cut at a whole character where the library's cut at a byte
-// count would split one.
+// names cut at a whole character where the library's cut at a byte count
+// would split one, the date and the texts cut at a whole character.
 int PatchDbase(const DbFormatter& table, const std::string& path, const OutputSettings& settings) {
     if (settings.encoding != nullptr && settings.encoding->language_driver != 0) {
         const unsigned char byte = settings.encoding->language_driver;
@@ -93,7 +93,7 @@ int PatchDbase(const DbFormatter& table, const std::string& path, const OutputSe
         const std::uint64_t offset = kDescriptorStart + kDescriptorSize * i;
         if (const int code = sys::OverwriteBytes(path, offset, bytes, sizeof bytes)) return code;
     }
-    return 0;
+    return PatchDbaseFile(path, settings.date, settings.text_cuts);
 }
 
 void Discard(std::vector<Placement>& placements) {
@@ -243,9 +243,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
             Placement& cpg = placements.back();
             const std::string cpg_path = CodePageFilePath(output.path);
             int cpg_code = Prepare(cpg_path, false, cpg);
-            if (cpg_code == 0)
-                cpg_code =
-                    sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
+            if (cpg_code == 0) cpg_code = sys::WriteWholeFile(cpg.temporary, settings.encoding->cpg_text);
             if (cpg_code != 0) {
                 error = Failure("cannot write ", cpg_path, cpg_code);
                 Discard(placements);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "code_pages.h"
+#include "dbase_patches.h"
 #include "dbfmt.h"
 #include "progress.h"
 
@@ -32,6 +33,8 @@ struct OutputSettings {
     const CodePage* encoding = nullptr;    // names the code page in the dBASE file and a .cpg file
     std::vector<std::string> dbase_names;  // each field's dBASE descriptor name, when the command
                                            // must write them (a cut at a whole character)
+    HeaderDate date;                       // --date or SOURCE_DATE_EPOCH, else the library's today
+    std::vector<TextCut> text_cuts;        // texts that end at a whole character
 };
 
 // The .cpg file that goes with a dBASE file: its name with the extension

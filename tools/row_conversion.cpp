@@ -7,6 +7,7 @@
 #include "input_dialect.h"
 #include "pinned_layout.h"
 #include "record_call.h"
+#include "value_notes.h"
 #include "value_parsing.h"
 
 namespace dbfmt_cli {
@@ -76,6 +77,7 @@ public:
             return false;
         }
         row_has_line_break_ = row.has_line_break;
+        row_ = &row;
         // Each field from its column: its own place, or the one --select
         // or --exclude chose.  A short row leaves the fields after it
         // missing.
@@ -91,6 +93,7 @@ public:
                 ok = false;
             }
         }
+        if (ok) ++records_;
         return ok;
     }
 
@@ -98,6 +101,7 @@ public:
     const LongTexts& long_texts() const { return long_texts_; }
     const PinnedValues& pinned() const { return pinned_; }
     const std::vector<long>& missing_counts() const { return missing_counts_; }
+    ValueNotes& value_notes() { return value_notes_; }
 
 private:
     static std::vector<std::size_t> ColumnsOf(const Header& header) {
@@ -113,7 +117,7 @@ private:
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
-    void CountLongText(std::size_t length, std::size_t i);
+    void CountLongText(std::string_view text, std::size_t i);
     bool CheckNoNul(std::string_view cell) {
         if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
             return Refuse("the value holds a NUL byte (is the input a text file?)");
@@ -137,6 +141,10 @@ private:
     std::vector<long> missing_counts_;
     long line_ = 0;  // of the cell being converted, kept for a pinned field's warnings
     bool row_has_line_break_ = false;
+    const CsvRow* row_ = nullptr;
+    std::size_t column_ = 0;     // of the cell being converted
+    std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand
+    ValueNotes value_notes_;
     std::string message_;
 };
 
@@ -158,7 +166,7 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
     if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, line_));
-    CountLongText(value.size(), i);
+    CountLongText(value, i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(value);
     } else {
@@ -185,19 +193,25 @@ const char* RowConverter::EndInPlace(std::string_view cell) {
 bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     std::string converted;
     std::string problem;
-    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem)) return Refuse(problem);
+    Substitution* substitution = value_notes_.SubstitutionOf(i, options_.substitute);
+    const std::size_t substituted = substitution->count;
+    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) return Refuse(problem);
+    value_notes_.NoteSubstitutionLine(i, substituted, row_->cell_line(column_));
     std::string& kept = values_.texts[i];
     kept.swap(converted);
     if (fields_[i].pinned) kept.resize(pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, line_));
-    CountLongText(kept.size(), i);
+    CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
 }
 
-void RowConverter::CountLongText(std::size_t length, std::size_t i) {
+void RowConverter::CountLongText(std::string_view text, std::size_t i) {
+    const std::size_t length = text.size();
     if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
         ++long_texts_.count[i];
         if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
+        if (options_.encoding == nullptr || options_.encoding->utf8)
+            value_notes_.NoteLongUtf8Text(i, text, records_);
     }
 }
 
@@ -235,6 +249,7 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     const FieldSpec& field = fields_[i];
     const std::string_view cell = row.cell(column);
     values_.arguments.letters[i] = field.type;
+    column_ = column;
     if (field.pinned) line_ = row.cell_line(column);  // for the warning's first line
     if (field.type == 'C') {
         if (missing_.IsMissingText(cell)) {
@@ -268,20 +283,32 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
                       (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
                       ": " + result.reason);
     }
+    if (field.type != 'D' && field.type != 'T' && field.type != 'L' && NumberLosesText(text))
+        value_notes_.NoteLostNumber(i, text, row.cell_line(column));
     if (field.pinned && (field.type == 'N' || field.type == 'F')) return FitNumber(text, i, line_);
     return true;
 }
 
-void AddLongTextWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
-                         TableNotes& notes) {
+// The warnings of the values, field by field.
+void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& long_texts,
+                      const ConversionOptions& options, ValueNotes& value_notes, TableNotes& notes) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::size_t count = long_texts.count[i];
-        if (count == 0) continue;
-        notes.warnings.push_back(
-            "field " + fields[i].name + ": " + std::to_string(count) +
-            (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
-            std::to_string(long_texts.longest[i]) + "); the dBASE file keeps the first 254 bytes of each");
+        if (count != 0) {
+            const std::size_t cuts = value_notes.CutsIn(i);
+            notes.warnings.push_back(
+                "field " + fields[i].name + ": " + std::to_string(count) +
+                (count == 1 ? " value is" : " values are") + " longer than 254 bytes (the longest " +
+                std::to_string(long_texts.longest[i]) +
+                "); the dBASE file keeps the first 254 bytes of each" +
+                (cuts == 0 ? std::string()
+                           : ", up to the last whole UTF-8 character (" + std::to_string(cuts) +
+                                 (cuts == 1 ? " ends" : " end") +
+                                 " earlier, filled with spaces); the text files keep the whole values"));
+        }
+        value_notes.AddWarnings(i, fields[i], options.encoding, notes.warnings);
     }
+    notes.text_cuts.swap(value_notes.cuts());
 }
 
 }  // namespace
@@ -332,7 +359,7 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options, const 
         }
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
-    AddLongTextWarnings(fields, converter.long_texts(), notes);
+    AddValueWarnings(fields, converter.long_texts(), options, converter.value_notes(), notes);
     converter.pinned().AddWarnings(fields, notes.warnings);
     notes.missing = converter.missing_counts();
     ApplyPinnedLayout(fields, table);

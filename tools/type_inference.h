@@ -2,10 +2,14 @@
 // is a number, else "D" when every value is a date, else "T" when every
 // value is a time, else "L" when every value is a logical word, else "C".
 // Missing values are not shown to it; a column without a value is "C".
+// A column of numbers (integers of more than 15 significant digits and
+// zero-padded ones are codes, so text), dates, times or logical words but
+// for one repeated token such as NA is "C" too, and is told.
 #ifndef DBFMT_TOOLS_TYPE_INFERENCE_H
 #define DBFMT_TOOLS_TYPE_INFERENCE_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +24,10 @@ public:
     // cell is column's value in one row, not a missing value.
     void Observe(std::size_t column, std::string_view cell);
     char TypeOf(std::size_t column) const;
+    // Whether the column is "C" for one token alone (NA, NULL, N/A, NaN,
+    // -, . or ?): that token, how often it came and the type the column
+    // has without it.
+    bool OnlyToken(std::size_t column, std::string& token, std::size_t& count, char& type) const;
     // False once only text is left for the column: its cells need no look.
     bool Open(std::size_t column) const {
         const Candidates& c = columns_[column];
@@ -33,7 +41,11 @@ private:
         bool time = true;
         bool logical = true;
         bool seen = false;
+        bool tokens_differ = false;
+        std::size_t token_count = 0;
+        std::string token;
     };
+    static char TypeFrom(const Candidates& c);
     std::vector<Candidates> columns_;
     bool decimal_comma_;
 };

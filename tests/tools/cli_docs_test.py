@@ -70,7 +70,7 @@ def page_code_pages():
     pages = {}
     for row in range(3, len(cells), 3):
         name, _, others = cells[row].partition(" ")
-        pages[name] = (re.findall(r"[^(), ]+", others), cells[row + 2])
+        pages[name] = (re.findall(r"[^(), ]+", others.partition(")")[0]), cells[row + 2])
     return pages
 
 

@@ -306,7 +306,7 @@ BAD_USAGE = [
     ("rename without =", ["convert", "in.csv", "--rename", "A", "--csv", "out/t.csv"],
      '--rename: "A" is not of the form OLD=NEW'),
     ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
-     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1 or utf-8"),
+     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866 or cp865"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
 ]
 
@@ -560,13 +560,13 @@ class CodePages(Workspace):
     def test_driver_byte_and_cpg_for_each_code_page(self):
         for page, driver, cpg, cafe in [("cp1252", 0x03, b"1252", b"Caf\xe9"), ("cp850", 0x02, b"850", b"Caf\x82"),
                                         ("cp437", 0x01, b"437", b"Caf\x82"),
-                                        ("iso-8859-1", 0x00, b"ISO-8859-1", b"Caf\xe9"),
+                                        ("iso-8859-1", 0x57, b"ISO-8859-1", b"Caf\xe9"),
                                         ("utf-8", 0x00, b"UTF-8", b"Caf\xc3\xa9")]:
             with self.subTest(page):
                 self.convert("--encoding", page)
                 fields, records, byte29 = read_dbf(self.path("out/t.dbf"))
                 self.assertEqual(byte29, driver)
-                self.assertEqual(read(self.path("out/t.cpg")), cpg + b"\n")
+                self.assertEqual(read(self.path("out/t.cpg")), cpg)
                 self.assertTrue(records[0][1].startswith(cafe))
                 self.assertIn(cafe, read(self.path("out/t.csv")))
                 os.remove(self.path("out/t.cpg"))
@@ -582,7 +582,7 @@ class CodePages(Workspace):
             import dbfread
         except ImportError:
             self.skipTest("python3-dbfread is not installed")
-        for page in ("cp1252", "cp850", "cp437"):
+        for page in ("cp1252", "cp850", "cp437", "iso-8859-1"):
             with self.subTest(page):
                 self.convert("--encoding", page)
                 rows = list(dbfread.DBF(self.path("out/t.dbf")))  # its default decoding

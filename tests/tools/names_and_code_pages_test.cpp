@@ -53,6 +53,15 @@ TEST(CodePages, ConvertUtf8OrNameTheCharacterMissing) {
         {"utf-8", "\xC0\x80", false, "byte 1 (0xC0) is not UTF-8 text"},
         {"utf-8", "\xED\xA0\x80", false, "is not UTF-8 text"},  // a surrogate
         {"cp437", "\xE6\x9D", false, "is not UTF-8 text"},      // cut short
+        {"cp1250", "\xC5\x81", true, "\xA3"},
+        {"cp1251", "\xD0\x96", true, "\xC6"},
+        {"cp1253", "\xCE\xA9", true, "\xD9"},
+        {"cp1254", "\xC4\x9F", true, "\xF0"},
+        {"cp1257", "\xC5\xB3", true, "\xF8"},
+        {"cp852", "\xC5\x99", true, "\xFD"},
+        {"cp866", "\xD0\x81", true, "\xF0"},
+        {"cp865", "\xC3\xB8", true, "\x9B"},
+        {"cp1251", "\xC3\xA9", false, "(U+00E9) is not in code page cp1251"},
     };
     for (const auto& c : cases) {
         const CodePage* page = FindCodePage(c.page);
@@ -73,9 +82,44 @@ TEST(CodePages, NameTheDriverByteAndCpgText) {
     EXPECT_EQ(FindCodePage("cp437")->language_driver, 0x01);
     EXPECT_EQ(FindCodePage("cp850")->language_driver, 0x02);
     EXPECT_EQ(FindCodePage("cp1252")->language_driver, 0x03);
-    EXPECT_EQ(FindCodePage("iso-8859-1")->language_driver, 0x00);
+    EXPECT_EQ(FindCodePage("iso-8859-1")->language_driver, 0x57);
     EXPECT_STREQ(FindCodePage("iso-8859-1")->cpg_text, "ISO-8859-1");
     EXPECT_STREQ(FindCodePage("utf8")->cpg_text, "UTF-8");
+}
+
+TEST(CodePages, NamedByNumberWithTheirOwnPrefixOnly) {
+    const struct {
+        const char* name;
+        const char* page;  // null: no such code page
+    } cases[] = {
+        {"windows-1250", "cp1250"}, {"1251", "cp1251"},    {"CP1253", "cp1253"}, {"Windows-1254", "cp1254"},
+        {"1257", "cp1257"},         {"ibm852", "cp852"},   {"866", "cp866"},     {"IBM865", "cp865"},
+        {"850", "cp850"},           {"ibm437", "cp437"},   {"1252", "cp1252"},   {"windows-852", nullptr},
+        {"ibm1250", nullptr},       {"windows-", nullptr}, {"cp", nullptr},      {"8-1", nullptr},
+    };
+    for (const auto& c : cases) {
+        const CodePage* page = FindCodePage(c.name);
+        if (c.page == nullptr) {
+            EXPECT_EQ(page, nullptr) << c.name;
+        } else {
+            ASSERT_NE(page, nullptr) << c.name;
+            EXPECT_STREQ(page->name, c.page);
+        }
+    }
+}
+
+TEST(CodePages, SubstituteCountsAndNamesTheFirstCharacter) {
+    Substitution substitution;
+    substitution.with = '?';
+    std::string out, problem;
+    EXPECT_TRUE(ConvertFromUtf8(*FindCodePage("cp850"), "\xE2\x82\xAC \xC3\xA9 \xE2\x84\xA2", out, problem,
+                                &substitution));
+    EXPECT_EQ(out, "? \x82 ?");
+    EXPECT_EQ(substitution.count, 2u);
+    EXPECT_EQ(substitution.first, "\"\xE2\x82\xAC\" (U+20AC)");
+    // Bytes that are no UTF-8 are refused all the same.
+    EXPECT_FALSE(ConvertFromUtf8(*FindCodePage("cp850"), "a\xE9", out, problem, &substitution));
+    EXPECT_NE(problem.find("is not UTF-8 text"), std::string::npos);
 }
 
 TEST(CodePageFilePath, ReplacesTheExtension) {

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""End-to-end tests of what dbfmt convert keeps of a value or tells about it.
+
+Usage: cli_kept_values_test.py [--runner PREFIX] PATH_TO_DBFMT [unittest arguments]
+
+Codes and long integers, UTF-8 texts cut for the dBASE file, the hints of
+its refusals and warnings, the code pages and --substitute, and a fixed
+header date.  The helpers are cli_test.py's.
+"""
+import codecs
+import os
+import subprocess
+import sys
+import unittest
+
+import cli_test
+from cli_test import Workspace, read, read_dbf, field_types, tool_available
+
+
+def dbfread_rows(path, **kwargs):
+    try:
+        import dbfread
+    except ImportError:
+        raise unittest.SkipTest("python3-dbfread is not installed")
+    return [dict(row) for row in dbfread.DBF(path, **kwargs)]
+
+
+def ogrinfo(path):
+    if not tool_available("ogrinfo"):
+        raise unittest.SkipTest("ogrinfo (gdal-bin) is not installed")
+    shown = subprocess.run(["ogrinfo", "-ro", "-al", "-q", path], capture_output=True, timeout=60,
+                           env=dict(os.environ, LC_ALL="C.UTF-8"))
+    assert shown.returncode == 0, shown.stderr
+    return shown.stdout.decode()
+
+
+class Checked(Workspace):
+    def convert(self, text, *args, code=0):
+        self.write("in.csv", text)
+        result = self.run_dbfmt("convert", "in.csv", *args)
+        self.assertEqual(result.returncode, code, result.stderr)
+        return result.stderr.decode()
+
+    def assert_strict_refuses(self, text, *args):
+        """--strict turns the run's warnings into exit 1 with no file written."""
+        for name in os.listdir(self.path("out")):
+            os.remove(self.path("out/" + name))
+        stderr = self.convert(text, *args, "--strict", code=1)
+        self.assertIn("dbfmt: --strict makes warnings errors", stderr)
+        self.assertEqual(os.listdir(self.path("out")), [])
+
+
+class Codes(Checked):
+    """Zero-padded integers and integers of more than 15 significant digits keep their text."""
+
+    def test_infer_makes_codes_text(self):
+        for cells, expected in [(["08075", "10001"], "C"), (["4111111111111111", "1"], "C"),
+                                (["-012", "5"], "C"), (["+007", "5"], "C"),
+                                (["0", "0.5", "-3", "1e3", "123456789012345"], "N"),
+                                (["0.25", "10", "-0"], "N")]:
+            with self.subTest(cells[0]):
+                text = "V\n" + "".join(c + "\n" for c in cells)
+                self.convert(text, "--infer", "--dbf", "out/t.dbf", "--csv", "out/t.csv")
+                self.assertEqual(field_types(self.path("out/t.dbf")), expected)
+                if expected == "C":
+                    self.assertEqual(read(self.path("out/t.csv")), ("V\r\n" + "".join(c + "\r\n" for c in cells)).encode())
+
+    def test_card_number_and_zip_read_back_from_standard_input(self):
+        result = self.run_dbfmt("convert", "-", "--infer", "--csv", "-",
+                                stdin=b"id,zip\n4111111111111111,08075\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"id,zip\r\n4111111111111111,08075\r\n")
+        self.assertNotIn(b"warning", result.stderr)
+
+    def test_numeric_field_that_loses_text_warns_once_per_field(self):
+        text = "ID:N,ZIP:N,Q:N\n4111111111111111,08075,1\n5500000000000004,08076,2\n1,007,3\n"
+        stderr = self.convert(text, "--csv", "out/t.csv")
+        self.assertEqual(read(self.path("out/t.csv")),
+                         b"ID,ZIP,Q\r\n4.11111111111111e+15,8075,1\r\n5.5e+15,8076,2\r\n1,7,3\r\n")
+        warnings = [line for line in stderr.splitlines() if "warning" in line]
+        self.assertEqual(warnings, [
+            'dbfmt: warning: field ID: 2 numbers cannot keep their text (the first, "4111111111111111" on line 2, '
+            "is written as 4.11111111111111e+15: a number keeps 15 significant digits and no leading zeros); "
+            "give the field type C, as --schema ID:C, to keep the texts",
+            'dbfmt: warning: field ZIP: 3 numbers cannot keep their text (the first, "08075" on line 2, '
+            "is written as 8075: a number keeps 15 significant digits and no leading zeros); "
+            "give the field type C, as --schema ZIP:C, to keep the texts"])
+        self.assert_strict_refuses(text, "--csv", "out/t.csv")
+
+    def test_schema_type_warns_too_and_c_keeps_the_text(self):
+        self.assertIn("field zip: 1 number cannot keep its text",
+                      self.convert("zip\n08075\n", "--schema", "zip:F", "--csv", "out/t.csv"))
+        self.assertNotIn("warning", self.convert("zip\n08075\n", "--schema", "zip:C", "--csv", "out/t.csv"))
+        self.assertEqual(read(self.path("out/t.csv")), b"zip\r\n08075\r\n")
+
+
+class Utf8Cut(Checked):
+    """A text over 254 bytes ends at a whole UTF-8 character in the dBASE file, and only there."""
+
+    def test_characters_across_byte_254(self):
+        for character in ["\u00e9", "\u20ac", "\U0001F600"]:
+            size = len(character.encode())
+            for before in range(254 - size + 1, 254):  # the character starts before byte 254, ends after
+                with self.subTest(character=character, before=before):
+                    value = "a" * before + character + "b" * 20
+                    stderr = self.convert("T:C\n" + value + "\n", "--dbf", "out/t.dbf", "--csv", "out/t.csv")
+                    raw = read(self.path("out/t.dbf"))
+                    header_length = int.from_bytes(raw[8:10], "little")
+                    self.assertEqual(raw[header_length + 1:header_length + 255], b"a" * before + b" " * (254 - before))
+                    self.assertEqual(dbfread_rows(self.path("out/t.dbf"), encoding="utf-8"), [{"T": "a" * before}])
+                    self.assertEqual(read(self.path("out/t.csv")), ("T\r\n" + value + "\r\n").encode())
+                    self.assertIn("the first 254 bytes of each, up to the last whole UTF-8 character (1 ends "
+                                  "earlier, filled with spaces); the text files keep the whole values", stderr)
+
+    def test_300_byte_text_among_other_fields_reads_in_dbfread(self):
+        long = "\u00e9" * 150  # 300 bytes; byte 254 ends a character, so try an odd start too
+        rows = [("x" + long, 1), (long, 2), ("short", 3)]
+        text = "N:N,T:C,Q:N\n" + "".join("%d,%s,%d\n" % (i, t, q) for i, (t, q) in enumerate(rows)) 
+        for encoding in ([], ["--encoding", "utf-8"]):
+            with self.subTest(encoding=encoding):
+                stderr = self.convert(text, *encoding, "--dbf", "out/t.dbf")
+                got = dbfread_rows(self.path("out/t.dbf"), encoding="utf-8")
+                self.assertEqual([r["T"] for r in got], ["x" + "\u00e9" * 126, "\u00e9" * 127, "short"])
+                self.assertEqual([r["Q"] for r in got], [1, 2, 3])
+                self.assertIn("(1 ends earlier", stderr)
+        # A dBASE file sent to standard output gets the same bytes.
+        piped = self.run_dbfmt("convert", "in.csv", "--dbf", "-")
+        self.assertEqual(piped.stdout, read(self.path("out/t.dbf")))
+
+    def test_single_byte_code_page_and_bytes_that_are_no_utf8_cut_at_254(self):
+        self.convert("T:C\n" + "a" * 253 + "\u00e9\u00e9\n", "--encoding", "cp1252", "--dbf", "out/t.dbf")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], [[b"a" * 253 + b"\xe9"]])
+        # Without --encoding, Latin-1 bytes pass unchanged: "\xb0\xe9\xb0" is no UTF-8.
+        stderr = self.convert(b"T:C\n" + b"a" * 252 + b"\xb0\xe9\xb0\n", "--dbf", "out/t.dbf")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], [[b"a" * 252 + b"\xb0\xe9"]])
+        self.assertNotIn("whole UTF-8 character", stderr)
+
+
+class Hints(Checked):
+    """Refusals and warnings name the option that helps."""
+
+    def test_empty_header_cell_names_rename(self):
+        stderr = self.convert(",x:N\n1,2\n", "--csv", "out/t.csv", code=1)
+        self.assertIn("in.csv, line 1, column 1: the field has no name; name it with --rename =NAME", stderr)
+        self.convert(",x:N\n1,2\n", "--rename", "=ROW", "--infer", "--csv", "out/t.csv")
+        self.assertEqual(read(self.path("out/t.csv")), b"ROW,x\r\n1,2\r\n")
+        self.assertIn("--rename =NAME names an empty header cell", self.run_dbfmt("--help").stdout.decode())
+
+    def test_one_token_keeping_a_column_from_its_type(self):
+        for cells, token, count, noun, letter in [
+                (["1", "NA", "2.5", "NA"], "NA", 2, "number", "N"),
+                (["2026-01-01", "NULL"], "NULL", 1, "date", "D"),
+                (["T", "?", "F", "?", "?"], "?", 3, "logical value", "L"),
+                (["1", "-", "-2"], "-", 2 - 1, "number", "N"),
+                (["N/A", "3"], "N/A", 1, "number", "N"),
+                (["NaN", "3", "."], None, 0, "", ""),  # two tokens
+                (["x", "NA"], None, 0, "", "")]:
+            with self.subTest(cells=cells):
+                text = "K,V\n" + "".join("k,%s\n" % c for c in cells)
+                stderr = self.convert(text, "--infer", "--csv", "out/t.csv")
+                warnings = [line for line in stderr.splitlines() if "warning" in line]
+                if token is None:
+                    self.assertEqual(warnings, [])
+                    continue
+                self.assertEqual(warnings, [
+                    'dbfmt: warning: field V (column 2): %d %s "%s", every other value is a %s, so --infer makes the '
+                    "field C (text); give --null %s to read %s as missing and the field as %s"
+                    % (count, "value is" if count == 1 else "values are", token, noun, token,
+                       "it" if count == 1 else "them", letter)])
+                self.convert(text, "--infer", "--null", token, "--dbf", "out/t.dbf")
+                self.assertEqual(field_types(self.path("out/t.dbf")), "C" + letter)
+        self.assert_strict_refuses("V\n1\nNA\n", "--infer", "--csv", "out/t.csv")
+
+    def test_warnings_follow_the_columns(self):
+        text = "a,b,c:N\nNA,NA,007\n1,2,1\n"
+        stderr = self.convert(text, "--infer", "--csv", "out/t.csv")
+        fields = [line.split()[3] for line in stderr.splitlines() if "warning" in line]
+        self.assertEqual(fields, ["a", "b", "c:"])
+
+
+# A text in each code page, all of its letters in the page.
+SAMPLES = {
+    "cp1250": ("1250", 0xC8, "\u0141\u00f3d\u017a \u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148"),
+    "cp1251": ("1251", 0xC9, "\u041c\u043e\u0441\u043a\u0432\u0430 \u0401\u0436"),
+    "cp1253": ("1253", 0xCB, "\u0391\u03b8\u03ae\u03bd\u03b1 \u03a3\u03a9"),
+    "cp1254": ("1254", 0xCA, "\u0130stanbul \u011f\u00fc\u015f\u00f6\u00e7"),
+    "cp1257": ("1257", 0xCC, "R\u012bga \u0160iauliai \u0105\u010d\u0119"),
+    "cp852": ("852", 0x64, "\u0141\u00f3d\u017a \u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148"),
+    "cp866": ("866", 0x65, "\u041c\u043e\u0441\u043a\u0432\u0430 \u0401\u0436"),
+    "cp865": ("865", 0x66, "\u00c6r\u00f8 \u00d8sterbro \u00e5"),
+}
+
+
+class MoreCodePages(Checked):
+    """The code pages of Central and Eastern Europe, Greece, Turkey and the Baltics, and --substitute."""
+
+    def test_readers_decode_each_by_its_byte_and_cpg(self):
+        for page, (cpg, driver, text) in SAMPLES.items():
+            with self.subTest(page):
+                self.convert("NAME:C\n%s\n" % text, "--encoding", page, "--dbf", "out/t.dbf")
+                self.assertEqual(read(self.path("out/t.dbf"))[29], driver)
+                self.assertEqual(read(self.path("out/t.cpg")), cpg.encode())
+                self.assertIn("NAME (String) = " + text, ogrinfo(self.path("out/t.dbf")))
+                os.remove(self.path("out/t.cpg"))  # the byte alone
+                self.assertIn("NAME (String) = " + text, ogrinfo(self.path("out/t.dbf")))
+                if page == "cp1257":  # dbfread knows no byte for it: it needs the encoding named
+                    self.assertEqual(dbfread_rows(self.path("out/t.dbf"), encoding="cp1257"), [{"NAME": text}])
+                else:
+                    self.assertEqual(dbfread_rows(self.path("out/t.dbf")), [{"NAME": text}])
+
+    def test_every_character_of_each_page(self):
+        for page in list(SAMPLES) + ["cp1252", "cp850", "cp437", "iso-8859-1"]:
+            with self.subTest(page):
+                characters = ""
+                for byte in range(0xA0 if page == "iso-8859-1" else 0x80, 0x100):
+                    try:
+                        characters += bytes([byte]).decode(page)
+                    except UnicodeDecodeError:
+                        pass
+                cells = [c for c in characters if c not in "\r\n\"," and not c.isspace() or c == "\u00a0"]
+                text = "V:C\n" + "".join("x%sx\n" % c for c in cells)
+                self.convert(text, "--encoding", page, "--csv", "out/t.csv")
+                expected = b"V\r\n" + b"".join(b"x" + c.encode(page) + b"x\r\n" for c in cells)
+                self.assertEqual(read(self.path("out/t.csv")), expected)
+
+    def test_substitute(self):
+        text = "NAME:C,B:C,C:C\nCaf\u00e9 \u20ac5,ok,a\nx,\u20ac and \u2122,b\n\u20ac\u20ac,y,c\n"
+        stderr = self.convert(text, "--encoding", "cp850", "--substitute", "?", "--csv", "out/t.csv")
+        self.assertEqual(read(self.path("out/t.csv")),
+                         b"NAME,B,C\r\nCaf\x82 ?5,ok,a\r\nx,? and ?,b\r\n??,y,c\r\n")
+        self.assertEqual([line for line in stderr.splitlines() if "warning" in line], [
+            'dbfmt: warning: field NAME: 3 characters that code page cp850 lacks are written as ? (--substitute; '
+            'the first, "\u20ac" (U+20AC), on line 2); --encoding utf-8 keeps every character',
+            'dbfmt: warning: field B: 2 characters that code page cp850 lacks are written as ? (--substitute; '
+            'the first, "\u20ac" (U+20AC), on line 3); --encoding utf-8 keeps every character'])
+        refused = self.convert(text, "--encoding", "cp850", "--csv", "out/t.csv", code=1)
+        self.assertIn('in.csv, line 2, column 1 (NAME:C): the character "\u20ac" (U+20AC) is not in code page '
+                      "cp850; give --substitute CHAR to write such a character as CHAR", refused)
+        self.assert_strict_refuses(text, "--encoding", "cp850", "--substitute", "_", "--csv", "out/t.csv")
+        for bad in ["??", "", "\u00e9", "\t"]:
+            with self.subTest(bad=bad):
+                result = self.run_dbfmt("convert", "in.csv", "--substitute", bad, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(b"--substitute: ", result.stderr)
+
+
+class HeaderDate(Checked):
+    """SOURCE_DATE_EPOCH and --date fix the dBASE header's date: two runs give the same bytes."""
+
+    def run_with(self, name, *args, epoch=None):
+        env = dict(os.environ)
+        env.pop("SOURCE_DATE_EPOCH", None)
+        if epoch is not None:
+            env["SOURCE_DATE_EPOCH"] = epoch
+        result = self.run_dbfmt("convert", "in.csv", *args, "--dbf", name, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return read(self.path(name))
+
+    def test_two_runs_give_identical_files(self):
+        self.write("in.csv", "A:C,D:D\nx,2026-01-02\n")
+        first = self.run_with("out/a.dbf", epoch="1700000000")
+        second = self.run_with("out/b.dbf", epoch="1700000000")
+        self.assertEqual(first, second)
+        self.assertEqual(list(first[1:4]), [123, 11, 14])  # 2023-11-14 UTC
+        # --date comes before the variable, also on standard output.
+        self.assertEqual(list(self.run_with("out/c.dbf", "--date", "2024-02-29", epoch="0")[1:4]), [124, 2, 29])
+        piped = self.run_dbfmt("convert", "in.csv", "--date", "2024-02-29", "--dbf", "-")
+        self.assertEqual(piped.stdout, read(self.path("out/c.dbf")))
+
+    def test_bad_dates_are_bad_usage(self):
+        self.write("in.csv", "A:C\nx\n")
+        for args, epoch, message in [(["--date", "2023-02-29"], None, "--date: "),
+                                     (["--date", "2156-01-01"], None, "--date: "),
+                                     ([], "yesterday", "SOURCE_DATE_EPOCH is \"yesterday\"")]:
+            with self.subTest(args=args, epoch=epoch):
+                env = dict(os.environ, SOURCE_DATE_EPOCH=epoch) if epoch else None
+                result = self.run_dbfmt("convert", "in.csv", *args, "--dbf", "out/t.dbf", env=env)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(message, result.stderr.decode())
+                self.assertIn("--date", result.stderr.decode())
+                self.assertEqual(os.listdir(self.path("out")), [])
+
+
+if __name__ == "__main__":
+    arguments = sys.argv[1:]
+    runner = []
+    if arguments[:1] == ["--runner"]:
+        runner = arguments[1].split()
+        arguments = arguments[2:]
+    cli_test.DBFMT = [*runner, os.path.abspath(arguments[0])]
+    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
