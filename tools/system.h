@@ -19,8 +19,9 @@
 //   129).  The registry holds fixed storage only, so that the handler
 //   neither allocates nor takes a lock.
 // - Standard output is written in binary: no byte is changed on the way.
-//   A closed pipe is an error code from the write (SIGPIPE is ignored), not
-//   the end of the process, so that temporary files are still removed.
+//   A closed pipe or a file size limit is an error code from the write
+//   (SIGPIPE and SIGXFSZ are ignored), not the end of the process, so that
+//   temporary files are still removed.
 #ifndef DBFMT_TOOLS_SYSTEM_H
 #define DBFMT_TOOLS_SYSTEM_H
 

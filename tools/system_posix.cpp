@@ -270,6 +270,10 @@ void InstallInterruptHandlers() {
     action.sa_mask = InterruptSet();  // one handler at a time
     for (int signal_number : kInterrupts) ::sigaction(signal_number, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    // A file size limit (ulimit -f) then fails the write with EFBIG, which
+    // the writer reports and the run cleans up after, instead of ending
+    // the process with a temporary file left behind.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool RegisterForRemoval(const std::string& path) {
