@@ -131,7 +131,8 @@ void PutBack(const Placement& placement) {
     }
 }
 
-bool Commit(DbFormatter& table, std::vector<Placement>& placements, std::string& error) {
+// Outputs that are no regular file, which cannot be renamed into place.
+bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements, std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
     // failure there still leaves every file as it was.
     for (const Placement& placement : placements) {
@@ -150,6 +151,11 @@ bool Commit(DbFormatter& table, std::vector<Placement>& placements, std::string&
             return false;
         }
     }
+    return true;
+}
+
+// The renames, all or nothing; run while interrupts are held.
+bool PutInPlace(std::vector<Placement>& placements, std::string& error) {
     std::size_t done = 0;
     int code = 0;
     for (; done < placements.size(); ++done) {
@@ -253,8 +259,14 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
             }
         }
     }
+    // An interrupt while a pipe or FIFO waits for its reader still ends the
+    // run; one during the renames waits until they are done or undone.
+    if (!WriteStreams(table, placements, error)) {
+        Discard(placements);
+        return false;
+    }
     sys::HoldInterrupts();
-    const bool committed = Commit(table, placements, error);
+    const bool committed = PutInPlace(placements, error);
     Discard(placements);
     sys::ReleaseInterrupts();
     return committed;
