@@ -74,9 +74,11 @@ int Convert(const Options& options) {
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
-    if (!WriteOutputs(table, options.outputs, settings, progress, error)) {
-        Complain(error);
-        Complain("no file was written");
+    WriteFailure failure;
+    if (!WriteOutputs(table, options.outputs, settings, progress, failure)) {
+        Complain(failure.error);
+        for (const std::string& line : failure.aftermath) Complain(line);
+        if (failure.aftermath.empty()) Complain("no file was written");
         return kCannotWrite;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

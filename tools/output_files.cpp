@@ -29,7 +29,11 @@ struct Placement {
     std::string backup;  // a second name of the old file while renames run
     bool existed = false;
     bool backup_is_link = false;
+    bool remove = false;  // a file of an earlier run that this run removes (a stale .cpg)
 };
+
+// In the results of undoing: the file was never replaced, nothing to undo.
+constexpr int kNotReplaced = -1;
 
 std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path) {
     switch (kind) {
@@ -123,14 +127,6 @@ int KeepOld(Placement& placement) {
     return sys::ReplaceFile(placement.target, placement.backup);
 }
 
-void PutBack(const Placement& placement) {
-    if (placement.existed) {
-        sys::ReplaceFile(placement.backup, placement.target);
-    } else {
-        sys::RemoveFile(placement.target);
-    }
-}
-
 // Outputs that are no regular file, which cannot be renamed into place.
 bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements, std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
@@ -154,29 +150,77 @@ bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements, 
     return true;
 }
 
-// The renames, all or nothing; run while interrupts are held.
-bool PutInPlace(std::vector<Placement>& placements, std::string& error) {
+// Undoes a placement's rename (or removal); 0 when the old state is back.
+int PutBack(const Placement& placement) {
+    if (placement.existed) return sys::ReplaceFile(placement.backup, placement.target);
+    const int code = sys::RemoveFile(placement.target);
+    return sys::IsNotFound(code) ? 0 : code;
+}
+
+// Tells, after a failed undo, what each file holds now; the old files
+// that could not be put back stay under their backup names.
+void DescribeAftermath(const std::vector<Placement>& placements, const std::vector<int>& undone,
+                       int undo_error, std::vector<std::string>& aftermath) {
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Placement& placement = placements[i];
+        if (placement.copied) continue;
+        const std::string& shown = placement.shown;
+        if (undone[i] == kNotReplaced || (undone[i] == 0 && placement.existed)) {
+            aftermath.push_back(shown + " is unchanged");
+        } else if (undone[i] == 0) {
+            aftermath.push_back(shown + " is removed again (it did not exist)");
+        } else if (!placement.existed) {
+            aftermath.push_back(shown + " is a new file (there was none before): " + sys::ErrorText(undone[i]));
+        } else {
+            aftermath.push_back(shown + (placement.remove ? " is removed" : " is the new file") +
+                                "; its old contents are kept in " + placement.backup);
+        }
+    }
+    aftermath.push_back("the old files could not all be put back (" + sys::ErrorText(undo_error) +
+                        "): rename each kept file back to undo the run");
+}
+
+// Puts one file in place: the old one kept under a backup name first.
+int Place(Placement& placement) {
+    if (const int code = KeepOld(placement)) return code;
+    if (placement.remove) return placement.existed ? sys::RemoveFile(placement.target) : 0;
+    return sys::ReplaceFile(placement.temporary, placement.target);
+}
+
+// The renames, all or nothing; run while interrupts are held.  When one
+// fails, those before it are undone; an old file that cannot be put back
+// keeps its backup name, never removed, and aftermath tells where it is.
+bool PutInPlace(std::vector<Placement>& placements, std::string& error, std::vector<std::string>& aftermath) {
     std::size_t done = 0;
     int code = 0;
     for (; done < placements.size(); ++done) {
         Placement& placement = placements[done];
         if (placement.copied) continue;
-        code = KeepOld(placement);
-        if (code == 0) code = sys::ReplaceFile(placement.temporary, placement.target);
+        code = Place(placement);
         if (code != 0) break;
-        sys::UnregisterForRemoval(placement.temporary);
+        if (!placement.temporary.empty()) sys::UnregisterForRemoval(placement.temporary);
         placement.temporary.clear();
     }
+    std::vector<int> undone(placements.size(), kNotReplaced);
+    int undo_error = 0;
     if (code != 0) {
         error = Failure("cannot write ", placements[done].shown, code);
-        if (!placements[done].backup.empty() && !placements[done].backup_is_link) PutBack(placements[done]);
+        // The failing one is unchanged, unless its old file was moved aside.
+        if (!placements[done].backup.empty() && !placements[done].backup_is_link)
+            undone[done] = PutBack(placements[done]);
         for (std::size_t i = 0; i < done; ++i) {
-            if (!placements[i].copied) PutBack(placements[i]);
+            if (!placements[i].copied) undone[i] = PutBack(placements[i]);
         }
+        for (std::size_t i = 0; i <= done && undo_error == 0; ++i) {
+            if (undone[i] != kNotReplaced) undo_error = undone[i];
+        }
+        if (undo_error != 0) DescribeAftermath(placements, undone, undo_error, aftermath);
     }
-    for (const Placement& placement : placements) {
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Placement& placement = placements[i];
         if (placement.backup.empty()) continue;
-        sys::RemoveFile(placement.backup);
+        const bool needed = undone[i] != 0 && undone[i] != kNotReplaced && placement.existed;
+        if (!needed) sys::RemoveFile(placement.backup);
         sys::UnregisterForRemoval(placement.backup);
     }
     return code == 0;
@@ -209,7 +253,8 @@ std::string ResultInWords(std::int32_t result) {
 }
 
 bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
-                  const OutputSettings& settings, Progress& progress, std::string& error) {
+                  const OutputSettings& settings, Progress& progress, WriteFailure& failure) {
+    std::string& error = failure.error;
     // A folder in the way would only show when the finished file is
     // renamed, after other files were put in place.
     for (const OutputRequest& output : outputs) {
@@ -266,7 +311,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         return false;
     }
     sys::HoldInterrupts();
-    const bool committed = PutInPlace(placements, error);
+    const bool committed = PutInPlace(placements, error, failure.aftermath);
     Discard(placements);
     sys::ReleaseInterrupts();
     return committed;

@@ -8,7 +8,8 @@
 //   standard output, and a dBASE file whose header the command changes,
 //   go through a temporary file first;
 // - the renames are all or nothing: when one fails, the files renamed
-//   before it are put back.
+//   before it are put back; an old file that cannot be put back keeps its
+//   backup name, and the failure tells where.
 #ifndef DBFMT_TOOLS_OUTPUT_FILES_H
 #define DBFMT_TOOLS_OUTPUT_FILES_H
 
@@ -38,9 +39,15 @@ struct OutputSettings {
 // replaced, or .cpg added when it has none.
 std::string CodePageFilePath(const std::string& dbase_path);
 
-// On failure, error says which file and why, in words.
+struct WriteFailure {
+    std::string error;  // which file and why, in words
+    // Empty when every file is as it was; else, after an undo that failed,
+    // what each file holds now and where the old contents are kept.
+    std::vector<std::string> aftermath;
+};
+
 bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
-                  const OutputSettings& settings, Progress& progress, std::string& error);
+                  const OutputSettings& settings, Progress& progress, WriteFailure& failure);
 
 // A writer's result code in words: "No such file or directory" for an
 // operating system error, "out of memory" for DBFMT_NO_MEMORY, and so on.
