@@ -184,6 +184,10 @@ void DescribeAftermath(const std::vector<Placement>& placements, const std::vect
 int Place(Placement& placement) {
     if (const int code = KeepOld(placement)) return code;
     if (placement.remove) return placement.existed ? sys::RemoveFile(placement.target) : 0;
+    // The new file keeps what the old one was given: its mode, its owner.
+    if (placement.existed) {
+        if (const int code = sys::CopyModeAndOwner(placement.backup, placement.temporary)) return code;
+    }
     return sys::ReplaceFile(placement.temporary, placement.target);
 }
 

@@ -101,6 +101,10 @@ int LinkFile(const std::string& existing, const std::string& new_name);
 // Renames from to to, replacing to in one step when it exists.
 int ReplaceFile(const std::string& from, const std::string& to);
 int RemoveFile(const std::string& path);
+// Gives the file to the mode of the file from and, where the process may,
+// its owner and group (a set-user or set-group bit only with them).  Where
+// the system has no such modes, does nothing.
+int CopyModeAndOwner(const std::string& from, const std::string& to);
 // Writes size bytes at offset into an existing file, changing nothing else.
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size);
 // Creates or truncates path and writes text into it.

@@ -224,6 +224,19 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : LastError(); }
 
+int CopyModeAndOwner(const std::string& from, const std::string& to) {
+    struct stat old {};
+    if (::stat(from.c_str(), &old) != 0) return LastError();
+    struct stat now {};
+    if (::stat(to.c_str(), &now) != 0) return LastError();
+    // Another owner is for root (or a process with the right) to give;
+    // without it the file stays the process's own, which is no error.
+    bool same_owner = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    if (!same_owner) same_owner = ::chown(to.c_str(), old.st_uid, old.st_gid) == 0;
+    const mode_t mode = old.st_mode & (same_owner ? 07777 : 0777);
+    return ::chmod(to.c_str(), mode) == 0 ? 0 : LastError();
+}
+
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return LastError();

@@ -394,6 +394,9 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 
 int RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()) ? 0 : LastError(); }
 
+// A new file gets the folder's inherited security, as a replaced one did.
+int CopyModeAndOwner(const std::string&, const std::string&) { return 0; }
+
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size) {
     const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
