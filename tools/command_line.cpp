@@ -107,7 +107,7 @@ bool CheckOutputs(const Options& options, std::string& error) {
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (path == "-" && paths[j] == "-") {
+            if (WritesStandardOutput(path) && WritesStandardOutput(paths[j])) {
                 error = "standard output (-) is named for two outputs; one output at most goes there";
                 return false;
             }

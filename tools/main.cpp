@@ -84,7 +84,7 @@ int Convert(const Options& options) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     // With a file on standard output, the summary goes with the messages.
     bool to_standard_output = false;
-    for (const OutputRequest& output : options.outputs) to_standard_output |= output.path == "-";
+    for (const OutputRequest& output : options.outputs) to_standard_output |= WritesStandardOutput(output.path);
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
                  Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
                  OutputList(options.outputs).c_str(), took.count());

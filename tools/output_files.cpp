@@ -22,6 +22,7 @@ struct Placement {
     std::string shown;  // the path as the user gave it
     std::string target;
     bool standard_output = false;
+    int descriptor = -1;  // a path naming a descriptor (/dev/stdout, /dev/fd/N): written to it
     bool copied = false;  // standard output, a pipe, a terminal, a device
     bool direct = false;  // a pipe, a terminal, a device, written by the library itself
     OutputKind kind = OutputKind::kDelimited;
@@ -66,6 +67,11 @@ int Prepare(const std::string& shown, bool patched, Placement& placement) {
     placement.shown = shown;
     if (shown == "-") {
         placement.standard_output = placement.copied = true;
+        return sys::CreateTemporaryFile(placement.temporary);
+    }
+    placement.descriptor = sys::OutputDescriptor(shown);
+    if (placement.descriptor >= 0) {
+        placement.copied = true;
         return sys::CreateTemporaryFile(placement.temporary);
     }
     sys::PathInfo info;
@@ -138,6 +144,8 @@ bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements, 
             code = WriteOne(table, placement.kind, placement.target.c_str());
         } else if (placement.standard_output) {
             code = sys::CopyFileToStandardOutput(placement.temporary);
+        } else if (placement.descriptor >= 0) {
+            code = sys::CopyFileToDescriptor(placement.temporary, placement.descriptor);
         } else {
             code = sys::CopyFileInto(placement.temporary, placement.target);
         }
@@ -231,6 +239,10 @@ bool PutInPlace(std::vector<Placement>& placements, std::string& error, std::vec
 }
 
 }  // namespace
+
+bool WritesStandardOutput(const std::string& path) {
+    return path == "-" || sys::OutputDescriptor(path) == 1;
+}
 
 std::string CodePageFilePath(const std::string& dbase_path) {
     const std::size_t slash = dbase_path.find_last_of("/\\");

@@ -3,10 +3,12 @@
 // once every file was written, so a failure leaves neither a half-written
 // file nor a changed one:
 // - a path that is a symbolic link writes the file it points to;
-// - "-" is standard output, and a path that is no regular file (a pipe, a
-//   terminal) is written as it is, once every other file was written;
-//   standard output, and a dBASE file whose header the command changes,
-//   go through a temporary file first;
+// - "-" is standard output, a path naming a descriptor (/dev/stdout,
+//   /dev/fd/N) is that descriptor, and a path that is no regular file (a
+//   pipe, a terminal) is written as it is, once every other file was
+//   written; never replaced.  Standard output, descriptors, and a dBASE
+//   file whose header the command changes, go through a temporary file
+//   first;
 // - the renames are all or nothing: when one fails, the files renamed
 //   before it are put back; an old file that cannot be put back keeps its
 //   backup name, and the failure tells where.
@@ -34,6 +36,9 @@ struct OutputSettings {
     std::vector<std::string> dbase_names;  // each field's dBASE descriptor name, when the command
                                            // must write them (a cut at a whole character)
 };
+
+// "-", or a path that names the standard output's descriptor (/dev/stdout).
+bool WritesStandardOutput(const std::string& path);
 
 // The .cpg file that goes with a dBASE file: its name with the extension
 // replaced, or .cpg added when it has none.

@@ -114,6 +114,15 @@ int WriteWholeFile(const std::string& path, const std::string& text);
 // a terminal.
 int CopyFileInto(const std::string& from, const std::string& to);
 
+// The descriptor that an output path names, after links: 1 for
+// /dev/stdout, N for /dev/fd/N or /proc/self/fd/N, and so on; -1 for a path
+// that names none (and always on systems without such paths).  Such an
+// output is written to the descriptor itself, where it points, never
+// replaced.
+int OutputDescriptor(const std::string& path);
+// Writes the bytes of the file from to the process's descriptor.
+int CopyFileToDescriptor(const std::string& from, int descriptor);
+
 // ---- Standard streams
 
 bool StandardErrorIsTerminal();

@@ -262,6 +262,45 @@ int CopyFileInto(const std::string& from, const std::string& to) {
     return error;
 }
 
+namespace {
+
+// The descriptor a path names by its spelling alone, or -1.
+int DescriptorNamed(const std::string& path) {
+    if (path == "/dev/stdin") return STDIN_FILENO;
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    const std::string own = "/proc/" + std::to_string(static_cast<long>(::getpid())) + "/fd/";
+    for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      std::string("/proc/thread-self/fd/"), own}) {
+        if (path.compare(0, folder.size(), folder) != 0) continue;
+        const std::string number = path.substr(folder.size());
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::atoi(number.c_str());
+    }
+    return -1;
+}
+
+}  // namespace
+
+int OutputDescriptor(const std::string& path) {
+    std::string step = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const int descriptor = DescriptorNamed(step);
+        if (descriptor >= 0) return descriptor;
+        struct stat status {};
+        if (::lstat(step.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return -1;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(step.c_str(), buffer, sizeof buffer);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return -1;
+        const std::string link(buffer, static_cast<std::size_t>(length));
+        step = link[0] == '/' ? link : FolderOf(step) + "/" + link;
+    }
+    return -1;
+}
+
+int CopyFileToDescriptor(const std::string& from, int descriptor) { return CopyInto(from, descriptor); }
+
 // ---- Standard streams
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }

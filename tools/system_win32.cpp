@@ -473,6 +473,17 @@ int WriteStandardOutput(const char* data, std::size_t size) {
     return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
 }
 
+// Windows names no descriptor by a path.
+int OutputDescriptor(const std::string&) { return -1; }
+
+int CopyFileToDescriptor(const std::string& from, int descriptor) {
+    if (descriptor == 1) return CopyFileToStandardOutput(from);
+    if (descriptor != 2) return ERROR_INVALID_HANDLE;
+    StopIfInterrupted();
+    std::fflush(stderr);
+    return CopyInto(from, GetStdHandle(STD_ERROR_HANDLE));
+}
+
 int CopyFileToStandardOutput(const std::string& from) {
     StopIfInterrupted();
     std::fflush(stdout);

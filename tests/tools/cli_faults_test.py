@@ -246,10 +246,11 @@ class PosixFaultFiles(Workspace):
             with self.subTest(path):
                 self.write("log.txt", "earlier\n")
                 inode = os.stat(self.path("log.txt")).st_ino
+                to_standard_output = path == "/dev/stdout" or path.endswith("/1")
                 with open(self.path("log.txt"), "ab") as log:
                     fd = log.fileno()
                     moved = path.replace("/5", "/%d" % fd)
-                    if path.endswith("/1"):
+                    if to_standard_output:
                         result = subprocess.run([*cli_test.DBFMT, "convert", "in.csv", "--csv", moved],
                                                 cwd=self.folder, stdout=log, stderr=subprocess.PIPE, timeout=60)
                     else:
@@ -259,13 +260,16 @@ class PosixFaultFiles(Workspace):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(read(self.path("log.txt")), b"earlier\nA\r\nx\r\n")
                 self.assertEqual(os.stat(self.path("log.txt")).st_ino, inode)
-                if path.endswith("/1"):  # the closing line goes with the messages
+                if to_standard_output:  # the closing line goes with the messages
                     self.assertRegex(result.stderr.decode(), r"^1 record, 1 field -> %s \(" % re.escape(moved))
                 self.assertEqual(sorted(os.listdir(self.folder)), ["in.csv", "log.txt", "out"])
                 self.assert_out_empty()
 
     def test_closed_descriptor_is_a_write_error(self):
         self.write("in.csv", "A:C\nx\n")
+        twice = self.run_dbfmt("convert", "in.csv", "--csv", "-", "--txt", "/dev/stdout")
+        self.assertEqual(twice.returncode, 2, twice.stderr)
+        self.assertIn("standard output (-) is named for two outputs", twice.stderr.decode())
         result = self.run_dbfmt("convert", "in.csv", "--csv", "/dev/fd/9", "--txt", "out/t.txt")
         self.assertEqual(result.returncode, 3, result.stderr)
         self.assert_out_empty()
