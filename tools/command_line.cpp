@@ -79,6 +79,11 @@ bool SameFile(const std::string& a, const std::string& b) {
     return sys::Identify(a, first) == 0 && sys::Identify(b, second) == 0 && first == second;
 }
 
+bool IsStandardInput(const std::string& path) {
+    sys::FileIdentity input, output;
+    return sys::IdentifyStandardInput(input) == 0 && sys::Identify(path, output) == 0 && input == output;
+}
+
 // Every file the run writes, the .cpg file beside a dBASE file included.
 std::vector<std::string> WrittenPaths(const Options& options) {
     std::vector<std::string> paths;
@@ -104,6 +109,10 @@ bool CheckOutputs(const Options& options, std::string& error) {
         }
         if (path != "-" && options.input != "-" && SameFile(path, options.input)) {
             error = path + " is the input file; write the output to another file";
+            return false;
+        }
+        if (path != "-" && options.input == "-" && IsStandardInput(path)) {
+            error = path + " is the input file (standard input); write the output to another file";
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {

@@ -86,6 +86,10 @@ struct FileIdentity {
 // folder and name.
 int Identify(const std::string& path, FileIdentity& identity);
 
+// The regular file that standard input reads; an error code when it reads
+// none (a pipe, a terminal, a device that outputs may name too).
+int IdentifyStandardInput(FileIdentity& identity);
+
 // The path that a chain of symbolic links ends at (path itself when it is
 // no link); the end need not exist.
 int ResolveLinks(const std::string& path, std::string& target);

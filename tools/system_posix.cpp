@@ -187,6 +187,16 @@ int Identify(const std::string& path, FileIdentity& identity) {
     return 0;
 }
 
+int IdentifyStandardInput(FileIdentity& identity) {
+    identity = FileIdentity{};
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) != 0) return LastError();
+    if (!S_ISREG(status.st_mode)) return EINVAL;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    return 0;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     for (int depth = 0; depth < 40; ++depth) {

@@ -346,6 +346,17 @@ int Identify(const std::string& path, FileIdentity& identity) {
     return 0;
 }
 
+int IdentifyStandardInput(FileIdentity& identity) {
+    identity = FileIdentity{};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetFileType(input) != FILE_TYPE_DISK) return ERROR_INVALID_HANDLE;
+    if (!GetFileInformationByHandle(input, &info)) return LastError();
+    identity.device = info.dwVolumeSerialNumber;
+    identity.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return 0;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
