@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conversion_steps.h"
+#include "text_forms.h"
 
 namespace dbfmt_cli {
 
@@ -31,6 +32,12 @@ bool CheckName(const std::string& name, std::string& error) {
 }  // namespace
 
 bool ReadHeader(CsvReader& reader, const InputText& input, Header& header, Problems& problems) {
+    if (LooksLikeUtf16(input.text)) {
+        problems.Add(input.name +
+                     " is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f "
+                     "UTF-16 -t UTF-8");
+        return false;
+    }
     CsvRow row;
     const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {
@@ -57,6 +64,11 @@ bool ReadHeader(CsvReader& reader, const InputText& input, Header& header, Probl
     for (std::size_t i = 0; i < row.size(); ++i) {
         header.cell_lines.push_back(row.cell_line(i));
         std::string error;
+        if (input.holds_nul && row.cell(i).find('\0') != std::string_view::npos) {
+            problems.Add(Where(input, row.cell_line(i), i + 1) +
+                         "the field name holds a NUL byte (is the input a text file?)");
+            continue;
+        }
         if (!SplitTypedName(row.cell(i), header.fields[i], error)) {
             problems.Add(Where(input, row.cell_line(i), i + 1) + error);
         }

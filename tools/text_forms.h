@@ -1,0 +1,17 @@
+// What the bytes of an input say about its form, before it is read as
+// comma-separated UTF-8 text.
+#ifndef DBFMT_TOOLS_TEXT_FORMS_H
+#define DBFMT_TOOLS_TEXT_FORMS_H
+
+#include <string_view>
+
+namespace dbfmt_cli {
+
+// UTF-16 text, in either byte order: it starts with the UTF-16 byte-order
+// mark, or its first line holds NUL bytes in every other byte, as UTF-16
+// gives the characters of ASCII.
+bool LooksLikeUtf16(std::string_view text);
+
+}  // namespace dbfmt_cli
+
+#endif
