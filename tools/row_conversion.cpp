@@ -72,9 +72,16 @@ public:
                 ok = false;
             }
         }
-        if (row.size() < fields_.size()) values_.arguments.letters[row.size()] = 0;
+        if (row.size() < fields_.size()) {
+            values_.arguments.letters[row.size()] = 0;
+            if (short_rows_++ == 0) first_short_line_ = row.line;
+        }
         return ok;
     }
+
+    // Rows with fewer cells than the header has fields, and the line of the first.
+    long short_rows() const { return short_rows_; }
+    long first_short_line() const { return first_short_line_; }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
@@ -105,6 +112,8 @@ private:
     RowValues values_;
     LongTexts long_texts_;
     bool row_has_line_break_ = false;
+    long short_rows_ = 0;
+    long first_short_line_ = 0;
     std::string message_;
 };
 
@@ -279,6 +288,18 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options,
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
     AddLongTextWarnings(fields, converter.long_texts(), notes);
+    // A short row may be a file cut off in its last line: said, not refused.
+    if (const long count = converter.short_rows()) {
+        const std::string header_fields =
+            std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields");
+        const std::string line = std::to_string(converter.first_short_line());
+        notes.warnings.push_back(
+            count == 1 ? "1 row has fewer cells than the header's " + header_fields + ", on line " + line +
+                             "; its last fields are missing values (--strict refuses such rows)"
+                       : std::to_string(count) + " rows have fewer cells than the header's " + header_fields +
+                             ", the first on line " + line +
+                             "; their last fields are missing values (--strict refuses such rows)");
+    }
     return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
 }
 

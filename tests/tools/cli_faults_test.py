@@ -68,8 +68,9 @@ class FaultsInput(Workspace):
         self.assertEqual(result.stderr.decode(), warning)
         self.assertEqual(read(self.path("out/t.csv")), b"a,b,c\r\nx,1,2\r\ny,3,\r\nw,4,5\r\nz,,\r\n")
         one = self.convert_text("a:C,b:N\nx\n")
-        self.assertIn("warning: 1 row has fewer cells than the header's 2 fields, the first on line 2;",
-                      one.stderr.decode())
+        self.assertEqual(one.stderr.decode(), "dbfmt: warning: 1 row has fewer cells than the header's 2 fields, "
+                                              "on line 2; its last fields are missing values (--strict refuses such "
+                                              "rows)\n")
         os.remove(self.path("out/t.csv"))
         strict = self.convert_text(text, "--strict")
         self.assertEqual(strict.returncode, 1)

@@ -150,7 +150,7 @@ class OutputBytes(Workspace):
         shutil.copy(os.path.join(DATA, "typed.csv"), self.path("in.csv"))
         result = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stderr, b"")
+        self.assertRegex(result.stderr, rb"^dbfmt: warning: 1 row has fewer cells than the header's 6 fields, on line \d+;")
         self.assertRegex(result.stdout.decode(),
                          r"^4 records, 6 fields -> out/t\.dbf, out/t\.csv, out/t\.txt \(\d+\.\d\d s\)\n$")
         self.assert_outputs("typed")
