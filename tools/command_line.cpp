@@ -89,7 +89,7 @@ std::vector<std::string> WrittenPaths(const Options& options) {
     std::vector<std::string> paths;
     for (const OutputRequest& output : options.outputs) {
         paths.push_back(output.path);
-        if (output.kind == OutputKind::kDbase && options.conversion.encoding != nullptr && output.path != "-")
+        if (output.kind == OutputKind::kDbase && output.path != "-")
             paths.push_back(CodePageFilePath(output.path));
     }
     return paths;

@@ -13,6 +13,7 @@
 #include "field_types.h"
 #include "input_text.h"
 #include "progress.h"
+#include "text_forms.h"
 
 namespace dbfmt_cli {
 
@@ -43,6 +44,8 @@ struct TableNotes {
     std::vector<std::string> warnings;     // what was cut for the dBASE file
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
     bool names_differ = false;             // some differ from the library's cut at a byte count
+    // With --dbf and no --encoding: what the names and texts are, for the .cpg file.
+    TextBytes text_bytes = TextBytes::kAscii;
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

@@ -142,6 +142,8 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
     };
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const FieldSpec& field = header.fields[i];
+        if (options.encoding == nullptr)
+            notes.text_bytes = Together(notes.text_bytes, ClassifyText(field.name));
         notes.dbase_names.push_back(DbaseName(field.name, field.type, utf8_names));
         const std::string& name = notes.dbase_names.back();
         if (name != DbaseName(field.name, field.type, false)) notes.names_differ = true;

@@ -74,6 +74,7 @@ int Convert(const Options& options) {
     OutputSettings settings;
     settings.encoding = options.conversion.encoding;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
+    settings.utf8_texts = notes.text_bytes == TextBytes::kUtf8;
     WriteFailure failure;
     if (!WriteOutputs(table, options.outputs, settings, progress, failure)) {
         Complain(failure.error);
@@ -84,7 +85,8 @@ int Convert(const Options& options) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     // With a file on standard output, the summary goes with the messages.
     bool to_standard_output = false;
-    for (const OutputRequest& output : options.outputs) to_standard_output |= WritesStandardOutput(output.path);
+    for (const OutputRequest& output : options.outputs)
+        to_standard_output |= WritesStandardOutput(output.path);
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
                  Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
                  OutputList(options.outputs).c_str(), took.count());

@@ -22,9 +22,10 @@ struct Placement {
     std::string shown;  // the path as the user gave it
     std::string target;
     bool standard_output = false;
-    int descriptor = -1;  // a path naming a descriptor (/dev/stdout, /dev/fd/N): written to it
-    bool copied = false;  // standard output, a pipe, a terminal, a device
-    bool direct = false;  // a pipe, a terminal, a device, written by the library itself
+    int descriptor = -1;               // a path naming a descriptor (/dev/stdout, /dev/fd/N): written to it
+    bool temporary_elsewhere = false;  // the temporary file is in the system's folder for them
+    bool copied = false;               // standard output, a pipe, a terminal, a device
+    bool direct = false;               // a pipe, a terminal, a device, written by the library itself
     OutputKind kind = OutputKind::kDelimited;
     std::string temporary;
     std::string backup;  // a second name of the old file while renames run
@@ -65,13 +66,10 @@ bool NeedsPatch(OutputKind kind, const OutputSettings& settings) {
 
 int Prepare(const std::string& shown, bool patched, Placement& placement) {
     placement.shown = shown;
-    if (shown == "-") {
-        placement.standard_output = placement.copied = true;
-        return sys::CreateTemporaryFile(placement.temporary);
-    }
-    placement.descriptor = sys::OutputDescriptor(shown);
-    if (placement.descriptor >= 0) {
-        placement.copied = true;
+    placement.standard_output = shown == "-";
+    placement.descriptor = placement.standard_output ? -1 : sys::OutputDescriptor(shown);
+    if (placement.standard_output || placement.descriptor >= 0) {
+        placement.copied = placement.temporary_elsewhere = true;
         return sys::CreateTemporaryFile(placement.temporary);
     }
     sys::PathInfo info;
@@ -82,6 +80,7 @@ int Prepare(const std::string& shown, bool patched, Placement& placement) {
         // Written as it is, never replaced; through a temporary file only
         // when its bytes change after the library wrote them.
         placement.direct = !patched;
+        placement.temporary_elsewhere = !placement.direct;
         return placement.direct ? 0 : sys::CreateTemporaryFile(placement.temporary);
     }
     if (const int code = sys::ResolveLinks(shown, placement.target)) return code;
@@ -178,7 +177,8 @@ void DescribeAftermath(const std::vector<Placement>& placements, const std::vect
         } else if (undone[i] == 0) {
             aftermath.push_back(shown + " is removed again (it did not exist)");
         } else if (!placement.existed) {
-            aftermath.push_back(shown + " is a new file (there was none before): " + sys::ErrorText(undone[i]));
+            aftermath.push_back(shown +
+                                " is a new file (there was none before): " + sys::ErrorText(undone[i]));
         } else {
             aftermath.push_back(shown + (placement.remove ? " is removed" : " is the new file") +
                                 "; its old contents are kept in " + placement.backup);
@@ -238,11 +238,48 @@ bool PutInPlace(std::vector<Placement>& placements, std::string& error, std::vec
     return code == 0;
 }
 
+// GIS programs read the code page of a dBASE file's texts from a .cpg
+// file beside it: the one of --encoding, else UTF-8 when the texts hold
+// UTF-8 beyond ASCII.  With neither, a .cpg of an earlier run would tell a
+// code page the new file does not have: it is removed with the renames.
+bool AddCodePageFile(const std::string& dbase_path, const OutputSettings& settings,
+                     std::vector<Placement>& placements, std::string& error) {
+    const char* text = settings.encoding != nullptr ? settings.encoding->cpg_text
+                       : settings.utf8_texts        ? "UTF-8"
+                                                    : nullptr;
+    const std::string path = CodePageFilePath(dbase_path);
+    sys::PathInfo info;
+    if (const int code = sys::Inspect(path, info)) {
+        error = Failure("cannot open ", path, code);
+        return false;
+    }
+    if (text == nullptr && !info.regular) return true;
+    if (info.exists && !info.regular) {
+        error = "cannot write " + path + ": it is " +
+                (info.directory ? "a directory" : "not a regular file") + "; the .cpg file beside " +
+                dbase_path + " must be a regular file";
+        return false;
+    }
+    placements.emplace_back();
+    Placement& cpg = placements.back();
+    cpg.shown = path;
+    if (text == nullptr) {
+        cpg.remove = true;
+        if (const int code = sys::ResolveLinks(path, cpg.target)) {
+            error = Failure("cannot open ", path, code);
+            return false;
+        }
+        return true;
+    }
+    int code = Prepare(path, false, cpg);
+    if (code == 0) code = sys::WriteWholeFile(cpg.temporary, std::string(text) + "\n");
+    if (code != 0) error = Failure("cannot write ", path, code);
+    return code == 0;
+}
+
 }  // namespace
 
-bool WritesStandardOutput(const std::string& path) {
-    return path == "-" || sys::OutputDescriptor(path) == 1;
-}
+bool WritesStandardOutput(const std::string& path) { return path == "-" || sys::OutputDescriptor(path) == 1; }
 
 std::string CodePageFilePath(const std::string& dbase_path) {
     const std::size_t slash = dbase_path.find_last_of("/\\");
@@ -287,7 +324,11 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         Placement& placement = placements.back();
         placement.kind = output.kind;
         if (const int code = Prepare(output.path, NeedsPatch(output.kind, settings), placement)) {
-            error = Failure("cannot open ", output.path, code);
+            error = placement.temporary_elsewhere
+                        ? "cannot create a temporary file in " + sys::TemporaryFolder() + ": " +
+                              sys::ErrorText(code) + "; set " + sys::TemporaryFolderVariable() +
+                              " to an existing folder"
+                        : Failure("cannot open ", output.path, code);
             Discard(placements);
             return false;
         }
@@ -303,21 +344,10 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
             Discard(placements);
             return false;
         }
-        // GIS programs read the code page from a .cpg file beside the
-        // dBASE file.
-        if (output.kind == OutputKind::kDbase && settings.encoding != nullptr && !placement.copied) {
-            placements.emplace_back();
-            Placement& cpg = placements.back();
-            const std::string cpg_path = CodePageFilePath(output.path);
-            int cpg_code = Prepare(cpg_path, false, cpg);
-            if (cpg_code == 0)
-                cpg_code =
-                    sys::WriteWholeFile(cpg.temporary, std::string(settings.encoding->cpg_text) + "\n");
-            if (cpg_code != 0) {
-                error = Failure("cannot write ", cpg_path, cpg_code);
-                Discard(placements);
-                return false;
-            }
+        if (output.kind == OutputKind::kDbase && !placement.copied &&
+            !AddCodePageFile(output.path, settings, placements, error)) {
+            Discard(placements);
+            return false;
         }
     }
     // An interrupt while a pipe or FIFO waits for its reader still ends the

@@ -35,6 +35,7 @@ struct OutputSettings {
     const CodePage* encoding = nullptr;    // names the code page in the dBASE file and a .cpg file
     std::vector<std::string> dbase_names;  // each field's dBASE descriptor name, when the command
                                            // must write them (a cut at a whole character)
+    bool utf8_texts = false;               // without encoding: names or texts hold UTF-8 beyond ASCII
 };
 
 // "-", or a path that names the standard output's descriptor (/dev/stdout).

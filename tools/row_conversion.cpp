@@ -82,6 +82,7 @@ public:
     // Rows with fewer cells than the header has fields, and the line of the first.
     long short_rows() const { return short_rows_; }
     long first_short_line() const { return first_short_line_; }
+    TextBytes text_bytes() const { return text_bytes_; }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
@@ -114,6 +115,7 @@ private:
     bool row_has_line_break_ = false;
     long short_rows_ = 0;
     long first_short_line_ = 0;
+    TextBytes text_bytes_ = TextBytes::kAscii;
     std::string message_;
 };
 
@@ -134,6 +136,9 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
         in_text = false;
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
+    // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
+    if (options_.dbase_output && text_bytes_ != TextBytes::kOther)
+        text_bytes_ = Together(text_bytes_, ClassifyText(value));
     CountLongText(cell.size(), i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(cell);
@@ -288,6 +293,7 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options,
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
     AddLongTextWarnings(fields, converter.long_texts(), notes);
+    notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     // A short row may be a file cut off in its last line: said, not refused.
     if (const long count = converter.short_rows()) {
         const std::string header_fields =

@@ -100,6 +100,9 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary);
 // Creates a new empty file in the system's folder for temporary files,
 // registered for removal on an interrupt.
 int CreateTemporaryFile(std::string& temporary);
+// That folder and the variable that sets it, for messages: "/tmp (TMPDIR)".
+std::string TemporaryFolder();
+const char* TemporaryFolderVariable();
 // Makes a second name (a hard link) for an existing file.
 int LinkFile(const std::string& existing, const std::string& new_name);
 // Renames from to to, replacing to in one step when it exists.

@@ -218,10 +218,23 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
     return CreateExclusive(path, temporary);
 }
 
-int CreateTemporaryFile(std::string& temporary) {
+namespace {
+
+std::string TemporaryFolderPath() {
     const char* folder = std::getenv("TMPDIR");
-    const std::string base = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-    return CreateExclusive(base + "/dbfmt-output", temporary);
+    return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+}  // namespace
+
+int CreateTemporaryFile(std::string& temporary) {
+    return CreateExclusive(TemporaryFolderPath() + "/dbfmt-output", temporary);
+}
+
+const char* TemporaryFolderVariable() { return "TMPDIR"; }
+
+std::string TemporaryFolder() {
+    return TemporaryFolderPath() + " (" + std::string(TemporaryFolderVariable()) + ")";
 }
 
 int LinkFile(const std::string& existing, const std::string& new_name) {
@@ -284,7 +297,8 @@ int DescriptorNamed(const std::string& path) {
                                       std::string("/proc/thread-self/fd/"), own}) {
         if (path.compare(0, folder.size(), folder) != 0) continue;
         const std::string number = path.substr(folder.size());
-        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
             return -1;
         return std::atoi(number.c_str());
     }

@@ -392,6 +392,16 @@ int CreateTemporaryFile(std::string& temporary) {
     return CreateExclusive(Narrow(folder, static_cast<int>(length)) + "dbfmt-output", temporary);
 }
 
+const char* TemporaryFolderVariable() { return "TMP"; }
+
+std::string TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 2];
+    const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
+    if (length == 0 || length > MAX_PATH + 1)
+        return "the folder for temporary files (" + std::string(TemporaryFolderVariable()) + ")";
+    return Narrow(folder, static_cast<int>(length)) + " (" + std::string(TemporaryFolderVariable()) + ")";
+}
+
 int LinkFile(const std::string& existing, const std::string& new_name) {
     return CreateHardLinkW(Wide(new_name).c_str(), Wide(existing).c_str(), nullptr) ? 0 : LastError();
 }

@@ -12,6 +12,13 @@ namespace dbfmt_cli {
 // gives the characters of ASCII.
 bool LooksLikeUtf16(std::string_view text);
 
+// What the bytes of texts are, from the narrowest: ASCII alone, UTF-8
+// with characters beyond ASCII, or bytes that are not UTF-8.
+enum class TextBytes { kAscii, kUtf8, kOther };
+TextBytes ClassifyText(std::string_view text);
+// What two texts are together: the wider of the two.
+inline TextBytes Together(TextBytes a, TextBytes b) { return a > b ? a : b; }
+
 }  // namespace dbfmt_cli
 
 #endif

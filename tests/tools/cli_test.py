@@ -570,10 +570,11 @@ class CodePages(Workspace):
                 self.assertIn(cafe, read(self.path("out/t.csv")))
                 os.remove(self.path("out/t.cpg"))
 
-    def test_without_encoding_bytes_pass_and_no_cpg(self):
+    def test_without_encoding_bytes_pass_and_the_cpg_says_utf8(self):
         self.convert()
         self.assertEqual(read_dbf(self.path("out/t.dbf"))[2], 0)
-        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.dbf"])
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.cpg", "t.csv", "t.dbf"])
+        self.assertEqual(read(self.path("out/t.cpg")), b"UTF-8\n")
         self.assertTrue(read_dbf(self.path("out/t.dbf"))[1][0][1].startswith(b"Caf\xc3\xa9"))
 
     def test_dbfread_decodes_by_the_driver_byte(self):
