@@ -131,6 +131,19 @@ bool CheckOutputs(const Options& options, std::string& error) {
     return true;
 }
 
+// An option that takes one value, given again, is a mistake to tell, not
+// a choice to make silently.
+bool FirstTime(const char* name, std::vector<std::string>& given, std::string& error) {
+    for (const std::string& earlier : given) {
+        if (earlier == name) {
+            error = std::string(name) + " is given twice; give it once";
+            return false;
+        }
+    }
+    given.emplace_back(name);
+    return true;
+}
+
 bool ParseRename(const std::string& value, ConversionOptions& conversion, std::string& error) {
     const std::size_t equals = value.find('=');
     // OLD may be empty: R writes a header cell "" over its row names.
@@ -150,6 +163,7 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         {"--dbf", OutputKind::kDbase}, {"--csv", OutputKind::kDelimited}, {"--txt", OutputKind::kColumns}};
     bool have_input = false;
     bool options_ended = false;
+    std::vector<std::string> given;  // the options of one value seen so far
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -179,6 +193,7 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         bool matched = false;
         if (!TakeValue("--schema", argc, argv, i, value, error, matched)) return false;
         if (matched) {
+            if (!FirstTime("--schema", given, error)) return false;
             if (!ParseSchema(value, options.conversion.schema, error)) {
                 error = "--schema: " + error;
                 return false;
@@ -198,6 +213,7 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         }
         if (!TakeValue("--encoding", argc, argv, i, value, error, matched)) return false;
         if (matched) {
+            if (!FirstTime("--encoding", given, error)) return false;
             options.conversion.encoding = FindCodePage(value);
             if (options.conversion.encoding == nullptr) {
                 error = "--encoding: unknown code page " + value + "; the code pages are " + kCodePageList;

@@ -1,5 +1,6 @@
 // dbfmt: converts a CSV file into a dBASE III table, a comma-separated file
 // and a column-aligned text file, through the dbfmt library.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,12 @@ int Convert(const Options& options) {
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s (%.2f s)\n",
                  Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
                  OutputList(options.outputs).c_str(), took.count());
+    // The files are in place, but a script that reads this line would miss it.
+    if (!to_standard_output && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        Complain("cannot write the closing line to standard output: " + sys::ErrorText(errno) +
+                 " (the files are written)");
+        return kCannotWrite;
+    }
     // Taking a large table apart block by block costs a tenth of the run;
     // the system takes the process's memory back at once.  Smaller tables
     // are released as usual, so that leak checks still see every block.

@@ -382,7 +382,11 @@ int ResolveLinks(const std::string& path, std::string& target) {
 }
 
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    return CreateExclusive(path, temporary);
+    const int error = CreateExclusive(path, temporary);
+    // A name near the system's limit has no room for the suffix: a short
+    // name of its own in the same folder does as well.
+    if (error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_INVALID_NAME) return error;
+    return CreateExclusive(FolderOf(path) + "\\dbfmt-output", temporary);
 }
 
 int CreateTemporaryFile(std::string& temporary) {
