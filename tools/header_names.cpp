@@ -23,6 +23,10 @@ bool CheckName(const std::string& name, std::string& error) {
                 std::to_string(DBFMT_NAME_MAX) + " fit";
     } else if (HasLineBreak(name)) {
         error = "the field name holds a line break";
+    } else if (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        // A second byte-order mark: readers would take it for the file's
+        // own at the start of the written comma-separated file.
+        error = "the field name starts with a byte-order mark (U+FEFF); give it another name with --rename";
     } else {
         return true;
     }

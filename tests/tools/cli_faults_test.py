@@ -48,6 +48,9 @@ class FaultsInput(Workspace):
              "in.csv, line 1, column 1: the field name holds a NUL byte (is the input a text file?)"),
             ("name starting with NUL", b"\0a:C\nx\n", "in.csv, line 1, column 1: the field name holds a NUL byte"),
             ("NUL in a later name", b"A:C,B\0:C\nx,y\n", "in.csv, line 1, column 2: the field name holds a NUL"),
+            ("a second byte-order mark", "\ufeff\ufeffA:C\nx\n".encode(),
+             "in.csv, line 1, column 1: the field name starts with a byte-order mark (U+FEFF); give it another "
+             "name with --rename"),
             ("UTF-16LE with its mark", "\ufeffA:C,B:N\nx,1\n".encode("utf-16-le"), utf16_hint),
             ("UTF-16BE with its mark", "\ufeffA:C,B:N\nx,1\n".encode("utf-16-be"), utf16_hint),
             ("UTF-16LE without a mark", "A:C,B:N\nx,1\n".encode("utf-16-le"), utf16_hint),
