@@ -113,6 +113,29 @@ class FaultsInput(Workspace):
                     self.assert_out_empty()
 
 
+    def test_standard_input_is_refused_as_an_output(self):
+        self.write("in.csv", "A:C,Q:N\nx,1\n")
+        os.link(self.path("in.csv"), self.path("out/hard.csv"))
+        for output in ("in.csv", "./in.csv", "out/hard.csv"):
+            with self.subTest(output):
+                with open(self.path("in.csv"), "rb") as stdin:
+                    result = subprocess.run([*cli_test.DBFMT, "convert", "-", "--csv", output], cwd=self.folder,
+                                            stdin=stdin, capture_output=True, timeout=60)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("dbfmt: %s is the input file (standard input); write the output to another file"
+                              % output, result.stderr.decode())
+                self.assertEqual(read(self.path("in.csv")), b"A:C,Q:N\nx,1\n")
+
+    def test_cpg_path_that_is_a_folder(self):
+        self.write("in.csv", "A:C\nx\n")
+        os.mkdir(self.path("out/t.cpg"))
+        result = self.run_dbfmt("convert", "in.csv", "--encoding", "cp1252", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn("dbfmt: cannot write out/t.cpg: it is a directory; the .cpg file beside out/t.dbf must be a "
+                      "regular file", result.stderr.decode())
+        self.assertEqual(os.listdir(self.path("out")), ["t.cpg"])
+
+
 class StaleCodePage(Workspace):
     """The .cpg file beside a dBASE file always tells the code page of its texts."""
 
@@ -278,19 +301,6 @@ class PosixFaultFiles(Workspace):
         self.assertEqual(result.returncode, 3, result.stderr)
         self.assert_out_empty()
 
-    def test_standard_input_is_refused_as_an_output(self):
-        self.write("in.csv", "A:C,Q:N\nx,1\n")
-        os.link(self.path("in.csv"), self.path("out/hard.csv"))
-        for output in ("in.csv", "./in.csv", "out/hard.csv"):
-            with self.subTest(output):
-                with open(self.path("in.csv"), "rb") as stdin:
-                    result = subprocess.run([*cli_test.DBFMT, "convert", "-", "--csv", output], cwd=self.folder,
-                                            stdin=stdin, capture_output=True, timeout=60)
-                self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("dbfmt: %s is the input file (standard input); write the output to another file"
-                              % output, result.stderr.decode())
-                self.assertEqual(read(self.path("in.csv")), b"A:C,Q:N\nx,1\n")
-
     def test_long_name_that_fits_gets_a_short_temporary_name(self):
         self.write("in.csv", "A:C\nx\n")
         limit = os.pathconf(self.path("out"), "PC_NAME_MAX")
@@ -322,16 +332,12 @@ class PosixFaultFiles(Workspace):
         self.assertIn("dbfmt: cannot create a temporary file in %s (TMPDIR): No such file or directory; set "
                       "TMPDIR to an existing folder" % missing, result.stderr.decode())
         self.assertEqual(result.stdout, b"")
-        os.mkdir(self.path("out/t.cpg"))
         os.mkfifo(self.path("out/p.cpg"))
-        for dbase, cpg, what in (("out/t.dbf", "out/t.cpg", "a directory"), ("out/p.dbf", "out/p.cpg",
-                                                                             "not a regular file")):
-            with self.subTest(cpg):
-                result = self.run_dbfmt("convert", "in.csv", "--encoding", "cp1252", "--dbf", dbase)
-                self.assertEqual(result.returncode, 3, result.stderr)
-                self.assertIn("dbfmt: cannot write %s: it is %s; the .cpg file beside %s must be a regular file"
-                              % (cpg, what, dbase), result.stderr.decode())
-                self.assertEqual(sorted(os.listdir(self.path("out"))), ["p.cpg", "t.cpg"])
+        result = self.run_dbfmt("convert", "in.csv", "--encoding", "cp1252", "--dbf", "out/p.dbf")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn("dbfmt: cannot write out/p.cpg: it is not a regular file; the .cpg file beside out/p.dbf "
+                      "must be a regular file", result.stderr.decode())
+        self.assertEqual(os.listdir(self.path("out")), ["p.cpg"])
 
 
 def strace_works():
