@@ -114,6 +114,10 @@ class FaultsInput(Workspace):
 
 
     def test_standard_input_is_refused_as_an_output(self):
+        if cli_test.is_windows_program():
+            # wine's GetFileInformationByHandle fails on the standard input
+            # handle it gives a Windows program (ERROR_INVALID_HANDLE).
+            self.skipTest("wine cannot identify an inherited standard input")
         self.write("in.csv", "A:C,Q:N\nx,1\n")
         os.link(self.path("in.csv"), self.path("out/hard.csv"))
         for output in ("in.csv", "./in.csv", "out/hard.csv"):

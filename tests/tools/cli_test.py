@@ -936,7 +936,9 @@ class Windows(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertRegex(result.stdout.decode(), r"^1 record, 2 fields -> %s \(\d+\.\d\d s\)\n$"
                          % re.escape(", ".join(outputs)))
-        self.assertEqual(sorted(os.listdir(self.path(folder))), sorted(os.path.basename(o) for o in outputs))
+        # Names beyond ASCII: the .cpg file says UTF-8.
+        self.assertEqual(sorted(os.listdir(self.path(folder))),
+                         sorted([os.path.basename(o) for o in outputs] + ["t\u00e4b.cpg"]))
         self.assertEqual(read(self.path(outputs[1])), "\u540d\u524d,QTY\r\n\u03b1\u03b2,1\r\n".encode())
         # A message quotes such a path as it was given.
         result = self.run_dbfmt("convert", "\u00fcbrig.csv", "--csv", outputs[1])
