@@ -109,12 +109,17 @@ bool SameFile(const std::string& a, const std::string& b) {
     return sys::Identify(a, first) == 0 && sys::Identify(b, second) == 0 && first == second;
 }
 
+bool IsStandardInput(const std::string& path) {
+    sys::FileIdentity input, output;
+    return sys::IdentifyStandardInput(input) == 0 && sys::Identify(path, output) == 0 && input == output;
+}
+
 // Every file the run writes, the .cpg file beside a dBASE file included.
 std::vector<std::string> WrittenPaths(const Options& options) {
     std::vector<std::string> paths;
     for (const OutputRequest& output : options.outputs) {
         paths.push_back(output.path);
-        if (output.kind == OutputKind::kDbase && options.conversion.encoding != nullptr && output.path != "-")
+        if (output.kind == OutputKind::kDbase && output.path != "-")
             paths.push_back(CodePageFilePath(output.path));
     }
     return paths;
@@ -136,8 +141,12 @@ bool CheckOutputs(const Options& options, std::string& error) {
             error = path + " is the input file; write the output to another file";
             return false;
         }
+        if (path != "-" && options.input == "-" && IsStandardInput(path)) {
+            error = path + " is the input file (standard input); write the output to another file";
+            return false;
+        }
         for (std::size_t j = 0; j < i; ++j) {
-            if (path == "-" && paths[j] == "-") {
+            if (WritesStandardOutput(path) && WritesStandardOutput(paths[j])) {
                 error = "standard output (-) is named for two outputs; one output at most goes there";
                 return false;
             }
@@ -149,6 +158,28 @@ bool CheckOutputs(const Options& options, std::string& error) {
             }
         }
     }
+    return true;
+}
+
+// An option that takes one value, given again, is a mistake to tell, not
+// a choice to make silently.  arg is "--name", "--name=VALUE" or another
+// argument; the options that may be repeated (--null, --rename, the
+// outputs) pass.
+bool FirstTime(const std::string& arg, std::vector<std::string>& given, std::string& error) {
+    static const char* const kOneValue[] = {"--schema", "--encoding",       "--substitute",
+                                            "--date",   "--delimiter",      "--skip-lines",
+                                            "--select", "--input-encoding", "--exclude"};
+    const std::string name = arg.substr(0, arg.find('='));
+    bool one_value = false;
+    for (const char* option : kOneValue) one_value = one_value || name == option;
+    if (!one_value) return true;
+    for (const std::string& earlier : given) {
+        if (earlier == name) {
+            error = name + " is given twice; give it once";
+            return false;
+        }
+    }
+    given.push_back(name);
     return true;
 }
 
@@ -188,6 +219,7 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
         {"--dbf", OutputKind::kDbase}, {"--csv", OutputKind::kDelimited}, {"--txt", OutputKind::kColumns}};
     bool have_input = false;
     bool options_ended = false;
+    std::vector<std::string> given;  // the options of one value seen so far
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -213,6 +245,7 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
                                  : options.conversion.join_lines) = true;
             continue;
         }
+        if (!FirstTime(arg, given, error)) return false;
         std::string value;
         bool matched = false;
         if (!TakeInputOption(argc, argv, i, options.conversion, error, matched)) return false;

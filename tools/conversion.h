@@ -16,6 +16,7 @@
 #include "field_types.h"
 #include "input_text.h"
 #include "progress.h"
+#include "text_forms.h"
 
 namespace dbfmt_cli {
 
@@ -55,6 +56,8 @@ struct TableNotes {
     bool names_differ = false;             // some differ from the library's cut at a byte count
     std::vector<long> missing;             // each field's count of missing values
     std::vector<TextCut> text_cuts;        // texts the dBASE file ends at a whole character
+    // With --dbf and no --encoding: what the names and texts are, for the .cpg file.
+    TextBytes text_bytes = TextBytes::kAscii;
 };
 
 enum class BuildResult { kOk, kBadInput, kNoMemory };

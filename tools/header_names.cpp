@@ -4,6 +4,7 @@
 
 #include "conversion_steps.h"
 #include "input_dialect.h"
+#include "text_forms.h"
 
 namespace dbfmt_cli {
 
@@ -23,6 +24,10 @@ bool CheckName(const std::string& name, std::string& error) {
                 std::to_string(DBFMT_NAME_MAX) + " fit";
     } else if (HasLineBreak(name)) {
         error = "the field name holds a line break";
+    } else if (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        // A second byte-order mark: readers would take it for the file's
+        // own at the start of the written comma-separated file.
+        error = "the field name starts with a byte-order mark (U+FEFF); give it another name with --rename";
     } else {
         return true;
     }
@@ -58,6 +63,12 @@ std::string_view LineOf(std::string_view text, long line) {
 
 bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems) {
+    if (LooksLikeUtf16(input.text)) {
+        problems.Add(input.name +
+                     " is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f "
+                     "UTF-16 -t UTF-8");
+        return false;
+    }
     CsvRow row;
     const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {
@@ -96,6 +107,11 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
     for (std::size_t i = 0; i < row.size(); ++i) {
         header.cell_lines.push_back(row.cell_line(i));
         std::string error;
+        if (input.holds_nul && row.cell(i).find('\0') != std::string_view::npos) {
+            problems.Add(Where(input, row.cell_line(i), i + 1) +
+                         "the field name holds a NUL byte (is the input a text file?)");
+            continue;
+        }
         if (!SplitTypedName(row.cell(i), header.fields[i], error)) {
             problems.Add(Where(input, row.cell_line(i), i + 1) + error);
         }
@@ -171,6 +187,8 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
     };
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const FieldSpec& field = header.fields[i];
+        if (options.encoding == nullptr)
+            notes.text_bytes = Together(notes.text_bytes, ClassifyText(field.name));
         notes.dbase_names.push_back(DbaseName(field.name, field.type, utf8_names));
         const std::string& name = notes.dbase_names.back();
         if (name != DbaseName(field.name, field.type, false)) notes.names_differ = true;

@@ -94,8 +94,14 @@ public:
             }
         }
         if (ok) ++records_;
+        if (row.size() < input_columns_ && short_rows_++ == 0) first_short_line_ = row.line;
         return ok;
     }
+
+    // Rows with fewer cells than the header has fields, and the line of the first.
+    long short_rows() const { return short_rows_; }
+    long first_short_line() const { return first_short_line_; }
+    TextBytes text_bytes() const { return text_bytes_; }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
@@ -145,6 +151,9 @@ private:
     std::size_t column_ = 0;     // of the cell being converted
     std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand
     ValueNotes value_notes_;
+    long short_rows_ = 0;
+    long first_short_line_ = 0;
+    TextBytes text_bytes_ = TextBytes::kAscii;
     std::string message_;
 };
 
@@ -165,6 +174,9 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
         in_text = false;
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
+    // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
+    if (options_.dbase_output && text_bytes_ != TextBytes::kOther)
+        text_bytes_ = Together(text_bytes_, ClassifyText(value));
     if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, line_));
     CountLongText(value, i);
     if (in_text) {
@@ -363,6 +375,19 @@ BuildResult FillTable(InputText& input, const ConversionOptions& options, const 
     converter.pinned().AddWarnings(fields, notes.warnings);
     notes.missing = converter.missing_counts();
     ApplyPinnedLayout(fields, table);
+    notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
+    // A short row may be a file cut off in its last line: said, not refused.
+    if (const long count = converter.short_rows()) {
+        const std::size_t columns = header.input_columns;
+        const std::string header_fields = std::to_string(columns) + (columns == 1 ? " field" : " fields");
+        const std::string line = std::to_string(converter.first_short_line());
+        notes.warnings.push_back(
+            count == 1 ? "1 row has fewer cells than the header's " + header_fields + ", on line " + line +
+                             "; its last fields are missing values (--strict refuses such rows)"
+                       : std::to_string(count) + " rows have fewer cells than the header's " + header_fields +
+                             ", the first on line " + line +
+                             "; their last fields are missing values (--strict refuses such rows)");
+    }
     return problems.messages.empty() ? BuildResult::kOk : BuildResult::kBadInput;
 }
 

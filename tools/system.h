@@ -19,8 +19,9 @@
 //   129).  The registry holds fixed storage only, so that the handler
 //   neither allocates nor takes a lock.
 // - Standard output is written in binary: no byte is changed on the way.
-//   A closed pipe is an error code from the write (SIGPIPE is ignored), not
-//   the end of the process, so that temporary files are still removed.
+//   A closed pipe or a file size limit is an error code from the write
+//   (SIGPIPE and SIGXFSZ are ignored), not the end of the process, so that
+//   temporary files are still removed.
 #ifndef DBFMT_TOOLS_SYSTEM_H
 #define DBFMT_TOOLS_SYSTEM_H
 
@@ -85,6 +86,10 @@ struct FileIdentity {
 // folder and name.
 int Identify(const std::string& path, FileIdentity& identity);
 
+// The regular file that standard input reads; an error code when it reads
+// none (a pipe, a terminal, a device that outputs may name too).
+int IdentifyStandardInput(FileIdentity& identity);
+
 // The path that a chain of symbolic links ends at (path itself when it is
 // no link); the end need not exist.
 int ResolveLinks(const std::string& path, std::string& target);
@@ -95,11 +100,18 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary);
 // Creates a new empty file in the system's folder for temporary files,
 // registered for removal on an interrupt.
 int CreateTemporaryFile(std::string& temporary);
+// That folder and the variable that sets it, for messages: "/tmp (TMPDIR)".
+std::string TemporaryFolder();
+const char* TemporaryFolderVariable();
 // Makes a second name (a hard link) for an existing file.
 int LinkFile(const std::string& existing, const std::string& new_name);
 // Renames from to to, replacing to in one step when it exists.
 int ReplaceFile(const std::string& from, const std::string& to);
 int RemoveFile(const std::string& path);
+// Gives the file to the mode of the file from and, where the process may,
+// its owner and group (a set-user or set-group bit only with them).  Where
+// the system has no such modes, does nothing.
+int CopyModeAndOwner(const std::string& from, const std::string& to);
 // Writes size bytes at offset into an existing file, changing nothing else.
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size);
 // Creates or truncates path and writes text into it.
@@ -108,6 +120,15 @@ int WriteWholeFile(const std::string& path, const std::string& text);
 // when missing): for outputs that are no regular file, such as a pipe or
 // a terminal.
 int CopyFileInto(const std::string& from, const std::string& to);
+
+// The descriptor that an output path names, after links: 1 for
+// /dev/stdout, N for /dev/fd/N or /proc/self/fd/N, and so on; -1 for a path
+// that names none (and always on systems without such paths).  Such an
+// output is written to the descriptor itself, where it points, never
+// replaced.
+int OutputDescriptor(const std::string& path);
+// Writes the bytes of the file from to the process's descriptor.
+int CopyFileToDescriptor(const std::string& from, int descriptor);
 
 // ---- Standard streams
 

@@ -187,6 +187,16 @@ int Identify(const std::string& path, FileIdentity& identity) {
     return 0;
 }
 
+int IdentifyStandardInput(FileIdentity& identity) {
+    identity = FileIdentity{};
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) != 0) return LastError();
+    if (!S_ISREG(status.st_mode)) return EINVAL;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    return 0;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     for (int depth = 0; depth < 40; ++depth) {
@@ -205,13 +215,30 @@ int ResolveLinks(const std::string& path, std::string& target) {
 }
 
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    return CreateExclusive(path, temporary);
+    const int error = CreateExclusive(path, temporary);
+    // A name near the system's limit has no room for the suffix: a short
+    // name of its own in the same folder does as well.
+    if (error != ENAMETOOLONG) return error;
+    return CreateExclusive(FolderOf(path) + "/dbfmt-output", temporary);
 }
 
-int CreateTemporaryFile(std::string& temporary) {
+namespace {
+
+std::string TemporaryFolderPath() {
     const char* folder = std::getenv("TMPDIR");
-    const std::string base = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-    return CreateExclusive(base + "/dbfmt-output", temporary);
+    return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+}  // namespace
+
+int CreateTemporaryFile(std::string& temporary) {
+    return CreateExclusive(TemporaryFolderPath() + "/dbfmt-output", temporary);
+}
+
+const char* TemporaryFolderVariable() { return "TMPDIR"; }
+
+std::string TemporaryFolder() {
+    return TemporaryFolderPath() + " (" + std::string(TemporaryFolderVariable()) + ")";
 }
 
 int LinkFile(const std::string& existing, const std::string& new_name) {
@@ -223,6 +250,19 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : LastError(); }
+
+int CopyModeAndOwner(const std::string& from, const std::string& to) {
+    struct stat old {};
+    if (::stat(from.c_str(), &old) != 0) return LastError();
+    struct stat now {};
+    if (::stat(to.c_str(), &now) != 0) return LastError();
+    // Another owner is for root (or a process with the right) to give;
+    // without it the file stays the process's own, which is no error.
+    bool same_owner = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    if (!same_owner) same_owner = ::chown(to.c_str(), old.st_uid, old.st_gid) == 0;
+    const mode_t mode = old.st_mode & (same_owner ? 07777 : 0777);
+    return ::chmod(to.c_str(), mode) == 0 ? 0 : LastError();
+}
 
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -249,6 +289,46 @@ int CopyFileInto(const std::string& from, const std::string& to) {
     return error;
 }
 
+namespace {
+
+// The descriptor a path names by its spelling alone, or -1.
+int DescriptorNamed(const std::string& path) {
+    if (path == "/dev/stdin") return STDIN_FILENO;
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    const std::string own = "/proc/" + std::to_string(static_cast<long>(::getpid())) + "/fd/";
+    for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      std::string("/proc/thread-self/fd/"), own}) {
+        if (path.compare(0, folder.size(), folder) != 0) continue;
+        const std::string number = path.substr(folder.size());
+        if (number.empty() || number.size() > 9 ||
+            number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::atoi(number.c_str());
+    }
+    return -1;
+}
+
+}  // namespace
+
+int OutputDescriptor(const std::string& path) {
+    std::string step = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const int descriptor = DescriptorNamed(step);
+        if (descriptor >= 0) return descriptor;
+        struct stat status {};
+        if (::lstat(step.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return -1;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(step.c_str(), buffer, sizeof buffer);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return -1;
+        const std::string link(buffer, static_cast<std::size_t>(length));
+        step = link[0] == '/' ? link : FolderOf(step) + "/" + link;
+    }
+    return -1;
+}
+
+int CopyFileToDescriptor(const std::string& from, int descriptor) { return CopyInto(from, descriptor); }
+
 // ---- Standard streams
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
@@ -270,6 +350,10 @@ void InstallInterruptHandlers() {
     action.sa_mask = InterruptSet();  // one handler at a time
     for (int signal_number : kInterrupts) ::sigaction(signal_number, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    // A file size limit (ulimit -f) then fails the write with EFBIG, which
+    // the writer reports and the run cleans up after, instead of ending
+    // the process with a temporary file left behind.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool RegisterForRemoval(const std::string& path) {

@@ -346,6 +346,17 @@ int Identify(const std::string& path, FileIdentity& identity) {
     return 0;
 }
 
+int IdentifyStandardInput(FileIdentity& identity) {
+    identity = FileIdentity{};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetFileType(input) != FILE_TYPE_DISK) return ERROR_INVALID_HANDLE;
+    if (!GetFileInformationByHandle(input, &info)) return LastError();
+    identity.device = info.dwVolumeSerialNumber;
+    identity.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return 0;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
@@ -371,7 +382,11 @@ int ResolveLinks(const std::string& path, std::string& target) {
 }
 
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    return CreateExclusive(path, temporary);
+    const int error = CreateExclusive(path, temporary);
+    // A name near the system's limit has no room for the suffix: a short
+    // name of its own in the same folder does as well.
+    if (error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_INVALID_NAME) return error;
+    return CreateExclusive(FolderOf(path) + "\\dbfmt-output", temporary);
 }
 
 int CreateTemporaryFile(std::string& temporary) {
@@ -379,6 +394,16 @@ int CreateTemporaryFile(std::string& temporary) {
     const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
     if (length == 0 || length > MAX_PATH + 1) return LastError();
     return CreateExclusive(Narrow(folder, static_cast<int>(length)) + "dbfmt-output", temporary);
+}
+
+const char* TemporaryFolderVariable() { return "TMP"; }
+
+std::string TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 2];
+    const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
+    if (length == 0 || length > MAX_PATH + 1)
+        return "the folder for temporary files (" + std::string(TemporaryFolderVariable()) + ")";
+    return Narrow(folder, static_cast<int>(length)) + " (" + std::string(TemporaryFolderVariable()) + ")";
 }
 
 int LinkFile(const std::string& existing, const std::string& new_name) {
@@ -393,6 +418,9 @@ int ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 int RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()) ? 0 : LastError(); }
+
+// A new file gets the folder's inherited security, as a replaced one did.
+int CopyModeAndOwner(const std::string&, const std::string&) { return 0; }
 
 int OverwriteBytes(const std::string& path, std::uint64_t offset, const void* data, std::size_t size) {
     const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -468,6 +496,17 @@ int WriteStandardOutput(const char* data, std::size_t size) {
     StopIfInterrupted();
     std::fflush(stdout);
     return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
+}
+
+// Windows names no descriptor by a path.
+int OutputDescriptor(const std::string&) { return -1; }
+
+int CopyFileToDescriptor(const std::string& from, int descriptor) {
+    if (descriptor == 1) return CopyFileToStandardOutput(from);
+    if (descriptor != 2) return ERROR_INVALID_HANDLE;
+    StopIfInterrupted();
+    std::fflush(stderr);
+    return CopyInto(from, GetStdHandle(STD_ERROR_HANDLE));
 }
 
 int CopyFileToStandardOutput(const std::string& from) {

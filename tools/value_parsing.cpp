@@ -101,13 +101,19 @@ bool IsShortDecimal(std::string_view text) {
 }
 
 ParseResult ParseNumber(std::string_view text, double& value) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return BadForm();
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    // One sign at most: "++1" and "+-1" are no numbers.
+    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return BadForm();
     if (ParseShortDecimal(text, value)) return {};
     // from_chars also reads "inf", "nan" and friends; a table of numbers has
-    // no use for them, so only digits, a sign, a point and an exponent pass.
-    for (char c : text) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E';
+    // no use for them, so only digits, a sign, a point and an exponent pass,
+    // the exponent with its sign as writers give it (1e+15, 1e-07).
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool exponent_plus = c == '+' && i > 0 && (text[i - 1] == 'e' || text[i - 1] == 'E');
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || exponent_plus;
         if (!allowed) return BadForm();
     }
     const char* end = text.data() + text.size();
@@ -118,9 +124,11 @@ ParseResult ParseNumber(std::string_view text, double& value) {
 }
 
 bool IsNumber(std::string_view text) {
-    std::string_view unsigned_text = text;
-    if (!unsigned_text.empty() && unsigned_text.front() == '+') unsigned_text.remove_prefix(1);
-    if (!unsigned_text.empty() && unsigned_text.front() != '+' && IsShortDecimal(unsigned_text)) return true;
+    const bool plus = !text.empty() && text.front() == '+';
+    const std::string_view unsigned_text = plus ? text.substr(1) : text;
+    if (!unsigned_text.empty() && unsigned_text.front() != '+' && !(plus && unsigned_text.front() == '-') &&
+        IsShortDecimal(unsigned_text))
+        return true;
     double value = 0;
     return ParseNumber(text, value).status == ParseStatus::kOk;
 }

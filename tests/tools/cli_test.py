@@ -150,7 +150,7 @@ class OutputBytes(Workspace):
         shutil.copy(os.path.join(DATA, "typed.csv"), self.path("in.csv"))
         result = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stderr, b"")
+        self.assertRegex(result.stderr, rb"^dbfmt: warning: 1 row has fewer cells than the header's 6 fields, on line \d+;")
         self.assertRegex(result.stdout.decode(),
                          r"^4 records, 6 fields -> out/t\.dbf, out/t\.csv, out/t\.txt \(\d+\.\d\d s\)\n$")
         self.assert_outputs("typed")
@@ -571,10 +571,11 @@ class CodePages(Workspace):
                 self.assertIn(cafe, read(self.path("out/t.csv")))
                 os.remove(self.path("out/t.cpg"))
 
-    def test_without_encoding_bytes_pass_and_no_cpg(self):
+    def test_without_encoding_bytes_pass_and_the_cpg_says_utf8(self):
         self.convert()
         self.assertEqual(read_dbf(self.path("out/t.dbf"))[2], 0)
-        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.dbf"])
+        self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.cpg", "t.csv", "t.dbf"])
+        self.assertEqual(read(self.path("out/t.cpg")), b"UTF-8")
         self.assertTrue(read_dbf(self.path("out/t.dbf"))[1][0][1].startswith(b"Caf\xc3\xa9"))
 
     def test_dbfread_decodes_by_the_driver_byte(self):
@@ -936,7 +937,9 @@ class Windows(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertRegex(result.stdout.decode(), r"^1 record, 2 fields -> %s \(\d+\.\d\d s\)\n$"
                          % re.escape(", ".join(outputs)))
-        self.assertEqual(sorted(os.listdir(self.path(folder))), sorted(os.path.basename(o) for o in outputs))
+        # Names beyond ASCII: the .cpg file says UTF-8.
+        self.assertEqual(sorted(os.listdir(self.path(folder))),
+                         sorted([os.path.basename(o) for o in outputs] + ["t\u00e4b.cpg"]))
         self.assertEqual(read(self.path(outputs[1])), "\u540d\u524d,QTY\r\n\u03b1\u03b2,1\r\n".encode())
         # A message quotes such a path as it was given.
         result = self.run_dbfmt("convert", "\u00fcbrig.csv", "--csv", outputs[1])

@@ -1,0 +1,130 @@
+// The libFuzzer entry point for the dbfmt command's argument parser.  The
+// input is the arguments after the program's name, each ended by a NUL
+// byte (an input whose first byte is odd gets "convert" put first, so
+// that most inputs reach the options).  Then:
+// - a refusal says why in words;
+// - an accepted conversion has an input and at least one output, no
+//   output empty, no two outputs of one name, a type for every --schema
+//   name and a code page for --encoding;
+// - the options written back as arguments in their plainest spelling
+//   parse again to the same options.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_checks.h"
+#include "command_line.h"
+
+namespace {
+
+using namespace dbfmt_cli;
+
+constexpr std::size_t kMostArguments = 64;
+
+bool SameOptions(const Options& a, const Options& b) {
+    if (a.action != b.action || a.input != b.input || a.strict != b.strict) return false;
+    const ConversionOptions& x = a.conversion;
+    const ConversionOptions& y = b.conversion;
+    if (x.has_schema != y.has_schema || x.schema.size() != y.schema.size()) return false;
+    for (std::size_t i = 0; i < x.schema.size(); ++i) {
+        if (x.schema[i].name != y.schema[i].name || x.schema[i].type != y.schema[i].type) return false;
+    }
+    if (x.infer != y.infer || x.null_texts != y.null_texts || x.renames != y.renames) return false;
+    if (x.join_lines != y.join_lines || x.encoding != y.encoding || x.dbase_output != y.dbase_output)
+        return false;
+    if (a.outputs.size() != b.outputs.size()) return false;
+    for (std::size_t i = 0; i < a.outputs.size(); ++i) {
+        if (a.outputs[i].kind != b.outputs[i].kind || a.outputs[i].path != b.outputs[i].path) return false;
+    }
+    return true;
+}
+
+// The options as arguments: each option spelled --name=VALUE, the input
+// after "--" so that no input is taken for an option.
+std::vector<std::string> Spelled(const Options& options) {
+    std::vector<std::string> arguments = {"dbfmt", "convert"};
+    const ConversionOptions& conversion = options.conversion;
+    if (conversion.has_schema) {
+        std::string spec;
+        for (const FieldSpec& field : conversion.schema)
+            spec += (spec.empty() ? "" : ",") + field.name + ":" + std::string(1, field.type);
+        arguments.push_back("--schema=" + spec);
+    }
+    if (conversion.infer) arguments.push_back("--infer");
+    if (conversion.join_lines) arguments.push_back("--join-lines");
+    if (options.strict) arguments.push_back("--strict");
+    for (const std::string& text : conversion.null_texts) arguments.push_back("--null=" + text);
+    for (const auto& rename : conversion.renames)
+        arguments.push_back("--rename=" + rename.first + "=" + rename.second);
+    if (conversion.encoding != nullptr)
+        arguments.push_back(std::string("--encoding=") + conversion.encoding->name);
+    for (const OutputRequest& output : options.outputs) {
+        const char* name = output.kind == OutputKind::kDbase       ? "--dbf="
+                           : output.kind == OutputKind::kDelimited ? "--csv="
+                                                                   : "--txt=";
+        arguments.push_back(name + output.path);
+    }
+    arguments.push_back("--");
+    arguments.push_back(options.input);
+    return arguments;
+}
+
+bool Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), options, error);
+}
+
+void CheckAccepted(const Options& options) {
+    if (options.action != Options::Action::kConvert) return;
+    FUZZ_CHECK(!options.outputs.empty());
+    for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+        FUZZ_CHECK(!options.outputs[i].path.empty());
+        for (std::size_t j = 0; j < i; ++j) FUZZ_CHECK(options.outputs[i].path != options.outputs[j].path);
+        if (options.outputs[i].kind == OutputKind::kDbase) FUZZ_CHECK(options.conversion.dbase_output);
+    }
+    if (options.conversion.has_schema) {
+        FUZZ_CHECK(!options.conversion.schema.empty());
+        for (const FieldSpec& field : options.conversion.schema) {
+            FUZZ_CHECK(!field.name.empty());
+            FUZZ_CHECK(TypeLetter(field.type) == field.type && field.type != 0);
+        }
+    }
+    for (const auto& rename : options.conversion.renames) FUZZ_CHECK(!rename.second.empty());
+}
+
+void Run(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments = {"dbfmt"};
+    if (size > 0 && (data[0] & 1) != 0) arguments.push_back("convert");
+    std::string current;
+    for (std::size_t i = 0; i < size && arguments.size() < kMostArguments; ++i) {
+        if (data[i] == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(data[i]));
+        }
+    }
+    if (!current.empty() && arguments.size() < kMostArguments) arguments.push_back(current);
+
+    Options options;
+    std::string error;
+    if (!Parse(arguments, options, error)) {
+        FUZZ_CHECK(!error.empty());
+        return;
+    }
+    FUZZ_CHECK(error.empty());
+    CheckAccepted(options);
+    if (options.action != Options::Action::kConvert) return;
+    Options again;
+    FUZZ_CHECK(Parse(Spelled(options), again, error));
+    FUZZ_CHECK(SameOptions(options, again));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Run(data, size);
+    return 0;
+}
