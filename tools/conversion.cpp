@@ -2,6 +2,7 @@
 
 #include "conversion_steps.h"
 #include "input_decoding.h"
+#include "text_forms.h"
 
 namespace dbfmt_cli {
 
@@ -24,6 +25,13 @@ std::string Where(const InputText& input, long line, std::size_t column, const F
 
 BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
+    // UTF-16 is told as such before its bytes are judged as another code page.
+    if (LooksLikeUtf16(input.text)) {
+        problems.Add(input.name +
+                     " is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f "
+                     "UTF-16 -t UTF-8");
+        return BuildResult::kBadInput;
+    }
     if (!DecodeInput(input, options.input_encoding, options.dialect, problems)) return BuildResult::kBadInput;
     Header header;
     CsvReader reader(input.text, options.dialect);

@@ -63,12 +63,6 @@ std::string_view LineOf(std::string_view text, long line) {
 
 bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems) {
-    if (LooksLikeUtf16(input.text)) {
-        problems.Add(input.name +
-                     " is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f "
-                     "UTF-16 -t UTF-8");
-        return false;
-    }
     CsvRow row;
     const CsvReader::Status status = reader.Next(row);
     if (status == CsvReader::Status::kError) {

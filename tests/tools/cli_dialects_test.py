@@ -55,8 +55,7 @@ class DialectFiles(Workspace):
         # --skip-lines the title is the header.
         cases = [
             (["--delimiter", ";", "--skip-lines", "1", "--decimal-comma", "--infer", "--encoding", "cp1252"],
-             "umsatz_maerz.csv, line 3, column 1 (Kunde:C): byte 2 (0xFC) is not UTF-8 text; --encoding reads "
-             "UTF-8 (give --input-encoding"),
+             "umsatz_maerz.csv, line 1: byte 0xFC is not UTF-8 text; give --input-encoding"),
             (["--input-encoding", "cp1252", "--delimiter", ";", "--decimal-comma", "--infer"],
              "umsatz_maerz.csv, line 1: the header names one field and leaves the other 4 cells empty; when "
              "line 1 is a title above the header, give --skip-lines 1"),

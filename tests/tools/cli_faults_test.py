@@ -167,8 +167,12 @@ class StaleCodePage(Workspace):
         # ASCII alone: the .cpg of the earlier run goes with the old file.
         self.convert("NAME:C\nplain\n")
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.dbf"])
-        # Bytes that are not UTF-8 get no .cpg: their code page is not known.
-        self.convert(b"NAME:C\ncaf\xe9\n")
+        # Bytes that are not UTF-8 are refused (their code page is not
+        # known): the files stay as they were.
+        self.write("in.csv", b"NAME:C\ncaf\xe9\n")
+        result = self.run_dbfmt("convert", "in.csv", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("give --input-encoding", result.stderr.decode())
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.dbf"])
 
     def test_the_cpg_name_is_refused_as_another_output_or_input(self):

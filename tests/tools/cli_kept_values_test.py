@@ -130,10 +130,14 @@ class Utf8Cut(Checked):
     def test_single_byte_code_page_and_bytes_that_are_no_utf8_cut_at_254(self):
         self.convert("T:C\n" + "a" * 253 + "\u00e9\u00e9\n", "--encoding", "cp1252", "--dbf", "out/t.dbf")
         self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], [[b"a" * 253 + b"\xe9"]])
-        # Without --encoding, Latin-1 bytes pass unchanged: "\xb0\xe9\xb0" is no UTF-8.
-        stderr = self.convert(b"T:C\n" + b"a" * 252 + b"\xb0\xe9\xb0\n", "--dbf", "out/t.dbf")
-        self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], [[b"a" * 252 + b"\xb0\xe9"]])
-        self.assertNotIn("whole UTF-8 character", stderr)
+        # Latin-1 bytes without --input-encoding are no UTF-8: refused.
+        stderr = self.convert(b"T:C\n" + b"a" * 252 + b"\xb0\xe9\xb0\n", "--dbf", "out/t.dbf", code=1)
+        self.assertIn("line 2, column 1: byte 0xB0 is not UTF-8 text; give --input-encoding", stderr)
+        # With it they are characters, each of two bytes in UTF-8: the cut
+        # keeps the whole ones within 254 bytes.
+        self.convert(b"T:C\n" + b"a" * 252 + b"\xb0\xe9\xb0\n", "--input-encoding", "latin1", "--dbf",
+                     "out/t.dbf")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[1], [[b"a" * 252 + "\u00b0".encode() ]])
 
 
 class Hints(Checked):

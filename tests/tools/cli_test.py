@@ -260,7 +260,7 @@ BAD_INPUT = [
     ("name the code page lacks", "\u0152UVRE:C\nx\n", ["--encoding", "iso-8859-1"], 1,
      ["in.csv, line 1, column 1: field name \u0152UVRE: the character"]),
     ("input not UTF-8 with --encoding", b"NAME:C\ncaf\xe9\n", ["--encoding", "cp1252"], 1,
-     ["in.csv, line 2, column 1 (NAME:C): byte 4 (0xE9) is not UTF-8 text; --encoding reads UTF-8"]),
+     ["in.csv, line 2, column 1: byte 0xE9 is not UTF-8 text; give --input-encoding"]),
     ("--strict and a text cut", "NOTE:C\n" + "x" * 300 + "\n", ["--strict"], 1,
      ["dbfmt: warning: field NOTE: 1 value is longer than 254 bytes (the longest 300); the dBASE file keeps "
       "the first 254 bytes of each", "dbfmt: --strict makes warnings errors"]),
