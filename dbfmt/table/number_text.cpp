@@ -77,13 +77,14 @@ NumberText DescribeNumberText(const char* text, std::size_t length) noexcept {
     // point before them is in point form.
     std::size_t i = length;
     while (i > 0 && IsDigit(text[i - 1])) --i;
-    if (i > 0 && text[i - 1] == '.') return {length - i, 0};
+    if (i > 0 && text[i - 1] == '.') return {length - i, 0, i - 1};
     Parts parts{};
-    if (!Split(text, length, parts)) return {0, 0};
+    if (!Split(text, length, parts)) return {0, 0, 0};
     const std::size_t decimals = static_cast<std::size_t>(PointDecimals(parts));
-    if (!parts.exponent_form) return {decimals, 0};
+    if (!parts.exponent_form) return {decimals, 0, length - decimals - (decimals > 0 ? 1 : 0)};
     const std::size_t point_length = PointFormLength(parts);
-    return {decimals, point_length <= kPointFormMax ? point_length : 0};
+    if (point_length > kPointFormMax) return {decimals, 0, 0};
+    return {decimals, point_length, point_length - decimals - 1};
 }
 
 std::size_t WritePointForm(const char* text, std::size_t length, char* out) noexcept {

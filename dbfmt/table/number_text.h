@@ -24,6 +24,10 @@ struct NumberText {
     // For a text in exponent form whose point form fits kPointFormMax: the
     // length of that point form; else 0.
     std::size_t point_form_length;
+    // Characters before the point in the point form that the dBASE file
+    // writes (the sign included: 2 for "-0.5"); 0 for a text that it writes
+    // unpadded or not at all: inf, nan, an exponent text kept as it is.
+    std::size_t whole;
 };
 
 // text is a number as AddRecord stores it (any other text may be taken for

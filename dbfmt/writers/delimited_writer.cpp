@@ -3,7 +3,8 @@
 // break its line for a reader (one holding a comma, CR or LF, or beginning
 // with a double quote) is written inside double quotes with each double
 // quote in it doubled; every other text is written exactly as it is, so a
-// file that needs no quotes has none.
+// file that needs no quotes has none.  The one exception: in a table of one
+// field, an empty value is written as "", since readers skip an empty line.
 #include <cstdint>
 #include <cstring>
 
@@ -85,6 +86,12 @@ struct CommaLayout {
     void Value(platform::OutputFile& file, int field, const Scratch& scratch,
                std::int32_t length) const noexcept {
         const std::size_t size = static_cast<std::size_t>(length);
+        // In a table of one field an empty value would leave an empty line,
+        // which readers skip: it is written as an empty quoted value.
+        if (size == 0 && table.fieldCount == 1) {
+            platform::WritePlain(file, "\"\"", 2);
+            return;
+        }
         if (MayNeedQuotes(table.fieldTypes[field]) && NeedsQuotes(scratch.data(), size)) {
             WriteQuoted(file, scratch.data(), size, platform::WritePlain);
         } else {

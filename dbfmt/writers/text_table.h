@@ -10,6 +10,7 @@
 
 #include "../platform/platform.h"
 #include "dbfmt.h"
+#include "value_rendering.h"
 #include "writer_frame.h"
 
 namespace dbfmt {
@@ -23,9 +24,14 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
     for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
     platform::EndLine(file);
 
-    // Every value of a column gets a scratch buffer of the same size.
+    // Every value of a column gets a scratch buffer of the same size, but
+    // in a column of long texts, each is as large as its value.
     std::size_t scratch_size[DBFMT_MAX_FIELDS];
-    for (int i = 0; i < table.fieldCount; ++i) scratch_size[i] = TextScratchSize(table, i);
+    bool long_texts[DBFMT_MAX_FIELDS];
+    for (int i = 0; i < table.fieldCount; ++i) {
+        scratch_size[i] = TextScratchSize(table, i);
+        long_texts[i] = HoldsLongTexts(table, i);
+    }
 
     const RecordNode* record = table.firstRecord;
     RecordPrefetch prefetch(record);
@@ -35,12 +41,18 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
         std::int32_t position = 0;
         for (int i = 0; i < table.fieldCount; ++i) {
             layout.BeforeValue(file, i);
-            const Scratch scratch(scratch_size[i]);
+            std::uint32_t limit = table.fieldWidths[i];
+            std::size_t size = scratch_size[i];
+            if (long_texts[i]) {
+                limit = static_cast<std::uint32_t>(ValueLength(record->text, position));
+                if (limit >= size) size = std::size_t{limit} + 1;
+            }
+            const Scratch scratch(size);
             if (!scratch.ok()) {
                 (void)platform::CloseFile(file);
                 return DBFMT_NO_MEMORY;
             }
-            const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch);
+            const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch, limit);
             layout.Value(file, i, scratch, length);
         }
         platform::EndLine(file);

@@ -60,10 +60,16 @@ private:
 // form of a date or time, or for the zeros that PadFraction appends.
 std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept;
 
-// Reads the next value of a record into scratch and gives it its display
-// form for the text files; returns the text's length.
+// Whether the text files must measure field's values one by one: a "C"
+// column whose width stopped at 65535 can hold longer texts, which the
+// text files write whole.
+bool HoldsLongTexts(const DbFormatter& table, int field) noexcept;
+
+// Reads the next value of a record into scratch, at most limit characters
+// (the field's width, or the value's length where HoldsLongTexts), and
+// gives it its display form for the text files; returns the text's length.
 std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
-                              std::int32_t& position, const Scratch& scratch) noexcept;
+                              std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept;
 
 }  // namespace dbfmt
 
