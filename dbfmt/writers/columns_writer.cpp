@@ -48,7 +48,7 @@ struct CellLayout {
         const std::size_t text_length = static_cast<std::size_t>(length);
         const std::size_t measure = type == 'D' || type == 'T' ? text_length : table.fieldWidths[field];
         const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
-        if (text_length <= cell && cell <= scratch.size()) {
+        if (text_length + kCellGap <= cell && cell <= scratch.size()) {
             std::memset(scratch.data() + text_length, ' ', cell - text_length);
             platform::WritePlain(file, scratch.data(), cell);
         } else {

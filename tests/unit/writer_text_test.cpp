@@ -62,6 +62,7 @@ const double kMinus1_5 = -1.5, k12 = 12.0, kMinus3 = -3.0, k100 = 100.0, k1234_5
              k0_125 = 0.125;
 const std::string kHuge = std::string(20000, 'x') + std::string(20000, 'z');
 const std::string kText100000 = std::string(65535, 'a') + std::string(34465, 'b');
+const std::string kText65536(65536, 'c');  // one past its cell's text
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TextFilesTest,
@@ -189,10 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
                      AddFields(t, {{'C', "A"}, {'C', "B"}});
                      t.AddRecord('C', kText100000.c_str(), 'C', "y");
                      t.AddRecord('C', "short", 'C', "z");
+                     t.AddRecord('C', kText65536.c_str(), 'C', "x");
                  },
-                 Lines({"A,B", kText100000 + ",y", "short,z"}),
+                 Lines({"A,B", kText100000 + ",y", "short,z", kText65536 + ",x"}),
                  Lines({Cell("A", 65537) + Cell("B", 3), kText100000 + "  " + Cell("y", 3),
-                        Cell("short", 65537) + Cell("z", 3)})},
+                        Cell("short", 65537) + Cell("z", 3), kText65536 + "  " + Cell("x", 3)})},
         // Short values keep their separators; a date column that never got a
         // value has width 0 and shows empty cells.
         TextCase{"ShortAndLongDatesAndTimes",
