@@ -36,34 +36,20 @@ std::size_t WidestEarlierNumber(const DbFormatter& table, int field, std::size_t
 
 }  // namespace
 
-std::size_t NumberWidth(const NumberText& number, std::size_t length, std::size_t decimals) noexcept {
-    if (number.whole == 0) return length;  // written as stored, or blank
-    // With decimal count 0 a whole number loses its ending point; else the
-    // fraction gains zeros up to the count and never loses a digit.
-    const std::size_t written = decimals == 0 && number.decimals == 0
-                                    ? number.whole
-                                    : number.whole + 1 + Larger(number.decimals, decimals);
-    return Larger(length, written);
-}
-
-void FollowNumber(DbFormatter& table, int field, const NumberText& number, std::size_t length,
-                  std::size_t decimals_needed) noexcept {
+void FollowGrowingDecimals(DbFormatter& table, int field, const NumberText& number, std::size_t length,
+                           std::size_t decimals_needed) noexcept {
     std::uint16_t& width = table.fieldWidths[field];
-    std::uint16_t& decimals = table.fieldDecimals[field];
-    const std::size_t before = decimals;
-    const std::size_t after = Larger(before, Saturated(decimals_needed));
+    const std::size_t before = table.fieldDecimals[field];
+    const std::size_t after = Saturated(decimals_needed);
+    table.fieldDecimals[field] = static_cast<std::uint16_t>(after);
     const std::size_t own = NumberWidth(number, length, after);
-    decimals = static_cast<std::uint16_t>(after);
-    if (after == before || width == 0) {
-        if (own > width) width = Saturated(own);
-        return;
-    }
     // A larger count adds at most as many zeros to an earlier number as it
     // grew by (and one more, its point, to a whole number that had none),
     // so where the new number reaches that, it sets the width alone.
     const std::size_t earlier_at_most = width + (after - before) + (before == 0 ? 1 : 0);
     std::size_t widest = own;
-    if (own < earlier_at_most) widest = Larger(widest, WidestEarlierNumber(table, field, after));
+    if (width != 0 && own < earlier_at_most)
+        widest = Larger(widest, WidestEarlierNumber(table, field, after));
     if (widest > width) width = Saturated(widest);
 }
 

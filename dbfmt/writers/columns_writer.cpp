@@ -47,8 +47,9 @@ struct CellLayout {
         const char type = table.fieldTypes[field];
         const std::size_t text_length = static_cast<std::size_t>(length);
         const std::size_t measure = type == 'D' || type == 'T' ? text_length : table.fieldWidths[field];
-        const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
-        if (text_length + kCellGap <= cell && cell <= scratch.size()) {
+        const std::size_t content = Larger(measure, name_length[field]);
+        const std::size_t cell = content + kCellGap;
+        if (text_length <= content && cell <= scratch.size()) {
             std::memset(scratch.data() + text_length, ' ', cell - text_length);
             platform::WritePlain(file, scratch.data(), cell);
         } else {

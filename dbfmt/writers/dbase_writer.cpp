@@ -131,7 +131,9 @@ void PutPointForm(char* text, std::int32_t& length, std::size_t room) noexcept {
 // inf, -inf and nan: no dBASE reader takes them as numbers, and all take a
 // blank field as a missing value.
 bool IsNonFinite(const char* text) noexcept {
-    return text[0] == 'i' || text[0] == 'n' || (text[0] == '-' && text[1] == 'i');
+    const char first = text[0];
+    if (static_cast<unsigned char>(first - '0') <= 9) return false;  // the usual case, a digit
+    return first == 'i' || first == 'n' || (first == '-' && text[1] == 'i');
 }
 
 // Writes one record; false when a scratch buffer cannot be obtained.

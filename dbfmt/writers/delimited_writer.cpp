@@ -65,6 +65,8 @@ void WriteQuoted(platform::OutputFile& file, const char* text, std::size_t lengt
 // Only texts that the host chose can need quotes: numbers and flags never do.
 bool MayNeedQuotes(char type) noexcept { return type == 'C' || type == 'D' || type == 'T'; }
 
+// OneField: the table has one field, whose empty values need quotes.
+template <bool OneField>
 struct CommaLayout {
     const DbFormatter& table;
 
@@ -88,7 +90,7 @@ struct CommaLayout {
         const std::size_t size = static_cast<std::size_t>(length);
         // In a table of one field an empty value would leave an empty line,
         // which readers skip: it is written as an empty quoted value.
-        if (size == 0 && table.fieldCount == 1) {
+        if (OneField && size == 0) {
             platform::WritePlain(file, "\"\"", 2);
             return;
         }
@@ -105,6 +107,10 @@ struct CommaLayout {
 }  // namespace dbfmt
 
 std::int32_t DbFormatter::WriteDelimited(const char* path) {
-    dbfmt::CommaLayout layout{*this};
+    if (fieldCount == 1) {
+        dbfmt::CommaLayout<true> layout{*this};
+        return dbfmt::WriteTextTable(*this, path, layout);
+    }
+    dbfmt::CommaLayout<false> layout{*this};
     return dbfmt::WriteTextTable(*this, path, layout);
 }
