@@ -4,7 +4,8 @@
 // with a double quote) is written inside double quotes with each double
 // quote in it doubled; every other text is written exactly as it is, so a
 // file that needs no quotes has none.  The one exception: in a table of one
-// field, an empty value is written as "", since readers skip an empty line.
+// field, an empty value or name is written as "", since readers skip an
+// empty line.
 #include <cstdint>
 #include <cstring>
 
@@ -74,7 +75,8 @@ struct CommaLayout {
         BeforeValue(file, field);
         const char* name = table.fieldNames[field];
         const std::size_t length = std::strlen(name);
-        if (NeedsQuotes(name, length)) {
+        // The header line of one empty name would be an empty line too.
+        if (NeedsQuotes(name, length) || (OneField && length == 0)) {
             WriteQuoted(file, name, length, platform::WriteBytes);
         } else {
             platform::WriteBytes(file, name, length);

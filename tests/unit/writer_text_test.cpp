@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                      t.AddRecord(0);
                  },
                  Lines({"A", "\"\"", "x", "\"\"", "\"\""}), Lines({"A  ", "   ", "x  ", "   ", "   "})},
+        // So is an empty name, which would leave an empty header line.
+        TextCase{"OneFieldEmptyName",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', ""}});
+                     t.AddRecord('C', "x");
+                 },
+                 Lines({"\"\"", "x"}), Lines({"   ", "x  "})},
         // A text longer than a width can say (65535) is written whole, and
         // the column-aligned file keeps its cell gap after it.
         TextCase{"TextLongerThanWidthCanSay",
