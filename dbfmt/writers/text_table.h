@@ -21,7 +21,7 @@ namespace dbfmt {
 // large as they (a walk of its own, so that the usual one tests nothing).
 template <bool LongTexts, class Layout>
 std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
-    ValueRoom rooms[DBFMT_MAX_FIELDS];
+    ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
     for (int i = 0; i < table.fieldCount; ++i) {
         rooms[i] = {TextScratchSize(table, i),
                     HoldsLongTexts(table, i) ? kMeasureEachValue : table.fieldWidths[i]};
