@@ -205,16 +205,13 @@ void CheckWrittenFile(DbFormatter& table, const std::vector<std::vector<std::str
     for (std::size_t r = 1; r < input_rows.size(); ++r) {
         const std::vector<std::string>& row = input_rows[r];
         std::vector<std::string> expected(fields);
-        bool all_missing = true;
         for (std::size_t j = 0; j < fields; ++j) {
             const char type = table.fieldTypes[j];
             const bool is_missing = j >= row.size() || missing.IsMissing(row[j], type);
-            all_missing &= is_missing;
             if (!is_missing) expected[j] = row[j];
         }
-        // A table of one field writes a missing value as an empty line,
-        // which a reader passes over as no row at all.
-        if (fields == 1 && all_missing) continue;
+        // Every row comes back, also a one-field row with a missing value,
+        // which the comma-separated file writes as "".
         FUZZ_CHECK(at < written.size());
         const std::vector<std::string>& back = written[at++];
         FUZZ_CHECK(back.size() == fields);

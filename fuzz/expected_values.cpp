@@ -1,5 +1,6 @@
 #include "expected_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,53 @@ std::size_t ExpectedDecimals(double value, const std::string& stored) {
     const std::size_t cap = Decimals(m);
     const std::size_t digits = FractionDigits(value);
     return digits < cap ? digits : cap;
+}
+
+namespace {
+
+bool InPointForm(const std::string& text) {
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    const std::size_t point = text.find('.');
+    return point != std::string::npos && point > digits &&
+           text.find_first_not_of("0123456789", digits) == point &&
+           text.find_first_not_of("0123456789", point + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::string Padded(const std::string& number, std::size_t decimals) {
+    if (number.empty() || !InPointForm(number)) return number;
+    if (decimals == 0) return number.back() == '.' ? number.substr(0, number.size() - 1) : number;
+    const std::size_t fraction = number.size() - number.find('.') - 1;
+    return fraction >= decimals ? number : number + std::string(decimals - fraction, '0');
+}
+
+std::string DbaseNumber(const std::string& stored, std::size_t decimals) {
+    if (stored == "nan" || stored.find("inf") != std::string::npos) return "";
+    const std::string point_form = PointForm(stored);
+    return Padded(point_form.empty() ? stored : point_form, decimals);
+}
+
+std::size_t NumberRoom(const std::string& stored, std::size_t decimals) {
+    return std::max(stored.size(), DbaseNumber(stored, decimals).size());
+}
+
+std::string DisplayDateTime(const std::string& stored, char type) {
+    const std::string value = stored.substr(0, 8);
+    if (value.empty()) return "";
+    struct Group {
+        std::size_t first, length;
+        const char* before;
+    };
+    static const Group kDate[] = {{4, 2, ""}, {6, 2, "/"}, {0, 4, "/"}};
+    static const Group kTime[] = {{0, 2, ""}, {2, 2, ":"}, {4, 2, ":"}, {6, 2, "."}};
+    std::string display;
+    const Group* groups = type == 'D' ? kDate : kTime;
+    for (std::size_t g = 0; g < (type == 'D' ? 3u : 4u); ++g) {
+        display += groups[g].before;
+        if (groups[g].first < value.size()) display += value.substr(groups[g].first, groups[g].length);
+    }
+    return display;
 }
 
 }  // namespace dbfmt_fuzz

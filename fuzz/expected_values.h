@@ -29,6 +29,28 @@ std::string PointForm(const std::string& stored);
 // decimals less the exponent; inf and nan: none).
 std::size_t ExpectedDecimals(double value, const std::string& stored);
 
+// A stored number brought to a decimal count as the files write it: a text
+// in point form gains zeros up to decimals fraction digits (never loses
+// one), and with decimals 0 its ending point is dropped; any other text
+// stays as it is.
+std::string Padded(const std::string& number, std::size_t decimals);
+
+// What the dBASE file writes for a stored number at a decimal count: blank
+// for inf, -inf and nan; else its point form (the stored text itself, or
+// PointForm of an exponent text, which keeps its text where that is "")
+// Padded to the count.
+std::string DbaseNumber(const std::string& stored, std::size_t decimals);
+
+// The room one stored number needs in its column: the longer of its
+// stored text and its DbaseNumber.
+std::size_t NumberRoom(const std::string& stored, std::size_t decimals);
+
+// The display form of a stored date ('D', MM/DD/YYYY) or time ('T',
+// HH:MM:SS.hh) from its first eight characters: each group takes the
+// characters of its positions that the value has, and every separator
+// stays unless the value is empty.
+std::string DisplayDateTime(const std::string& stored, char type);
+
 }  // namespace dbfmt_fuzz
 
 #endif  // DBFMT_FUZZ_EXPECTED_VALUES_H

@@ -1,5 +1,6 @@
 #include "table_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,33 +102,45 @@ std::string StoredValue(const char* text, int field) {
     return end == nullptr ? std::string(start) : std::string(start, end);
 }
 
-// Every number of an "F" or "N" field reads back from the dBASE file as the
-// value of its stored text: padding and the point form of exponent texts
-// change how it is written, never what it is.  A field is a number right-
-// justified in spaces, in point form unless its point form is too long.
-void CheckDbaseNumbers(const DbFormatter& table, const std::string& file, std::size_t records_at,
-                       std::size_t record_length) {
+// The display form that the text files give a stored value: numbers
+// padded to their column's decimal count, dates and times rearranged,
+// every other text whole.
+std::string DisplayValue(const DbFormatter& table, int field, const std::string& stored) {
+    const char type = table.fieldTypes[field];
+    if (type == 'F' || type == 'N') return Padded(stored, table.fieldDecimals[field]);
+    if (type == 'D' || type == 'T') return DisplayDateTime(stored, type);
+    return stored;
+}
+
+// The fields of numbers and logicals in the dBASE file.  A number is the
+// point form of its stored text padded to the decimal count, right-
+// justified in its field, which is as wide as that (up to 254), and reads
+// back as the stored text's value: padding and point forms change how it
+// is written, never what it is.  inf, -inf and nan are blank, a missing
+// logical is "?".
+void CheckDbaseValues(const DbFormatter& table, const std::string& file, std::size_t records_at,
+                      std::size_t record_length) {
     const RecordNode* record = table.firstRecord;
     for (std::int32_t r = 0; r < table.recordCount; ++r, record = record->next) {
         std::size_t at = records_at + static_cast<std::size_t>(r) * record_length + 1;
         for (int i = 0; i < table.fieldCount; at += FieldLength(table, i), ++i) {
             const char type = table.fieldTypes[i];
+            const std::size_t length = FieldLength(table, i);
+            const std::string field = file.substr(at, length);
+            const std::string stored = StoredValue(record->text, i);
+            if (type == 'L') FUZZ_CHECK(field == (stored.empty() ? "?" : stored));
             if (type != 'N' && type != 'F') continue;
-            const std::string field = file.substr(at, FieldLength(table, i));
-            const std::string stored = StoredValue(record->text, i).substr(0, table.fieldWidths[i]);
-            const std::size_t start = field.find_first_not_of(' ');
-            if (stored.empty()) {
-                FUZZ_CHECK(start == std::string::npos);
+            const std::string number = DbaseNumber(stored, table.fieldDecimals[i]);
+            if (number.size() > length) {
+                // Only beyond a dBASE field's 254 bytes: the number's start.
+                FUZZ_CHECK(length == DBASE_FIELD_MAX && field == number.substr(0, length));
                 continue;
             }
-            FUZZ_CHECK(start != std::string::npos);
-            const std::string number = field.substr(start);
-            if (stored == "nan" || stored.find("inf") != std::string::npos) {
-                FUZZ_CHECK(number == stored);
-                continue;
+            FUZZ_CHECK(field == std::string(length - number.size(), ' ') + number);
+            if (!number.empty()) {
+                if (!PointForm(stored).empty()) FUZZ_CHECK(number.find('e') == std::string::npos);
+                FUZZ_CHECK(std::strtod(number.c_str(), nullptr) == std::strtod(stored.c_str(), nullptr));
             }
-            if (!PointForm(stored).empty()) FUZZ_CHECK(number.find('e') == std::string::npos);
-            FUZZ_CHECK(std::strtod(number.c_str(), nullptr) == std::strtod(stored.c_str(), nullptr));
         }
     }
 }
@@ -188,7 +201,7 @@ void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool comp
     for (int i = 0; i < table.fieldCount; ++i) CheckDescriptor(table, i, file);
     FUZZ_CHECK(file[records_at - 1] == 0x0D);
     for (std::size_t at = records_at; at + 1 < file.size(); at += record_length) FUZZ_CHECK(file[at] == ' ');
-    if (complete) CheckDbaseNumbers(table, file, records_at, record_length);
+    if (complete) CheckDbaseValues(table, file, records_at, record_length);
 }
 
 namespace {
@@ -201,10 +214,12 @@ namespace {
 // a LF stands alone outside quotes.
 bool ReadCsvRows(const std::string& file, std::vector<std::vector<std::string>>& rows) {
     std::vector<std::string> row(1);
+    bool quoted = false;  // whether the row has a quoted cell
     std::size_t i = 0;
     while (i < file.size()) {
         std::string& cell = row.back();
         if (cell.empty() && file[i] == '"') {  // a quoted cell
+            quoted = true;
             for (++i;; ++i) {
                 if (i >= file.size()) return true;  // cut short inside quotes
                 if (file[i] != '"') {
@@ -224,8 +239,11 @@ bool ReadCsvRows(const std::string& file, std::vector<std::vector<std::string>>&
             row.emplace_back();
             ++i;
         } else if (file.compare(i, 2, "\r\n") == 0) {
-            rows.push_back(row);
+            // An empty line is a row without cells, as readers take it.
+            const bool empty_line = row.size() == 1 && row[0].empty() && !quoted;
+            rows.push_back(empty_line ? std::vector<std::string>() : row);
             row.assign(1, std::string());
+            quoted = false;
             i += 2;
         } else {
             if (file[i] == '\n') return false;  // a line break outside quotes without its CR
@@ -251,7 +269,14 @@ void CheckDelimitedFile(const DbFormatter& table, const std::string& file, bool 
     }
     // Every record line, however its values read, has one cell per field.
     for (const std::vector<std::string>& row : rows) FUZZ_CHECK(row.size() == table.fieldCount);
-    if (complete) FUZZ_CHECK(rows.size() == 1 + static_cast<std::size_t>(table.recordCount));
+    if (!complete) return;
+    FUZZ_CHECK(rows.size() == 1 + static_cast<std::size_t>(table.recordCount));
+    const RecordNode* record = table.firstRecord;
+    for (std::size_t r = 1; r < rows.size(); ++r, record = record->next) {
+        for (int i = 0; i < table.fieldCount; ++i)
+            FUZZ_CHECK(rows[r][static_cast<std::size_t>(i)] ==
+                       DisplayValue(table, i, StoredValue(record->text, i)));
+    }
 }
 
 void CheckTextFile(const DbFormatter& table, const std::string& file, bool complete) {
@@ -267,6 +292,52 @@ void CheckTextFile(const DbFormatter& table, const std::string& file, bool compl
         for (const char* c = table.fieldNames[i]; *c != '\0'; ++c) name_newlines += *c == '\n';
     }
     FUZZ_CHECK(line_ends == 1 + name_newlines + static_cast<std::size_t>(table.recordCount));
+}
+
+void CheckColumnsFile(const DbFormatter& table, const std::string& file, bool complete) {
+    if (!complete) return;
+    std::vector<std::size_t> name_length, header_start, header_cell;
+    for (int i = 0; i < table.fieldCount; ++i) {
+        const char* name = table.fieldNames[i];
+        if (std::strchr(name, '\n') != nullptr) return;
+        const char type = table.fieldTypes[i];
+        const std::size_t measure = table.fieldWidths[i] + (type == 'D' ? 2 : type == 'T' ? 3 : 0);
+        name_length.push_back(std::strlen(name));
+        header_start.push_back(header_cell.empty() ? 0 : header_start.back() + header_cell.back());
+        header_cell.push_back(std::max(measure, name_length.back()) + 2);
+    }
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(file.substr(at, end - at));
+    FUZZ_CHECK(lines.size() == 1 + static_cast<std::size_t>(table.recordCount));
+    std::string header;
+    for (int i = 0; i < table.fieldCount; ++i) {
+        const std::string name = table.fieldNames[i];
+        header += name + std::string(header_cell[static_cast<std::size_t>(i)] - name.size(), ' ');
+    }
+    FUZZ_CHECK(lines[0] == header);
+
+    const RecordNode* record = table.firstRecord;
+    for (std::size_t r = 1; r < lines.size(); ++r, record = record->next) {
+        const std::string& line = lines[r];
+        std::size_t at = 0;
+        bool aligned = true;  // every cell so far as wide as its header cell
+        for (int i = 0; i < table.fieldCount; ++i) {
+            const std::size_t f = static_cast<std::size_t>(i);
+            const char type = table.fieldTypes[i];
+            const std::string text = DisplayValue(table, i, StoredValue(record->text, i));
+            const std::size_t measure = type == 'D' || type == 'T' ? text.size() : table.fieldWidths[i];
+            const std::size_t cell = std::max(measure, name_length[f]) + 2;
+            // A text longer than its cell keeps a gap of two spaces.
+            const std::size_t spaces = text.size() + 2 <= cell ? cell - text.size() : 2;
+            if (aligned) FUZZ_CHECK(at == header_start[f]);
+            FUZZ_CHECK(line.compare(at, text.size(), text) == 0);
+            FUZZ_CHECK(line.compare(at + text.size(), spaces, std::string(spaces, ' ')) == 0);
+            at += text.size() + spaces;
+            aligned = aligned && text.size() + spaces == header_cell[f];
+        }
+        FUZZ_CHECK(at == line.size());
+    }
 }
 
 }  // namespace dbfmt_fuzz

@@ -34,14 +34,24 @@ void CheckTable(const DbFormatter& table, const Figures& before);
 void CheckDbaseFile(const DbFormatter& table, const std::string& file, bool complete);
 
 // A comma-separated file read as RFC 4180 does: the header's cells are the
-// names, every line has one cell per field, and a complete file has one
-// line per record after the header.
+// names, every line has one cell per field (an empty line has none, as
+// readers take it), and a complete file has one line per record after the
+// header, each cell the display form of its value, whole.
 void CheckDelimitedFile(const DbFormatter& table, const std::string& file, bool complete);
 
 // A comma-separated or column-aligned file: every line ends with CR LF,
 // and a complete file has one line per record after the header, plus one
 // for each newline inside a field name.
 void CheckTextFile(const DbFormatter& table, const std::string& file, bool complete);
+
+// A complete column-aligned file, line by line: every cell holds the
+// display form of its value, whole, followed by at least two spaces, so
+// that no cell runs into the next, and starts where its header cell
+// starts, unless a cell before it on the line is narrower or wider than its
+// header cell (a date or time shorter than its display form, a text longer
+// than the 65535 a width can say).  Tables whose names hold a newline
+// (which splits the header line) are left to CheckTextFile.
+void CheckColumnsFile(const DbFormatter& table, const std::string& file, bool complete);
 
 }  // namespace dbfmt_fuzz
 

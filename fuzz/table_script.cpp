@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbfmt.h"
@@ -355,9 +356,20 @@ private:
                 width = 1;
                 return pair.flag != 0 ? "T" : "F";
             default: {
+                // The column is as wide as its widest number at its decimal
+                // count; where the count grows, every earlier number of the
+                // column is measured at the new count.
                 const std::string text = StoredNumber(pair.number, 15);
+                const std::size_t before = expected_.decimals[field];
                 Raise(expected_.decimals[field], ExpectedDecimals(pair.number, text));
-                Raise(width, text.size() > PointForm(text).size() ? text.size() : PointForm(text).size());
+                const std::size_t decimals = expected_.decimals[field];
+                std::size_t room = NumberRoom(text, decimals);
+                if (decimals != before) {
+                    for (const std::string& earlier : numbers_[field])
+                        room = std::max(room, NumberRoom(earlier, decimals));
+                }
+                Raise(width, room);
+                pending_numbers_.emplace_back(field, text);
                 return text;
             }
         }
@@ -392,6 +404,7 @@ private:
         const std::int32_t count = table_.recordCount;
         const std::int32_t result = Call([&] { return CallAddRecord(table_, pairs.data()); });
         std::string text;
+        pending_numbers_.clear();
         const std::int32_t expected = Expect(pairs, text);
         if (!fired_) FUZZ_CHECK(result == expected);
         if (table_.fieldCount == 0) {
@@ -408,6 +421,12 @@ private:
             FUZZ_CHECK(length == 0 || stored[length - 1] == '\n');
         } else {
             FUZZ_CHECK(text == stored);
+        }
+        // The numbers that the record holds count for their columns' later
+        // widths; one whose Append failed is not in any record.
+        const long values = std::count(stored, stored + std::strlen(stored), '\n');
+        for (const auto& number : pending_numbers_) {
+            if (number.first < values) numbers_[number.first].push_back(number.second);
         }
         digests_.push_back(Digest(stored));
     }
@@ -450,6 +469,7 @@ private:
         } else {
             CheckTextFile(table_, file, result == DBFMT_OK);
             if (writer == &DbFormatter::WriteDelimited) CheckDelimitedFile(table_, file, result == DBFMT_OK);
+            if (writer == &DbFormatter::WriteColumns) CheckColumnsFile(table_, file, result == DBFMT_OK);
         }
     }
 
@@ -477,6 +497,10 @@ private:
     DbFormatter& table_;
     Figures expected_;
     std::vector<std::uint64_t> digests_;
+    // Each number column's stored numbers, in the order of their records,
+    // and those of the record under way with their fields.
+    std::vector<std::string> numbers_[DBFMT_MAX_FIELDS];
+    std::vector<std::pair<int, std::string>> pending_numbers_;
     std::size_t text_budget_ = kTextBudget;
     std::size_t output_budget_ = kOutputBudget;
     long fail_nth_ = 0;

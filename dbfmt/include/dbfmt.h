@@ -18,8 +18,9 @@
  *        'D' const char*  date YYYYMMDD        'T' const char*  time HHMMSShh
  *        'F', 'N' const double*                'L' const char*  flag, 0 = F
  *      A null pointer, for any letter, is a missing value: it is written as
- *      empty (spaces in the dBASE file, nothing in the text files), changes
- *      no column figure, and the list goes on with the next pair.  A 'C',
+ *      empty (spaces in the dBASE file, "?" for a logical; nothing in the
+ *      text files), changes no column figure, and the list goes on with the
+ *      next pair.  inf, -inf and nan are blank in the dBASE file.  A 'C',
  *      'D' or 'T' text holding a newline ('\n') is refused (DBFMT_INVALID).
  *   4. Any of WriteDbase, WriteDelimited, WriteColumns, in any order and as
  *      often as wanted.  Writers never change the table, so records may be
@@ -131,9 +132,14 @@ struct RecordNode {
 /* The table.  The layout is part of the binary interface: hosts reserve
  * the storage, so members and their order never change.
  *
- * fieldWidths[i]   longest stored text of a "C", "F" or "N" field; 8 for
- *                  "D" and "T", 1 for "L" once a value was given; never
- *                  falls, and stays at 65535 where a value is longer.
+ * fieldWidths[i]   the width the files use: for "C" the longest text,
+ *                  staying at 65535 where a text is longer (the text files
+ *                  still write it whole); for "F" and "N" the longest
+ *                  number as written, the longer of its stored text and
+ *                  its dBASE text at fieldDecimals[i] (point form, padded
+ *                  with zeros), so no field or cell is shorter than its
+ *                  numbers; 8 for "D" and "T", 1 for "L" once a value was
+ *                  given.  Never falls.
  * fieldDecimals[i] most fraction digits of an "F" or "N" field's numbers,
  *                  each counted on the number's fraction at 12 significant
  *                  digits; never falls, saturates at 65535.

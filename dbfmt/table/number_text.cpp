@@ -69,6 +69,12 @@ std::size_t PointFormLength(const Parts& parts) noexcept {
            static_cast<std::size_t>(PointDecimals(parts));
 }
 
+// The counts are those of a text of at most a few hundred characters.
+NumberText Described(std::size_t decimals, std::size_t point_form_length, std::size_t whole) noexcept {
+    return {static_cast<std::uint32_t>(decimals), static_cast<std::uint32_t>(point_form_length),
+            static_cast<std::uint32_t>(whole)};
+}
+
 }  // namespace
 
 NumberText DescribeNumberText(const char* text, std::size_t length) noexcept {
@@ -77,13 +83,14 @@ NumberText DescribeNumberText(const char* text, std::size_t length) noexcept {
     // point before them is in point form.
     std::size_t i = length;
     while (i > 0 && IsDigit(text[i - 1])) --i;
-    if (i > 0 && text[i - 1] == '.') return {length - i, 0};
+    if (i > 0 && text[i - 1] == '.') return Described(length - i, 0, i - 1);
     Parts parts{};
-    if (!Split(text, length, parts)) return {0, 0};
+    if (!Split(text, length, parts)) return Described(0, 0, 0);
     const std::size_t decimals = static_cast<std::size_t>(PointDecimals(parts));
-    if (!parts.exponent_form) return {decimals, 0};
+    if (!parts.exponent_form) return Described(decimals, 0, length - decimals - (decimals > 0 ? 1 : 0));
     const std::size_t point_length = PointFormLength(parts);
-    return {decimals, point_length <= kPointFormMax ? point_length : 0};
+    if (point_length > kPointFormMax) return Described(decimals, 0, 0);
+    return Described(decimals, point_length, point_length - decimals - 1);
 }
 
 std::size_t WritePointForm(const char* text, std::size_t length, char* out) noexcept {

@@ -6,6 +6,7 @@
 #define DBFMT_TABLE_NUMBER_TEXT_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "dbfmt.h"
 
@@ -20,10 +21,14 @@ struct NumberText {
     // Decimal places of the value the text shows: in point form the digits
     // after the point; in exponent form the mantissa's digits after its
     // point less the exponent, at least 0; none for inf, -inf and nan.
-    std::size_t decimals;
+    std::uint32_t decimals;
     // For a text in exponent form whose point form fits kPointFormMax: the
     // length of that point form; else 0.
-    std::size_t point_form_length;
+    std::uint32_t point_form_length;
+    // Characters before the point in the point form that the dBASE file
+    // writes (the sign included: 2 for "-0.5"); 0 for a text that it writes
+    // unpadded or not at all: inf, nan, an exponent text kept as it is.
+    std::uint32_t whole;
 };
 
 // text is a number as AddRecord stores it (any other text may be taken for

@@ -8,6 +8,7 @@
 
 #include "../platform/platform.h"
 #include "number_text.h"
+#include "number_width.h"
 #include "record_buffer.h"
 
 namespace dbfmt {
@@ -84,16 +85,16 @@ std::size_t DecimalsOf(double value, const NumberText& stored, char* scratch) no
     return fraction_digits < stored.decimals ? fraction_digits : stored.decimals;
 }
 
-std::int32_t StoreNumber(RecordUnderWay& record, std::uint16_t& width, std::uint16_t& decimals,
-                         double value) noexcept {
+std::int32_t StoreNumber(DbFormatter& table, int field, RecordUnderWay& record, double value) noexcept {
     auto* scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
     if (scratch == nullptr) return DBFMT_NO_MEMORY;
     const std::size_t length = platform::FormatNumber(value, 15, scratch);
     const NumberText stored = DescribeNumberText(scratch, length);
-    RaiseFigure(decimals, DecimalsOf(value, stored, scratch + platform::kNumberTextMax));
+    const std::size_t decimals = DecimalsOf(value, stored, scratch + platform::kNumberTextMax);
     const std::int32_t result = Append(record.node, record.length, scratch, length);
-    // The column must hold the text and, in the dBASE file, its point form.
-    RaiseFigure(width, length > stored.point_form_length ? length : stored.point_form_length);
+    // The column must hold the text and, in the dBASE file, its point form
+    // padded to the column's decimal count.
+    FollowNumber(table, field, stored, length, decimals);
     platform::Release(scratch);
     return result;
 }
@@ -119,7 +120,7 @@ std::int32_t StoreValue(DbFormatter& table, int field, RecordUnderWay& record, v
         default: {  // 'F' and 'N'
             const double* number = va_arg(args, const double*);
             if (number == nullptr) return StoreMissing(record);
-            return StoreNumber(record, width, table.fieldDecimals[field], *number);
+            return StoreNumber(table, field, record, *number);
         }
     }
 }

@@ -1,6 +1,8 @@
 // WriteColumns: a line of names, then a line per record, each name and
 // value left-justified in a cell two characters wider than the longest text
-// expected in its column.  Cells never cut: a longer text is written whole.
+// expected in its column.  Cells never cut: a longer text (a "C" text
+// longer than the 65535 a width can say) is written whole, followed by the
+// two spaces that keep it apart from the next cell.
 #include <cstring>
 
 #include "dbfmt.h"
@@ -16,7 +18,7 @@ std::size_t Larger(std::size_t a, std::size_t b) { return a > b ? a : b; }
 
 void WriteCell(platform::OutputFile& file, const char* text, std::size_t length, std::size_t cell) noexcept {
     platform::WriteBytes(file, text, length);
-    if (length < cell) platform::WriteFill(file, ' ', cell - length);
+    platform::WriteFill(file, ' ', length + kCellGap <= cell ? cell - length : kCellGap);
 }
 
 struct CellLayout {
@@ -45,8 +47,9 @@ struct CellLayout {
         const char type = table.fieldTypes[field];
         const std::size_t text_length = static_cast<std::size_t>(length);
         const std::size_t measure = type == 'D' || type == 'T' ? text_length : table.fieldWidths[field];
-        const std::size_t cell = Larger(measure, name_length[field]) + kCellGap;
-        if (text_length <= cell && cell <= scratch.size()) {
+        const std::size_t content = Larger(measure, name_length[field]);
+        const std::size_t cell = content + kCellGap;
+        if (text_length <= content && cell <= scratch.size()) {
             std::memset(scratch.data() + text_length, ' ', cell - text_length);
             platform::WritePlain(file, scratch.data(), cell);
         } else {

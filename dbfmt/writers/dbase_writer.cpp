@@ -78,10 +78,14 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
 // write instead of once per value.
 struct DbaseColumn {
     bool number;
+    bool logical;
     std::uint16_t width;
     std::uint16_t decimals;
-    std::size_t length;        // min(width, 254): the field's bytes in a record
-    std::size_t scratch_size;  // max(width, length) + decimal count + 1, the room PadFraction needs
+    std::size_t length;  // min(width, 254): the field's bytes in a record
+    // max(width, length) + decimal count + 2: room for the zeros PadFraction
+    // adds, and for the point that ends the point form of a whole number
+    // in exponent form, which the width does not count at decimal count 0.
+    std::size_t scratch_size;
 };
 
 DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
@@ -90,7 +94,7 @@ DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const std::uint16_t decimals = table.fieldDecimals[field];
     const std::size_t length = FieldLength(table, field);
     const std::size_t room = width > length ? width : length;
-    return {type == 'F' || type == 'N', width, decimals, length, room + decimals + 1};
+    return {type == 'F' || type == 'N', type == 'L', width, decimals, length, room + decimals + 2};
 }
 
 // Shapes one field in its scratch buffer, exactly its field length, so that
@@ -112,8 +116,8 @@ void ShapeField(const DbaseColumn& column, char* text, std::int32_t value_length
 
 // A dBASE numeric field holds a sign, digits and a point: a number stored
 // in exponent form is put in its point form, digits moved exactly, where
-// that fits a field.  The column's width counted the point form, so the
-// scratch buffer holds it with the zeros PadFraction adds.
+// that fits a field.  The column's width counted the point form padded to
+// the decimal count, so the scratch buffer holds it with those zeros.
 void PutPointForm(char* text, std::int32_t& length, std::size_t room) noexcept {
     const std::size_t size = static_cast<std::size_t>(length);
     if (std::memchr(text, 'e', size) == nullptr) return;
@@ -122,6 +126,14 @@ void PutPointForm(char* text, std::int32_t& length, std::size_t room) noexcept {
     char point_form[kPointFormMax + 1];
     length = static_cast<std::int32_t>(WritePointForm(text, size, point_form));
     std::memcpy(text, point_form, static_cast<std::size_t>(length) + 1);
+}
+
+// inf, -inf and nan: no dBASE reader takes them as numbers, and all take a
+// blank field as a missing value.
+bool IsNonFinite(const char* text) noexcept {
+    const char first = text[0];
+    if (static_cast<unsigned char>(first - '0') <= 9) return false;  // the usual case, a digit
+    return first == 'i' || first == 'n' || (first == '-' && text[1] == 'i');
 }
 
 // Writes one record; false when a scratch buffer cannot be obtained.
@@ -135,8 +147,17 @@ bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record
         if (!scratch.ok()) return false;
         std::int32_t length = NextValue(record.text, position, scratch.data(), column.width);
         if (column.number) {
+            if (IsNonFinite(scratch.data())) {
+                scratch.data()[0] = '\0';
+                length = 0;
+            }
             PutPointForm(scratch.data(), length, column.scratch_size);
             PadFraction(scratch.data(), length, column.decimals);
+        } else if (column.logical && length == 0) {
+            // The dBASE mark of an unknown logical; readers take a blank
+            // one for false.
+            std::memcpy(scratch.data(), "?", 2);
+            length = 1;
         }
         ShapeField(column, scratch.data(), length);
         platform::WriteBytes(file, scratch.data(), column.length);

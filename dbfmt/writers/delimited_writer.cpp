@@ -3,7 +3,9 @@
 // break its line for a reader (one holding a comma, CR or LF, or beginning
 // with a double quote) is written inside double quotes with each double
 // quote in it doubled; every other text is written exactly as it is, so a
-// file that needs no quotes has none.
+// file that needs no quotes has none.  The one exception: in a table of one
+// field, an empty value or name is written as "", since readers skip an
+// empty line.
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +66,8 @@ void WriteQuoted(platform::OutputFile& file, const char* text, std::size_t lengt
 // Only texts that the host chose can need quotes: numbers and flags never do.
 bool MayNeedQuotes(char type) noexcept { return type == 'C' || type == 'D' || type == 'T'; }
 
+// OneField: the table has one field, whose empty values need quotes.
+template <bool OneField>
 struct CommaLayout {
     const DbFormatter& table;
 
@@ -71,7 +75,8 @@ struct CommaLayout {
         BeforeValue(file, field);
         const char* name = table.fieldNames[field];
         const std::size_t length = std::strlen(name);
-        if (NeedsQuotes(name, length)) {
+        // The header line of one empty name would be an empty line too.
+        if (NeedsQuotes(name, length) || (OneField && length == 0)) {
             WriteQuoted(file, name, length, platform::WriteBytes);
         } else {
             platform::WriteBytes(file, name, length);
@@ -85,6 +90,12 @@ struct CommaLayout {
     void Value(platform::OutputFile& file, int field, const Scratch& scratch,
                std::int32_t length) const noexcept {
         const std::size_t size = static_cast<std::size_t>(length);
+        // In a table of one field an empty value would leave an empty line,
+        // which readers skip: it is written as an empty quoted value.
+        if (OneField && size == 0) {
+            platform::WritePlain(file, "\"\"", 2);
+            return;
+        }
         if (MayNeedQuotes(table.fieldTypes[field]) && NeedsQuotes(scratch.data(), size)) {
             WriteQuoted(file, scratch.data(), size, platform::WritePlain);
         } else {
@@ -98,6 +109,10 @@ struct CommaLayout {
 }  // namespace dbfmt
 
 std::int32_t DbFormatter::WriteDelimited(const char* path) {
-    dbfmt::CommaLayout layout{*this};
+    if (fieldCount == 1) {
+        dbfmt::CommaLayout<true> layout{*this};
+        return dbfmt::WriteTextTable(*this, path, layout);
+    }
+    dbfmt::CommaLayout<false> layout{*this};
     return dbfmt::WriteTextTable(*this, path, layout);
 }

@@ -10,9 +10,46 @@
 
 #include "../platform/platform.h"
 #include "dbfmt.h"
+#include "value_rendering.h"
 #include "writer_frame.h"
 
 namespace dbfmt {
+
+// The records' lines.  Every value of a column gets a scratch buffer of the
+// same size and is read up to the column's width; with LongTexts, the
+// values of a column of long texts are each read whole, into a buffer as
+// large as they (a walk of its own, so that the usual one tests nothing).
+template <bool LongTexts, class Layout>
+std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
+    ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+    for (int i = 0; i < table.fieldCount; ++i) {
+        rooms[i] = {TextScratchSize(table, i),
+                    HoldsLongTexts(table, i) ? kMeasureEachValue : table.fieldWidths[i]};
+    }
+    const RecordNode* record = table.firstRecord;
+    RecordPrefetch prefetch(record);
+    // A failed write ends the walk; CloseFile then gives its code.
+    for (std::int32_t r = 0; r < table.recordCount && !platform::Failed(file); ++r, record = record->next) {
+        prefetch.Step();
+        std::int32_t position = 0;
+        for (int i = 0; i < table.fieldCount; ++i) {
+            layout.BeforeValue(file, i);
+            ValueRoom room = rooms[i];
+            if (LongTexts && room.limit == kMeasureEachValue)
+                room = LongTextRoom(record->text, position, room);
+            const Scratch scratch(room.size);
+            if (!scratch.ok()) {
+                (void)platform::CloseFile(file);
+                return DBFMT_NO_MEMORY;
+            }
+            const std::int32_t length =
+                ReadDisplayValue(table, i, record->text, position, scratch, room.limit);
+            layout.Value(file, i, scratch, length);
+        }
+        platform::EndLine(file);
+    }
+    return platform::CloseFile(file);
+}
 
 template <class Layout>
 std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& layout) noexcept {
@@ -23,29 +60,10 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
     for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
     platform::EndLine(file);
 
-    // Every value of a column gets a scratch buffer of the same size.
-    std::size_t scratch_size[DBFMT_MAX_FIELDS];
-    for (int i = 0; i < table.fieldCount; ++i) scratch_size[i] = TextScratchSize(table, i);
-
-    const RecordNode* record = table.firstRecord;
-    RecordPrefetch prefetch(record);
-    // A failed write ends the walk; CloseFile then gives its code.
-    for (std::int32_t r = 0; r < table.recordCount && !platform::Failed(file); ++r, record = record->next) {
-        prefetch.Step();
-        std::int32_t position = 0;
-        for (int i = 0; i < table.fieldCount; ++i) {
-            layout.BeforeValue(file, i);
-            const Scratch scratch(scratch_size[i]);
-            if (!scratch.ok()) {
-                (void)platform::CloseFile(file);
-                return DBFMT_NO_MEMORY;
-            }
-            const std::int32_t length = ReadDisplayValue(table, i, record->text, position, scratch);
-            layout.Value(file, i, scratch, length);
-        }
-        platform::EndLine(file);
-    }
-    return platform::CloseFile(file);
+    bool long_texts = false;
+    for (int i = 0; i < table.fieldCount; ++i) long_texts = long_texts || HoldsLongTexts(table, i);
+    return long_texts ? WriteRecordLines<true>(table, file, layout)
+                      : WriteRecordLines<false>(table, file, layout);
 }
 
 }  // namespace dbfmt

@@ -15,7 +15,7 @@ bool EndsValue(char c) noexcept { return static_cast<unsigned char>(c) <= '\n' &
 }  // namespace
 
 std::int32_t NextValue(const char* text, std::int32_t& position, char* destination,
-                       std::uint16_t limit) noexcept {
+                       std::uint32_t limit) noexcept {
     // Copies while it looks for the value's end, up to the limit; past the
     // limit, only looks.
     const char* start = text + position;
@@ -29,6 +29,13 @@ std::int32_t NextValue(const char* text, std::int32_t& position, char* destinati
     destination[length] = '\0';
     position += static_cast<std::int32_t>(scanned) + (start[scanned] == '\n' ? 1 : 0);
     return static_cast<std::int32_t>(length);
+}
+
+std::size_t ValueLength(const char* text, std::int32_t position) noexcept {
+    const char* start = text + position;
+    std::size_t length = 0;
+    while (!EndsValue(start[length])) ++length;
+    return length;
 }
 
 namespace {

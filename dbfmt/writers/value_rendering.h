@@ -3,6 +3,7 @@
 #ifndef DBFMT_WRITERS_VALUE_RENDERING_H
 #define DBFMT_WRITERS_VALUE_RENDERING_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dbfmt {
@@ -13,7 +14,11 @@ namespace dbfmt {
 // every later value of the record reads as empty.  Returns the count copied.
 // destination holds at least limit + 1 bytes.
 std::int32_t NextValue(const char* text, std::int32_t& position, char* destination,
-                       std::uint16_t limit) noexcept;
+                       std::uint32_t limit) noexcept;
+
+// The length of the value at position in text, up to its '\n' or the
+// text's end.
+std::size_t ValueLength(const char* text, std::int32_t position) noexcept;
 
 // Brings a stored number to its column's decimal count.  A number in point
 // form (optional '-', digits, '.', digits) gains zeros up to decimals

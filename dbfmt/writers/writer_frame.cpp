@@ -20,10 +20,19 @@ std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept {
     return width + 4;
 }
 
+bool HoldsLongTexts(const DbFormatter& table, int field) noexcept {
+    return table.fieldTypes[field] == 'C' && table.fieldWidths[field] == UINT16_MAX;
+}
+
+ValueRoom LongTextRoom(const char* record_text, std::int32_t position, ValueRoom usual) noexcept {
+    const std::size_t length = ValueLength(record_text, position);
+    return {length < usual.size ? usual.size : length + 1, static_cast<std::uint32_t>(length)};
+}
+
 std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
-                              std::int32_t& position, const Scratch& scratch) noexcept {
+                              std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept {
     char* text = scratch.data();
-    std::int32_t length = NextValue(record_text, position, text, table.fieldWidths[field]);
+    std::int32_t length = NextValue(record_text, position, text, limit);
     switch (table.fieldTypes[field]) {
         case 'D':
         case 'T':

@@ -60,10 +60,32 @@ private:
 // form of a date or time, or for the zeros that PadFraction appends.
 std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept;
 
-// Reads the next value of a record into scratch and gives it its display
-// form for the text files; returns the text's length.
+// What a text writer reads one value into: a scratch buffer of size bytes,
+// and at most limit characters of the value.
+struct ValueRoom {
+    std::size_t size;
+    std::uint32_t limit;
+};
+
+// The limit that marks a column of long texts, whose values are measured
+// one by one: no value is that long (a record's text is shorter).
+constexpr std::uint32_t kMeasureEachValue = UINT32_MAX;
+
+// The room for the value at position in record_text, in a column of long
+// texts whose values have the room usual: all of the value, in a buffer
+// that holds it.
+ValueRoom LongTextRoom(const char* record_text, std::int32_t position, ValueRoom usual) noexcept;
+
+// Whether the text files must measure field's values one by one: a "C"
+// column whose width stopped at 65535 can hold longer texts, which the
+// text files write whole.
+bool HoldsLongTexts(const DbFormatter& table, int field) noexcept;
+
+// Reads the next value of a record into scratch, at most limit characters
+// (the field's width, or the value's length where HoldsLongTexts), and
+// gives it its display form for the text files; returns the text's length.
 std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
-                              std::int32_t& position, const Scratch& scratch) noexcept;
+                              std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept;
 
 }  // namespace dbfmt
 

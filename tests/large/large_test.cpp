@@ -108,17 +108,22 @@ TEST(Large, SixtyFourMegabyteValuesSaturateTheirWidths) {
 
     // dBASE fields stop at 254 bytes.
     EXPECT_EQ(SizeOf(dbase), 34 + 32 * 64 + (1 + 64 * 254));
-    // The text files show each value cut to its column's 65535.  In the
-    // comma-separated file two values are quoted: the one of '"' (2 quotes
-    // around it, each of its quotes doubled) and the one of ','.
+    // The text files show each value whole, though its column's width
+    // stopped at 65535.  In the comma-separated file two values are quoted:
+    // the one of '"' (2 quotes around it, each of its quotes doubled) and
+    // the one of ','.
     const std::string csv = ReadFile(delimited);
     const std::size_t header = 64 * 3 + 63 + 2;
-    const std::size_t quoting = (2 + kSaturated) + 2;
-    ASSERT_EQ(csv.size(), header + 64 * kSaturated + quoting + 63 + 2);
-    EXPECT_EQ(csv.substr(header + kSaturated + 1, 2 * kSaturated + 3),
-              "\"" + std::string(2 * kSaturated, '"') + "\",");
-    EXPECT_EQ(csv.substr(header, kSaturated + 2), std::string(kSaturated, '!') + ",\"");
-    EXPECT_EQ(SizeOf(columns), (64 * (kSaturated + 2) + 2) * 2);
+    const std::size_t quoting = (2 + kValue) + 2;
+    ASSERT_EQ(csv.size(), header + 64 * kValue + quoting + 63 + 2);
+    EXPECT_EQ(csv.substr(header + kValue + 1, 2 * kValue + 3), "\"" + std::string(2 * kValue, '"') + "\",");
+    EXPECT_EQ(csv.substr(header, kValue + 2), std::string(kValue, '!') + ",\"");
+    // Header cells are 65535 + 2 wide; each value, longer, is followed by
+    // the two spaces of a cell gap.
+    const std::string txt = ReadFile(columns);
+    const std::size_t header_line = 64 * (kSaturated + 2) + 2;
+    ASSERT_EQ(txt.size(), header_line + 64 * (kValue + 2) + 2);
+    EXPECT_EQ(txt.substr(header_line, kValue + 3), std::string(kValue, '!') + "  \"");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ def sixty_four_fields():
 
 
 LONG_VALUE = 'a' * 254 + 'b' * 46
+HUGE_TEXT = 'a' * 65535 + 'b' * 34465
 MONEY = [4780.17, 282.76, 2207.01, 8192.7, -2207.01, 1500.05]
 # 123456789012345678 is stored with 15 digits: 1.23456789012346e+17.
 MAGNITUDES = [1e20, 1.5e-07, -2.5e-07, 1e-10, 1.23456789012346e17]
@@ -88,10 +89,53 @@ FIXTURES = {
         'records': [['a' * 254, 'z']],
         'csv': [['LONG', 'NEXT'], [LONG_VALUE, 'z']],
     },
-    'overflow': {
-        'fields': [field('QTY', 'N', 4, 2)],
+    # 10.5 padded to 2 decimals: the column is 5 wide for 10.50.
+    'padded': {
+        'fields': [field('QTY', 'N', 5, 2)],
         'records': [[10.5], [1.25]],
         'csv': [['QTY'], ['10.50'], ['1.25']],
+    },
+    # A mixed column: 10036042.9767873 padded to the 11 decimals of
+    # 0.12345678901 is 20 characters, and the column as wide; a fixed-width
+    # reader of the column-aligned file finds every value in its cell.
+    'world': {
+        'fields': [field('AREA', 'N', 20, 11), field('NAME', 'C', 7)],
+        'records': [[10036042.9767873, 'Canada'], [0.12345678901, 'Fiji'], [-17.5, 'Nowhere']],
+        'csv': [['AREA', 'NAME'], ['10036042.97678730000', 'Canada'], ['0.12345678901', 'Fiji'],
+                ['-17.50000000000', 'Nowhere']],
+        'txt': [['AREA', 'NAME'], ['10036042.97678730000', 'Canada'], ['0.12345678901', 'Fiji'],
+                ['-17.50000000000', 'Nowhere']],
+    },
+    # inf, -inf and nan are blank in the dBASE file, a missing value to
+    # every reader; the comma-separated file keeps their text.
+    'nonfinite': {
+        'fields': [field('QTY', 'N', 6, 3), field('RATE', 'F', 6, 3)],
+        'records': [[None, None], [2.5, 2.5], [None, None], [None, None], [-0.125, -0.125]],
+        'csv': [['QTY', 'RATE'], ['inf', 'inf'], ['2.500', '2.500'], ['-inf', '-inf'], ['nan', 'nan'],
+                ['-0.125', '-0.125']],
+    },
+    # A missing logical is "?" in the dBASE file (null pointer, a record that
+    # ends early, a column no value reached), empty in the text files.
+    'logicals': {
+        'fields': [field('NAME', 'C', 7), field('OK', 'L', 1), field('NEVER', 'L', 1)],
+        'records': [['yes', True, None], ['unknown', None, None], ['no', False, None], ['short', None, None]],
+        'csv': [['NAME', 'OK', 'NEVER'], ['yes', 'T', ''], ['unknown', '', ''], ['no', 'F', ''],
+                ['short', '', '']],
+    },
+    # A text longer than a width can say: its first 254 bytes in the dBASE
+    # file, whole in both text files.
+    'hugetext': {
+        'fields': [field('TEXT', 'C', 254), field('NEXT', 'C', 1)],
+        'records': [['a' * 254, 'z'], ['short', 'y']],
+        'csv': [['TEXT', 'NEXT'], [HUGE_TEXT, 'z'], ['short', 'y']],
+        'txt_lines': ['TEXT'.ljust(65537) + 'NEXT'.ljust(6), HUGE_TEXT + '  ' + 'z'.ljust(6),
+                      'short'.ljust(65537) + 'y'.ljust(6)],
+    },
+    # One field: an empty or missing value is a record of its own ("").
+    'onefield': {
+        'fields': [field('NOTE', 'C', 5)],
+        'records': [['first'], [''], [''], ['last']],
+        'csv': [['NOTE'], ['first'], [''], [''], ['last']],
     },
     # The decimal count is the stored texts' (2), not the binary fraction's.
     'money': {
@@ -99,10 +143,9 @@ FIXTURES = {
         'records': [[p, p] for p in MONEY],
         'csv': [['PRICE', 'COST']] + [['%.2f' % p] * 2 for p in MONEY],
     },
-    # -0.5 padded to 3 decimals does not fit the field of 5 that 3.125 set:
-    # it is written "-0.50", its value unchanged.
+    # -0.5 padded to 3 decimals, -0.500, makes the column 6 wide.
     'fractions': {
-        'fields': [field('RATE', 'F', 5, 3)],
+        'fields': [field('RATE', 'F', 6, 3)],
         'records': [[2.25], [-0.5], [3.125]],
         'csv': [['RATE'], ['2.250'], ['-0.500'], ['3.125']],
     },
@@ -112,9 +155,10 @@ FIXTURES = {
         'csv': QUOTING,
     },
     # Stored as 1e+20, 1.5e-07, -2.5e-07, 1e-10 and 1.23456789012346e+17; the
-    # dBASE file holds their point forms (width 22, 10 decimals).
+    # dBASE file holds their point forms, padded to 10 decimals (width 32,
+    # for 100000000000000000000.0000000000).
     'magnitudes': {
-        'fields': [field('AMOUNT', 'N', 22, 10), field('RATE', 'F', 22, 10)],
+        'fields': [field('AMOUNT', 'N', 32, 10), field('RATE', 'F', 32, 10)],
         'records': [[v, v] for v in MAGNITUDES],
         'csv': [['AMOUNT', 'RATE']] + [['%.15g' % v] * 2 for v in MAGNITUDES],
     },
@@ -191,12 +235,14 @@ def dbfdump_value(text, f):
     if f['type'] == 'C':
         return text  # the field as stored, trailing spaces included
     text = text.strip()
+    if f['type'] == 'L':
+        # shapelib's null test for "L" is "?" alone: a blank reads as false
+        # once a reader takes "L" for a Boolean, so it is not a missing value.
+        return {'T': True, 'F': False, '?': None}.get(text, 'blank' if text == '' else text)
     if text == '':
         return None
     if f['type'] == 'D':
         return D(int(text[:4]), int(text[4:6]), int(text[6:8]))
-    if f['type'] == 'L':
-        return {'T': True, 'F': False}[text]
     return float(text)
 
 
@@ -233,7 +279,8 @@ def ogr_value(text, f):
         year, month, day = text.split('/')
         return D(int(year), int(month), int(day))
     if f['type'] == 'L':
-        return {'T': True, 'F': False, '1': True, '0': False}[text]
+        # GDAL 3.6 reads "L" fields as text, and shows the unknown mark "?".
+        return {'T': True, 'F': False, '1': True, '0': False, '?': None}[text]
     return float(text)
 
 
@@ -296,7 +343,21 @@ def check_csv(fixture, folder, failures):
                    'csv %s: a line does not end with CR LF' % fixture)
     with open(path, newline='', encoding='ascii') as f:
         rows = list(csv.reader(f))
-    failures.check(rows == FIXTURES[fixture]['csv'], 'csv %s: rows %r' % (fixture, rows))
+    failures.check(rows == FIXTURES[fixture]['csv'], 'csv %s: rows %r' % (fixture, rows[:8]))
+    check_columns_file(fixture, os.path.join(folder, fixture + '.txt'), failures)
+
+
+def check_columns_file(fixture, path, failures):
+    """The column-aligned file read as a fixed-width reader does: each line cut where the header's cells start."""
+    with open(path, 'rb') as f:
+        lines = f.read().decode('ascii').split('\r\n')[:-1]
+    if 'txt_lines' in FIXTURES[fixture]:
+        failures.check(lines == FIXTURES[fixture]['txt_lines'], 'txt %s: lines differ' % fixture)
+    if 'txt' not in FIXTURES[fixture]:
+        return
+    starts = [match.start() for match in re.finditer(r'\S+', lines[0])]
+    rows = [[line[a:b].strip() for a, b in zip(starts, starts[1:] + [len(line)])] for line in lines]
+    failures.check(rows == FIXTURES[fixture]['txt'], 'txt %s: rows %r' % (fixture, rows))
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,58 @@ bool LongText(DbFormatter& t) {
     return Fields(t, {{'C', "LONG"}, {'C', "NEXT"}}) && Ok("1", t.AddRecord('C', value.c_str(), 'C', "z"));
 }
 
-// Width 4, decimal count 2: 10.5 pads to 10.50, which does not fit.
-bool PaddingOverflow(DbFormatter& t) {
+// Decimal count 2: 10.5 pads to 10.50, and the column is 5 wide for it.
+bool Padded(DbFormatter& t) {
     static const double a = 10.5, b = 1.25;
     return Fields(t, {{'N', "QTY"}}) && Ok("1", t.AddRecord('N', &a)) && Ok("2", t.AddRecord('N', &b));
+}
+
+// A column of numbers with different decimal counts, as real exports hold
+// them: 10036042.9767873 padded to the 11 decimals of 0.12345678901.
+bool World(DbFormatter& t) {
+    static const double areas[] = {10036042.9767873, 0.12345678901, -17.5};
+    static const char* const names[] = {"Canada", "Fiji", "Nowhere"};
+    if (!Fields(t, {{'N', "AREA"}, {'C', "NAME"}})) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!Ok(names[i], t.AddRecord('N', &areas[i], 'C', names[i]))) return false;
+    }
+    return true;
+}
+
+// Non-finite numbers beside finite ones, in both numeric types.
+bool NonFinite(DbFormatter& t) {
+    static const double values[] = {std::numeric_limits<double>::infinity(), 2.5,
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN(), -0.125};
+    if (!Fields(t, {{'N', "QTY"}, {'F', "RATE"}})) return false;
+    for (const double& value : values) {
+        if (!Ok("number", t.AddRecord('N', &value, 'F', &value))) return false;
+    }
+    return true;
+}
+
+// Logicals with missing values: a null pointer, a record that ends early,
+// and a column that no value reaches.
+bool Logicals(DbFormatter& t) {
+    return Fields(t, {{'C', "NAME"}, {'L', "OK"}, {'L', "NEVER"}}) &&
+           Ok("1", t.AddRecord('C', "yes", 'L', &kYes, 'L', nullptr)) &&
+           Ok("2", t.AddRecord('C', "unknown", 'L', nullptr, 'L', nullptr)) &&
+           Ok("3", t.AddRecord('C', "no", 'L', &kNo, 'L', nullptr)) && Ok("4", t.AddRecord('C', "short", 0));
+}
+
+// A text longer than the 65535 a width can say, which both text files hold
+// whole, beside a short one.
+bool HugeText(DbFormatter& t) {
+    static const std::string value = std::string(65535, 'a') + std::string(34465, 'b');
+    return Fields(t, {{'C', "TEXT"}, {'C', "NEXT"}}) && Ok("1", t.AddRecord('C', value.c_str(), 'C', "z")) &&
+           Ok("2", t.AddRecord('C', "short", 'C', "y"));
+}
+
+// One field with empty and missing values: each must stay a record.
+bool OneField(DbFormatter& t) {
+    return Fields(t, {{'C', "NOTE"}}) && Ok("1", t.AddRecord('C', "first")) &&
+           Ok("2", t.AddRecord('C', "")) && Ok("3", t.AddRecord('C', nullptr)) &&
+           Ok("4", t.AddRecord('C', "last"));
 }
 
 // Prices in both numeric types: each column's decimal count is the 2 that
@@ -180,7 +229,12 @@ int main(int argc, char** argv) {
         {"norecords", NoRecords},
         {"norecords_logical", NoRecordsLogical},
         {"longtext", LongText},
-        {"overflow", PaddingOverflow},
+        {"padded", Padded},
+        {"world", World},
+        {"nonfinite", NonFinite},
+        {"logicals", Logicals},
+        {"hugetext", HugeText},
+        {"onefield", OneField},
         {"money", Money},
         {"fractions", Fractions},
         {"quoting", Quoting},

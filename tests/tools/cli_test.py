@@ -416,9 +416,10 @@ def tool_available(name):
 
 # (case, fixture or input text, arguments, field types of the dBASE file, records expected)
 MISSING_VALUES = [
-    # An empty cell before the row's last value is a missing value, in any type.
+    # An empty cell before the row's last value is a missing value, in any
+    # type; a missing logical is "?" in the dBASE file.
     ("empty number mid-row", "A:C,Q:N,D:D,L:L,B:C\nx,,,,y\nz,1,2026-01-02,T,w\n", [], "CNDLC",
-     [[b"x", b"", b"", b"", b"y"], [b"z", b"1", b"20260102", b"T", b"w"]]),
+     [[b"x", b"", b"", b"?", b"y"], [b"z", b"1", b"20260102", b"T", b"w"]]),
     # R writes NA and a header cell "" over the row names; --infer judges by the values.
     ("R's NA", "r_airquality.csv", ["--infer", "--null", "NA", "--rename", "=ROW"], "NNNNNNN",
      [[b"1", b"41", b"190", b"7.4", b"67", b"5", b"1"], [b"5", b"", b"", b"14.3", b"56", b"5", b"5"],

@@ -55,8 +55,9 @@ struct NumberCase {
     Figures figures;
 };
 
-// Width is the stored text's length, or its point form's where the text is
-// in exponent form (the dBASE file writes that).  Decimals come from the
+// Width is the stored text's length, or, where the text is in exponent
+// form, its point form's as the dBASE file writes it (a whole number
+// without its point at decimal count 0).  Decimals come from the
 // fraction rendered alone at 12 digits, less its "0." or "-0.", but never
 // more than the stored text's own decimal places; a number in exponent
 // form has its point form's decimals.
@@ -82,8 +83,8 @@ TEST(RecordEntry, NumbersSetWidthAndDecimals) {
         {1.0 / 3.0, "0.333333333333333", {17, 12}},
         {0.000123456789012345, "0.000123456789012345", {20, 15}},
         // Exponent form: the point form's length and decimals.
-        {1e20, "1e+20", {22, 0}},
-        {1.5e20, "1.5e+20", {22, 0}},
+        {1e20, "1e+20", {21, 0}},
+        {1.5e20, "1.5e+20", {21, 0}},
         {1.23456789012345e15, "1.23456789012345e+15", {20, 0}},
         {1e-5, "1e-05", {7, 5}},
         {-1e-5, "-1e-05", {8, 5}},
@@ -365,7 +366,7 @@ TEST(RecordEntry, TwoTablesByTurnsStayApart) {
     EXPECT_EQ(ColumnFigures(first), ColumnFigures(first_alone));
     EXPECT_EQ(RecordTexts(second), RecordTexts(second_alone));
     EXPECT_EQ(ColumnFigures(second), ColumnFigures(second_alone));
-    EXPECT_EQ(ColumnFigures(first), (FigureList{{600, 0}, {6, 2}}));
+    EXPECT_EQ(ColumnFigures(first), (FigureList{{600, 0}, {7, 2}}));  // 8192.70
     EXPECT_EQ(RecordTexts(second)[3], "T\n2.5\na\n");
 }
 

@@ -105,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
                   18,
                   {" Bolt 1.5020261230", " Nut 12.2520270115"}},
+        // Every number fits its field padded to the column's decimal count.
+        DbaseCase{
+            "WorldMixedColumn",
+            writer_tables::FillWorld,
+            {{"AREA", 'N', 20, 11}, {"NAME", 'C', 7, 0}},
+            28,
+            {" 10036042.97678730000Canada ", "        0.12345678901Fiji   ", "      -17.50000000000Nowhere"}},
+        // inf, -inf and nan are blank (missing to every reader); a missing
+        // logical is "?", also in a column that no value reached.
+        DbaseCase{"NonFiniteAndUnknownLogicals",
+                  writer_tables::FillUnknowns,
+                  {{"QTY", 'N', 4, 1}, {"OK", 'L', 1, 0}, {"NEVER", 'L', 1, 0}},
+                  7,
+                  {"     T?", "     ??", "     ??", "  2.5F?"}},
         // Names cut to 10 (a time's to 7 plus TM9, typed C), byte for
         // byte; "F" and "N" carry their decimal counts; "D" and "T"
         // values longer than 8 keep their first 8.
@@ -131,25 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"QTY", 'N', 3, 0}},
                   4,
                   {"  12", "  -3"}},
-        // Padding past the field keeps the stored number and the zeros that fit.
-        DbaseCase{"PaddingLongerThanField",
+        // A column is as wide as its numbers padded to its decimal count.
+        DbaseCase{"PaddedNumbersFitTheirField",
                   [](DbFormatter& t) {
                       AddFields(t, {{'N', "A"}, {'N', "B"}});
                       t.AddRecord('N', &k10_5, 'N', &kMinus10_5);
                       t.AddRecord('N', &k1_25, 'N', &k1_25);
                   },
-                  {{"A", 'N', 4, 2}, {"B", 'N', 5, 2}},
-                  10,
-                  {" 10.5-10.5", " 1.25 1.25"}},
+                  {{"A", 'N', 5, 2}, {"B", 'N', 6, 2}},
+                  12,
+                  {" 10.50-10.50", "  1.25  1.25"}},
         DbaseCase{"MixedMagnitudes",
                   [](DbFormatter& t) {
                       AddFields(t, {{'N', "QTY"}});
                       t.AddRecord('N', &k1234_5);
                       t.AddRecord('N', &k0_12345);
                   },
-                  {{"QTY", 'N', 7, 5}},
-                  8,
-                  {" 1234.50", " 0.12345"}},
+                  {{"QTY", 'N', 10, 5}},
+                  11,
+                  {" 1234.50000", "    0.12345"}},
         // A fraction's binary noise (8192.7's renders as 0.700000000001,
         // 2207.01's as 0.0100000000002) adds no decimals: the stored
         // text's own count is the most.
@@ -171,20 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
                       t.AddRecord('N', &k1e_5, 'F', &k1e20, 'N', &k1e300);
                       t.AddRecord('N', &k2_5, 'F', &k1_5e20, 'N', &k2);
                   },
-                  {{"SMALL", 'N', 7, 5}, {"LARGE", 'F', 22, 0}, {"HUGE", 'N', 6, 0}},
-                  36,
-                  {" 0.00001 1000000000000000000001e+300", " 2.50000 150000000000000000000     2"}},
-        // Padding the point form past the field keeps what fits, as for any number.
-        DbaseCase{"NegativeExponents",
-                  [](DbFormatter& t) {
-                      AddFields(t, {{'N', "P"}});
-                      t.AddRecord('N', &kMinus2_5e_7);
-                      t.AddRecord('N', &k1e_10);
-                      t.AddRecord('N', &k1_23e15);
-                  },
-                  {{"P", 'N', 20, 10}},
-                  21,
-                  {"        -0.0000002500", "         0.0000000001", " 1234567890123450.000"}},
+                  {{"SMALL", 'N', 7, 5}, {"LARGE", 'F', 21, 0}, {"HUGE", 'N', 6, 0}},
+                  35,
+                  {" 0.000011000000000000000000001e+300", " 2.50000150000000000000000000     2"}},
+        // Point forms padded like any number, their field as wide as that.
+        DbaseCase{
+            "NegativeExponents",
+            [](DbFormatter& t) {
+                AddFields(t, {{'N', "P"}});
+                t.AddRecord('N', &kMinus2_5e_7);
+                t.AddRecord('N', &k1e_10);
+                t.AddRecord('N', &k1_23e15);
+            },
+            {{"P", 'N', 27, 10}},
+            28,
+            {"               -0.0000002500", "                0.0000000001", " 1234567890123450.0000000000"}},
         DbaseCase{"TextCutTo254",
                   [](DbFormatter& t) {
                       AddFields(t, {{'C', "LONG"}, {'C', "NEXT"}});
@@ -219,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"OK", 'L', 1, 0},
                    {"LATE", 'C', 4, 0}},
                   21,
-                  {" Nut " + std::string(16, ' '), " Bolt1.520261230T    ", std::string(21, ' '),
-                   " ab  2.020270101Flate"}},
+                  // A missing logical is "?", the mark readers take for unknown.
+                  {" Nut " + std::string(11, ' ') + "?    ", " Bolt1.520261230T    ",
+                   std::string(16, ' ') + "?    ", " ab  2.020270101Flate"}},
         // The dBASE file is binary: a newline in a name stays one byte.
         DbaseCase{"NameWithNewline",
                   [](DbFormatter& t) {
@@ -248,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {{"NAME", 'C', 2, 0}, {"QTY", 'N', 1, 0}, {"OK", 'L', 1, 0}, {"DAY", 'D', 1, 0}},
                   6,
-                  {" ab   ", "      "}}),
+                  {" ab ? ", "    ? "}}),
     [](const testing::TestParamInfo<DbaseCase>& info) { return std::string(info.param.name); });
 
 // 64 values in one call, as a host with a full table passes them.

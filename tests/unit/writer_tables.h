@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,31 @@ inline void FillAllSixTypes(DbFormatter& t) {
                 "2026123012", 'T', "00000001");
     t.AddRecord('C', "Nut", 'D', "2027011599", 'F', &k12_25, 'L', &kFalse, 'N', &k12_25, 'T', "23595999", 'T',
                 "00000000", 'T', "12000000");
+}
+
+// A column of numbers with different decimal counts, as real exports hold
+// them: AREA's decimal count is 11 (0.12345678901), and 10036042.9767873
+// padded to it is 20 characters, the column's width.
+inline const double kArea = 10036042.9767873, kSmallArea = 0.12345678901, kNegativeArea = -17.5;
+
+inline void FillWorld(DbFormatter& t) {
+    AddFields(t, {{'N', "AREA"}, {'C', "NAME"}});
+    t.AddRecord('N', &kArea, 'C', "Canada");
+    t.AddRecord('N', &kSmallArea, 'C', "Fiji");
+    t.AddRecord('N', &kNegativeArea, 'C', "Nowhere");
+}
+
+// Non-finite numbers beside a finite one, and a logical column with a
+// missing value: a null pointer, a record that ends early, and a column
+// that no value reached.
+inline void FillUnknowns(DbFormatter& t) {
+    static const double inf = std::numeric_limits<double>::infinity(), minus_inf = -inf,
+                        nan = std::numeric_limits<double>::quiet_NaN(), k2_5 = 2.5;
+    AddFields(t, {{'N', "QTY"}, {'L', "OK"}, {'L', "NEVER"}});
+    t.AddRecord('N', &inf, 'L', &kTrue, 'L', nullptr);
+    t.AddRecord('N', &minus_inf, 'L', nullptr, 'L', nullptr);
+    t.AddRecord('N', &nan, 0);
+    t.AddRecord('N', &k2_5, 'L', &kFalse, 'L', nullptr);
 }
 
 }  // namespace writer_tables

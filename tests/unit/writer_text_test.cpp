@@ -61,6 +61,8 @@ using writer_tables::kTrue;
 const double kMinus1_5 = -1.5, k12 = 12.0, kMinus3 = -3.0, k100 = 100.0, k1234_5 = 1234.5, k0_12345 = 0.12345,
              k0_125 = 0.125;
 const std::string kHuge = std::string(20000, 'x') + std::string(20000, 'z');
+const std::string kText100000 = std::string(65535, 'a') + std::string(34465, 'b');
+const std::string kText65536(65536, 'c');  // one past its cell's text
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TextFilesTest,
@@ -146,16 +148,60 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Lines({"QTY,W", "1.50,12", "12.25,-3", "-1.50,100"}),
                  Lines({"QTY    W     ", "1.50   12    ", "12.25  -3    ", "-1.50  100   "})},
-        // A padded number as long as its cell has no space after it; a longer
-        // one is written whole and pushes the rest of its line right.
-        TextCase{"PaddedPastCell",
+        // Every number fits its cell padded to its column's decimal count.
+        TextCase{"PaddedNumbersFitTheirCells",
                  [](DbFormatter& t) {
                      AddFields(t, {{'N', "QTY"}, {'N', "Q"}, {'C', "NEXT"}});
                      t.AddRecord('N', &k1234_5, 'N', &k1234_5, 'C', "a");
                      t.AddRecord('N', &k0_12345, 'N', &k0_125, 'C', "b");
                  },
                  Lines({"QTY,Q,NEXT", "1234.50000,1234.500,a", "0.12345,0.125,b"}),
-                 Lines({"QTY      Q       NEXT  ", "1234.500001234.500a     ", "0.12345  0.125   b     "})},
+                 Lines({Cell("QTY", 12) + Cell("Q", 10) + Cell("NEXT", 6),
+                        Cell("1234.50000", 12) + Cell("1234.500", 10) + Cell("a", 6),
+                        Cell("0.12345", 12) + Cell("0.125", 10) + Cell("b", 6)})},
+        TextCase{"WorldMixedColumn",
+                 writer_tables::FillWorld,
+                 Lines({"AREA,NAME", "10036042.97678730000,Canada", "0.12345678901,Fiji", "-17.50000000000,Nowhere"}),
+                 Lines({Cell("AREA", 22) + Cell("NAME", 9), Cell("10036042.97678730000", 22) + Cell("Canada", 9),
+                        Cell("0.12345678901", 22) + Cell("Fiji", 9), Cell("-17.50000000000", 22) + Cell("Nowhere", 9)})},
+        // The text files show non-finite numbers as stored and a missing
+        // logical as empty.
+        TextCase{"NonFiniteAndUnknownLogicals",
+                 writer_tables::FillUnknowns,
+                 Lines({"QTY,OK,NEVER", "inf,T,", "-inf,,", "nan,,", "2.5,F,"}),
+                 Lines({Cell("QTY", 6) + Cell("OK", 4) + Cell("NEVER", 7), Cell("inf", 6) + Cell("T", 4) + Cell("", 7),
+                        Cell("-inf", 6) + Cell("", 4) + Cell("", 7), Cell("nan", 6) + Cell("", 4) + Cell("", 7),
+                        Cell("2.5", 6) + Cell("F", 4) + Cell("", 7)})},
+        // In a table of one field an empty or missing value is written "",
+        // not as an empty line, which readers skip.
+        TextCase{"OneFieldEmptyValues",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "A"}});
+                     t.AddRecord('C', "");
+                     t.AddRecord('C', "x");
+                     t.AddRecord('C', nullptr);
+                     t.AddRecord(0);
+                 },
+                 Lines({"A", "\"\"", "x", "\"\"", "\"\""}), Lines({"A  ", "   ", "x  ", "   ", "   "})},
+        // So is an empty name, which would leave an empty header line.
+        TextCase{"OneFieldEmptyName",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', ""}});
+                     t.AddRecord('C', "x");
+                 },
+                 Lines({"\"\"", "x"}), Lines({"   ", "x  "})},
+        // A text longer than a width can say (65535) is written whole, and
+        // the column-aligned file keeps its cell gap after it.
+        TextCase{"TextLongerThanWidthCanSay",
+                 [](DbFormatter& t) {
+                     AddFields(t, {{'C', "A"}, {'C', "B"}});
+                     t.AddRecord('C', kText100000.c_str(), 'C', "y");
+                     t.AddRecord('C', "short", 'C', "z");
+                     t.AddRecord('C', kText65536.c_str(), 'C', "x");
+                 },
+                 Lines({"A,B", kText100000 + ",y", "short,z", kText65536 + ",x"}),
+                 Lines({Cell("A", 65537) + Cell("B", 3), kText100000 + "  " + Cell("y", 3),
+                        Cell("short", 65537) + Cell("z", 3), kText65536 + "  " + Cell("x", 3)})},
         // Short values keep their separators; a date column that never got a
         // value has width 0 and shows empty cells.
         TextCase{"ShortAndLongDatesAndTimes",
