@@ -118,9 +118,10 @@ std::string DecodeToUtf8(const CodePage* page, const std::string& text) {
 bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& dialect, Problems& problems) {
     // Without --input-encoding the input is UTF-8 as well: a byte that is
     // not would reach files that say UTF-8.
-    if (page == nullptr || page->utf8) return CheckUtf8(input, dialect, problems);
     std::size_t at = NextHighByte(input.text, 0);
-    if (at == input.text.size()) return true;  // ASCII reads the same in every page
+    input.ascii = at == input.text.size();
+    if (page == nullptr || page->utf8) return input.ascii || CheckUtf8(input, dialect, problems);
+    if (input.ascii) return true;  // ASCII reads the same in every page
     ByteForms forms;
     MakeForms(*page, forms);
     std::string decoded;
