@@ -3,12 +3,15 @@
 // byte (an input whose first byte is odd gets "convert" put first, so
 // that most inputs reach the options).  Then:
 // - a refusal says why in words;
-// - an accepted conversion has an input and at least one output, no
+// - an accepted conversion has an input and at least one output (or
+//   --plan, which writes none), no
 //   output empty, no two outputs of one name, a type for every --schema
 //   name and a code page for --encoding;
 // - the options written back as arguments in their plainest spelling
 //   parse again to the same options.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,14 +24,49 @@ using namespace dbfmt_cli;
 
 constexpr std::size_t kMostArguments = 64;
 
+bool SameRefs(const std::vector<ColumnRef>& a, const std::vector<ColumnRef>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].text != b[i].text || a[i].number != b[i].number) return false;
+    }
+    return true;
+}
+
+std::string Joined(const std::vector<ColumnRef>& refs) {
+    std::string text;
+    for (const ColumnRef& ref : refs) text += (text.empty() ? "" : ",") + ref.text;
+    return text;
+}
+
+// A pinned field's size as --schema writes it: "(40)" or "(12,2)".
+std::string SizeText(const FieldSpec& field) {
+    if (!field.pinned) return "";
+    std::string size = "(" + std::to_string(field.width);
+    if (field.decimals != 0) size += "," + std::to_string(field.decimals);
+    return size + ")";
+}
+
 bool SameOptions(const Options& a, const Options& b) {
     if (a.action != b.action || a.input != b.input || a.strict != b.strict) return false;
     const ConversionOptions& x = a.conversion;
     const ConversionOptions& y = b.conversion;
     if (x.has_schema != y.has_schema || x.schema.size() != y.schema.size()) return false;
     for (std::size_t i = 0; i < x.schema.size(); ++i) {
-        if (x.schema[i].name != y.schema[i].name || x.schema[i].type != y.schema[i].type) return false;
+        const FieldSpec& f = x.schema[i];
+        const FieldSpec& g = y.schema[i];
+        if (f.name != g.name || f.type != g.type || f.pinned != g.pinned || f.width != g.width ||
+            f.decimals != g.decimals)
+            return false;
     }
+    if (x.substitute != y.substitute || a.date.given != b.date.given ||
+        (a.date.given && std::memcmp(a.date.bytes, b.date.bytes, 3) != 0))
+        return false;
+    if (x.dialect.delimiter != y.dialect.delimiter || x.dialect.skip_lines != y.dialect.skip_lines ||
+        x.input_encoding != y.input_encoding || x.decimal_comma != y.decimal_comma || x.plan != y.plan)
+        return false;
+    if (x.columns.has_select != y.columns.has_select || !SameRefs(x.columns.select, y.columns.select) ||
+        !SameRefs(x.columns.exclude, y.columns.exclude))
+        return false;
     if (x.infer != y.infer || x.null_texts != y.null_texts || x.renames != y.renames) return false;
     if (x.join_lines != y.join_lines || x.encoding != y.encoding || x.dbase_output != y.dbase_output)
         return false;
@@ -47,7 +85,8 @@ std::vector<std::string> Spelled(const Options& options) {
     if (conversion.has_schema) {
         std::string spec;
         for (const FieldSpec& field : conversion.schema)
-            spec += (spec.empty() ? "" : ",") + field.name + ":" + std::string(1, field.type);
+            spec +=
+                (spec.empty() ? "" : ",") + field.name + ":" + std::string(1, field.type) + SizeText(field);
         arguments.push_back("--schema=" + spec);
     }
     if (conversion.infer) arguments.push_back("--infer");
@@ -58,6 +97,24 @@ std::vector<std::string> Spelled(const Options& options) {
         arguments.push_back("--rename=" + rename.first + "=" + rename.second);
     if (conversion.encoding != nullptr)
         arguments.push_back(std::string("--encoding=") + conversion.encoding->name);
+    if (conversion.substitute != 0) arguments.push_back(std::string("--substitute=") + conversion.substitute);
+    if (options.date.given) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", options.date.bytes[0] + 1900,
+                      options.date.bytes[1], options.date.bytes[2]);
+        arguments.push_back(std::string("--date=") + date);
+    }
+    const char delimiter = conversion.dialect.delimiter;
+    arguments.push_back("--delimiter=" +
+                        (delimiter == '\t' ? std::string("tab") : std::string(1, delimiter)));
+    arguments.push_back("--skip-lines=" + std::to_string(conversion.dialect.skip_lines));
+    if (conversion.input_encoding != nullptr)
+        arguments.push_back(std::string("--input-encoding=") + conversion.input_encoding->name);
+    if (conversion.decimal_comma) arguments.push_back("--decimal-comma");
+    if (conversion.plan) arguments.push_back("--plan");
+    if (conversion.columns.has_select) arguments.push_back("--select=" + Joined(conversion.columns.select));
+    if (!conversion.columns.exclude.empty())
+        arguments.push_back("--exclude=" + Joined(conversion.columns.exclude));
     for (const OutputRequest& output : options.outputs) {
         const char* name = output.kind == OutputKind::kDbase       ? "--dbf="
                            : output.kind == OutputKind::kDelimited ? "--csv="
@@ -78,7 +135,7 @@ bool Parse(const std::vector<std::string>& arguments, Options& options, std::str
 
 void CheckAccepted(const Options& options) {
     if (options.action != Options::Action::kConvert) return;
-    FUZZ_CHECK(!options.outputs.empty());
+    FUZZ_CHECK(!options.outputs.empty() || options.conversion.plan);
     for (std::size_t i = 0; i < options.outputs.size(); ++i) {
         FUZZ_CHECK(!options.outputs[i].path.empty());
         for (std::size_t j = 0; j < i; ++j) FUZZ_CHECK(options.outputs[i].path != options.outputs[j].path);
