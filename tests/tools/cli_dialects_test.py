@@ -11,8 +11,6 @@ import re
 import shlex
 import shutil
 import subprocess
-import sys
-import unittest
 
 import cli_test
 from cli_test import DATA, Workspace, read
@@ -420,10 +418,4 @@ class ManualCommands(Workspace):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    runner = []
-    if arguments[:1] == ["--runner"]:
-        runner = arguments[1].split()
-        arguments = arguments[2:]
-    cli_test.DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
+    cli_test.main()

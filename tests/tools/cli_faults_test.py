@@ -13,11 +13,9 @@ import io
 import os
 import random
 import re
-import shutil
 import signal
 import stat
 import subprocess
-import sys
 import time
 import unittest
 
@@ -238,23 +236,6 @@ class CsvDifferential(Workspace):
 class PosixFaultFiles(Workspace):
     """Resource limits, descriptors, modes, owners and long names: POSIX only."""
 
-    def test_file_size_limit_with_the_default_signal(self):
-        # A shell's ulimit -f leaves SIGXFSZ at its default, which ends the
-        # process: the command ignores it so that the write fails instead.
-        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(2000)))
-
-        def limit_file_size():
-            signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
-
-        for option in ("--dbf", "--csv", "--txt"):
-            with self.subTest(option):
-                result = self.run_dbfmt("convert", "in.csv", option, "out/t.out", preexec_fn=limit_file_size)
-                self.assertEqual(result.returncode, 3, result.stderr)
-                self.assertEqual(result.stderr.decode(), "dbfmt: cannot write out/t.out: File too large (is the "
-                                                         "disk full?)\ndbfmt: no file was written\n")
-                self.assert_out_empty()
-
     def test_replaced_outputs_keep_mode_and_owner(self):
         self.write("in.csv", "A:C\nx\n")
         for name, mode in (("out/t.csv", 0o600), ("out/t.txt", 0o640), ("out/t.dbf", 0o444)):
@@ -472,10 +453,4 @@ class PosixFaultSignals(Workspace):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    runner = []
-    if arguments[:1] == ["--runner"]:
-        runner = arguments[1].split()
-        arguments = arguments[2:]
-    cli_test.DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
+    cli_test.main()

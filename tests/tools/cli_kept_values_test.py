@@ -7,10 +7,8 @@ Codes and long integers, UTF-8 texts cut for the dBASE file, the hints of
 its refusals and warnings, the code pages and --substitute, and a fixed
 header date.  The helpers are cli_test.py's.
 """
-import codecs
 import os
 import subprocess
-import sys
 import unittest
 
 import cli_test
@@ -286,10 +284,4 @@ class HeaderDate(Checked):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    runner = []
-    if arguments[:1] == ["--runner"]:
-        runner = arguments[1].split()
-        arguments = arguments[2:]
-    cli_test.DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
+    cli_test.main()

@@ -13,6 +13,7 @@ code page, file identities) and runs with dbfmt.exe only.
 """
 import datetime
 import errno
+import itertools
 import os
 import re
 import shutil
@@ -702,16 +703,19 @@ class PosixFiles(Workspace):
     def test_file_size_limit(self):
         # A file size limit stands in for a full disk: writes past 1024
         # bytes fail, in whichever file; the writer's error is the message.
+        # A shell's ulimit -f leaves SIGXFSZ at its default, which would end
+        # the process: the command ignores it, so the write fails either way.
         self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(200)))
 
-        def limit_file_size():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        def limit_file_size(disposition):
+            signal.signal(signal.SIGXFSZ, disposition)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
 
-        for option in ("--dbf", "--csv", "--txt"):
-            with self.subTest(option):
+        for option, disposition in itertools.product(("--dbf", "--csv", "--txt"), (signal.SIG_IGN, signal.SIG_DFL)):
+            with self.subTest(option=option, disposition=disposition):
                 self.write("out/t.old", "old")
-                result = self.run_dbfmt("convert", "in.csv", option, "out/t.old", preexec_fn=limit_file_size)
+                result = self.run_dbfmt("convert", "in.csv", option, "out/t.old",
+                                        preexec_fn=lambda: limit_file_size(disposition))
                 self.assertEqual(result.returncode, 3, result.stderr)
                 self.assertEqual(result.stderr.decode(), "dbfmt: cannot write out/t.old: File too large (is the disk "
                                                          "full?)\ndbfmt: no file was written\n")
@@ -995,11 +999,17 @@ class Windows(Workspace):
         self.assertEqual(redirected.stderr, b"")
 
 
-if __name__ == "__main__":
+def main():
+    """Runs the test classes of the script started: [--runner PREFIX] PATH [CLASS...]."""
+    global DBFMT
     arguments = sys.argv[1:]
     runner = []
     if arguments[:1] == ["--runner"]:
         runner = arguments[1].split()
         arguments = arguments[2:]
     DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
+    unittest.main(module="__main__", argv=[sys.argv[0], "-v", *arguments[1:]])
+
+
+if __name__ == "__main__":
+    main()

@@ -4,9 +4,6 @@ as real exports hold them: every number fits its column in every file.
 
     cli_widths_test.py [--runner WORDS] DBFMT [GROUP]
 """
-import os
-import sys
-import unittest
 
 import cli_test
 from cli_test import Workspace, read, read_dbf
@@ -35,10 +32,4 @@ class Widths(Workspace):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    runner = []
-    if arguments[:1] == ["--runner"]:
-        runner = arguments[1].split()
-        arguments = arguments[2:]
-    cli_test.DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[1:]])
+    cli_test.main()
