@@ -16,6 +16,7 @@ import errno
 import itertools
 import os
 import re
+import select
 import shutil
 import signal
 import stat
@@ -798,6 +799,29 @@ class PosixSignals(Workspace):
                     self.assertEqual(read(self.path("out/t.csv")), b"old")
 
 
+def read_until_exit(master, slave, process):
+    """All that process writes to the other end of master, until it ends.
+
+    The test holds slave (the process's end) open meanwhile: once every
+    writer has closed a terminal, Linux drops what the reader has not read
+    yet, so a quick process would seem to have written nothing."""
+    received = []
+    while True:
+        ended = process.poll() is not None
+        while select.select([master], [], [], 0 if ended else 0.05)[0]:
+            data = os.read(master, 65536)
+            if not data:
+                break
+            received.append(data)
+            if not ended:
+                break
+        if ended:
+            break
+    os.close(slave)
+    os.close(master)
+    return b"".join(received)
+
+
 class PosixTerminal(Workspace):
     """The progress bar and the file lines, on a terminal only: POSIX only (a pty)."""
 
@@ -807,20 +831,8 @@ class PosixTerminal(Workspace):
         master, slave = pty.openpty() if stderr_to_terminal else os.pipe()
         process = subprocess.Popen([*DBFMT, "convert", "-", "--csv", "out/t.csv"], cwd=self.folder,
                                    stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
         received = []
-
-        def drain():
-            while True:
-                try:
-                    data = os.read(master, 4096)
-                except OSError:  # a terminal reports the end as an error
-                    break
-                if not data:
-                    break
-                received.append(data)
-
-        reader = threading.Thread(target=drain)
+        reader = threading.Thread(target=lambda: received.append(read_until_exit(master, slave, process)))
         reader.start()
         process.stdin.write(b"NAME:C,QTY:N\n")
         for _ in range(50):
@@ -830,7 +842,6 @@ class PosixTerminal(Workspace):
         process.stdin.close()
         self.assertEqual(process.wait(timeout=60), 0)
         reader.join(timeout=10)
-        os.close(master)
         return b"".join(received)
 
     def test_progress_bar_only_on_a_terminal(self):
@@ -843,25 +854,16 @@ class PosixTerminal(Workspace):
 
 
     def test_input_counted_once_and_files_named(self):
-        rows = 400000
+        # Runs shorter than 0.3 s show nothing: the input is large enough to
+        # be read and typed for longer than that on a fast machine too.
+        rows = 3000000
         self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * rows)
         size_mib = os.path.getsize(self.path("in.csv")) / (1024 * 1024)
         master, slave = pty.openpty()
         process = subprocess.Popen([*DBFMT, "convert", "in.csv", "--infer", "--dbf", "out/t.dbf", "--csv",
                                     "out/t.csv"], cwd=self.folder, stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
-        received = []
-        while True:
-            try:
-                data = os.read(master, 4096)
-            except OSError:
-                break
-            if not data:
-                break
-            received.append(data)
+        shown = read_until_exit(master, slave, process).decode()
         self.assertEqual(process.wait(timeout=60), 0)
-        os.close(master)
-        shown = b"".join(received).decode()
         figures = [float(m) for m in re.findall(r"(\d+\.\d) MiB", shown)]
         self.assertTrue(figures, shown)
         self.assertLessEqual(max(figures), size_mib + 0.05, shown)

@@ -7,23 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "csv_rows.h"
+
 namespace dbfmt_cli {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows ReadAll(const std::string& text, std::vector<long>* lines = nullptr) {
-    CsvReader reader(text);
-    CsvRow row;
-    Rows rows;
-    CsvReader::Status status;
-    while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
-        rows.push_back(row.Cells());
-        if (lines != nullptr) lines->push_back(row.line);
-    }
-    EXPECT_EQ(status, CsvReader::Status::kEnd) << reader.error().message;
-    return rows;
-}
 
 TEST(CsvReader, ReadsTheRfc4180Forms) {
     const struct {

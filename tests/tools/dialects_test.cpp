@@ -8,25 +8,11 @@
 
 #include "column_selection.h"
 #include "csv_reader.h"
+#include "csv_rows.h"
 #include "decimal_rounding.h"
 
 namespace dbfmt_cli {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows ReadAll(const std::string& text, const CsvDialect& dialect, std::vector<long>* lines = nullptr) {
-    CsvReader reader(text, dialect);
-    CsvRow row;
-    Rows rows;
-    CsvReader::Status status;
-    while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
-        rows.push_back(row.Cells());
-        if (lines != nullptr) lines->push_back(row.line);
-    }
-    EXPECT_EQ(status, CsvReader::Status::kEnd) << reader.error().message;
-    return rows;
-}
 
 TEST(CsvDialects, SplitsOnTheDelimiterAlone) {
     // Each delimiter at every place of the eight-byte steps, beside bytes
