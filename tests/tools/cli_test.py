@@ -923,7 +923,9 @@ class Windows(Workspace):
                                                stderr=subprocess.PIPE)
                     process.stdin.write(b"NAME:C\nx\n")
                     process.stdin.flush()
-                    time.sleep(1)
+                    # wine may take more than a second to start the program
+                    # (and its Ctrl+C handler) on a busy machine.
+                    time.sleep(3)
                 process.send_signal(signal.SIGINT)
                 stdout, stderr = process.communicate(timeout=60)
                 self.assertEqual(process.returncode, 130, stderr)
@@ -966,30 +968,22 @@ class Windows(Workspace):
         master, slave = pty.openpty()
         process = subprocess.Popen([*DBFMT, *args], cwd=self.folder, stdin=subprocess.PIPE,
                                    stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
         received = []
-        reader = threading.Thread(target=lambda: received.extend(iter(lambda: self.read_terminal(master), b"")))
+        reader = threading.Thread(target=lambda: received.append(read_until_exit(master, slave, process)))
         reader.start()
         process.stdin.write(stdin)
         process.stdin.close()
-        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEqual(process.wait(timeout=120), 0)
         reader.join(timeout=10)
-        os.close(master)
         return b"".join(received)
-
-    @staticmethod
-    def read_terminal(master):
-        try:
-            return os.read(master, 4096)
-        except OSError:  # a terminal reports the end as an error
-            return b""
 
     def test_progress_bar_on_the_console_only(self):
         # wine draws the console's screen on the terminal with escape
         # sequences of its own (moves over blanks among them); without them
         # the bar's text shows, and the bar's line is blanked when it ends
         # (by the console's calls).
-        self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * 400000)
+        # Long enough to pass the quiet start of 0.3 s on a fast machine too.
+        self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * 3000000)
         args = ["convert", "in.csv", "--infer", "--csv", "out/t.csv"]
         shown = self.console_run(args)
         screen = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", shown).decode()
