@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+
+#include "code_pages.h"
 
 namespace dbfmt_cli {
 
@@ -25,38 +28,6 @@ bool LooksLikeUtf16(std::string_view text) {
     return half > 0 && ((nuls[0] >= half && nuls[1] == 0) || (nuls[1] >= half && nuls[0] == 0));
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 character at text[at] (no overlong
-// forms, no surrogates, nothing beyond U+10FFFF), or 0.
-std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-    }
-    return length;
-}
-
-}  // namespace
-
 TextBytes ClassifyText(std::string_view text) {
     TextBytes found = TextBytes::kAscii;
     for (std::size_t at = 0; at < text.size();) {
@@ -64,7 +35,8 @@ TextBytes ClassifyText(std::string_view text) {
             ++at;
             continue;
         }
-        const std::size_t length = Utf8CharacterLength(text, at);
+        std::uint32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, at, code);
         if (length == 0) return TextBytes::kOther;
         found = TextBytes::kUtf8;
         at += length;
