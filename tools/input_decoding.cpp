@@ -58,9 +58,10 @@ void Refuse(const InputText& input, std::size_t offset, const CsvDialect& dialec
                  ByteText(static_cast<unsigned char>(input.text[offset])) + " " + what);
 }
 
-bool CheckUtf8(const InputText& input, const CsvDialect& dialect, Problems& problems) {
-    for (std::size_t at = NextHighByte(input.text, 0); at < input.text.size();
-         at = NextHighByte(input.text, at)) {
+// Every character from the first byte above 0x7F, at first_high, on.
+bool CheckUtf8(const InputText& input, std::size_t first_high, const CsvDialect& dialect,
+               Problems& problems) {
+    for (std::size_t at = first_high; at < input.text.size(); at = NextHighByte(input.text, at)) {
         std::uint32_t code = 0;
         const std::size_t length = DecodeUtf8(input.text, at, code);
         if (length == 0) {
@@ -120,7 +121,7 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
     // not would reach files that say UTF-8.
     std::size_t at = NextHighByte(input.text, 0);
     input.ascii = at == input.text.size();
-    if (page == nullptr || page->utf8) return input.ascii || CheckUtf8(input, dialect, problems);
+    if (page == nullptr || page->utf8) return input.ascii || CheckUtf8(input, at, dialect, problems);
     if (input.ascii) return true;  // ASCII reads the same in every page
     ByteForms forms;
     MakeForms(*page, forms);
