@@ -1,5 +1,6 @@
 #include "dbase_patches.h"
 
+#include <cstring>
 #include <vector>
 
 #include "system.h"
@@ -10,8 +11,13 @@ namespace dbfmt_cli {
 namespace {
 
 constexpr std::uint64_t kDateOffset = 1;
+// Byte 29 of a dBASE III header: the language driver.
+constexpr std::uint64_t kLanguageDriverOffset = 29;
+// Descriptors start after the 32-byte header, 32 bytes each, the name in
+// their first 11, the length at 16.
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
+constexpr std::size_t kNameBytes = 11;
 constexpr std::size_t kLengthInDescriptor = 16;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
@@ -125,7 +131,20 @@ bool HeaderDateFromEpoch(std::string_view seconds, HeaderDate& date, std::string
     return true;
 }
 
-int PatchDbaseFile(const std::string& path, const HeaderDate& date, const std::vector<TextCut>& cuts) {
+int PatchDbaseFile(const std::string& path, unsigned char language_driver,
+                   const std::vector<std::string>& names, const HeaderDate& date,
+                   const std::vector<TextCut>& cuts) {
+    if (language_driver != 0) {
+        if (const int code = sys::OverwriteBytes(path, kLanguageDriverOffset, &language_driver, 1))
+            return code;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        char bytes[kNameBytes] = {};
+        std::memcpy(bytes, names[i].data(),
+                    names[i].size() < kNameBytes - 1 ? names[i].size() : kNameBytes - 1);
+        const std::uint64_t offset = kHeaderSize + kDescriptorSize * i;
+        if (const int code = sys::OverwriteBytes(path, offset, bytes, sizeof bytes)) return code;
+    }
     if (date.given) {
         if (const int code = sys::OverwriteBytes(path, kDateOffset, date.bytes, sizeof date.bytes))
             return code;

@@ -1,7 +1,7 @@
-// What the command changes in a dBASE file after the library wrote it,
-// besides the code page byte and the descriptor names: the date of last
-// update, when the run fixes it, and the UTF-8 texts that the 254-byte cut
-// would end inside a character, blanked from that character on.
+// What the command changes in a dBASE file after the library wrote it:
+// the code page byte, descriptor names cut at a whole character, the date
+// of last update when the run fixes it, and the UTF-8 texts that the
+// 254-byte cut would end inside a character, blanked from that character on.
 #ifndef DBFMT_TOOLS_DBASE_PATCHES_H
 #define DBFMT_TOOLS_DBASE_PATCHES_H
 
@@ -38,9 +38,13 @@ bool ParseHeaderDate(std::string_view text, HeaderDate& date, std::string& error
 // instant in UTC.
 bool HeaderDateFromEpoch(std::string_view seconds, HeaderDate& date, std::string& error);
 
-// Writes the date and blanks the cut characters in the dBASE file at path.
-// Returns 0 or the system's error code.
-int PatchDbaseFile(const std::string& path, const HeaderDate& date, const std::vector<TextCut>& cuts);
+// Writes language_driver into byte 29 (unless 0), names over the
+// descriptors' names (one per field, when given), the date, and blanks the
+// cut characters in the dBASE file at path.  Returns 0 or the system's
+// error code.
+int PatchDbaseFile(const std::string& path, unsigned char language_driver,
+                   const std::vector<std::string>& names, const HeaderDate& date,
+                   const std::vector<TextCut>& cuts);
 
 }  // namespace dbfmt_cli
 

@@ -1,19 +1,10 @@
 #include "output_files.h"
 
-#include <cstring>
-
 #include "system.h"
 
 namespace dbfmt_cli {
 
 namespace {
-
-// Byte 29 of a dBASE III header: the language driver.
-constexpr std::uint64_t kLanguageDriverOffset = 29;
-// Descriptors start at byte 32, 32 bytes each, the name in their first 11.
-constexpr std::uint64_t kDescriptorStart = 32;
-constexpr std::size_t kDescriptorSize = 32;
-constexpr std::size_t kNameBytes = 11;
 
 // One file to put in place: written under temporary, then renamed over
 // target (after links) or, for standard output and files that are no
@@ -85,24 +76,6 @@ int Prepare(const std::string& shown, bool patched, Placement& placement) {
     }
     if (const int code = sys::ResolveLinks(shown, placement.target)) return code;
     return sys::CreateTemporaryBeside(placement.target, placement.temporary);
-}
-
-// What the command adds to the library's dBASE file: the code page byte,
-// names cut at a whole character where the library's cut at a byte count
-// would split one, the date and the texts cut at a whole character.
-int PatchDbase(const DbFormatter& table, const std::string& path, const OutputSettings& settings) {
-    if (settings.encoding != nullptr && settings.encoding->language_driver != 0) {
-        const unsigned char byte = settings.encoding->language_driver;
-        if (const int code = sys::OverwriteBytes(path, kLanguageDriverOffset, &byte, 1)) return code;
-    }
-    for (std::size_t i = 0; i < settings.dbase_names.size() && i < table.fieldCount; ++i) {
-        const std::string& name = settings.dbase_names[i];
-        char bytes[kNameBytes] = {};
-        std::memcpy(bytes, name.data(), name.size() < kNameBytes - 1 ? name.size() : kNameBytes - 1);
-        const std::uint64_t offset = kDescriptorStart + kDescriptorSize * i;
-        if (const int code = sys::OverwriteBytes(path, offset, bytes, sizeof bytes)) return code;
-    }
-    return PatchDbaseFile(path, settings.date, settings.text_cuts);
 }
 
 void Discard(std::vector<Placement>& placements) {
@@ -337,7 +310,9 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         progress.BeginFile(shown);
         std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str());
         if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
-            code = PatchDbase(table, placement.temporary, settings);
+            code = PatchDbaseFile(placement.temporary,
+                                  settings.encoding != nullptr ? settings.encoding->language_driver : 0,
+                                  settings.dbase_names, settings.date, settings.text_cuts);
         progress.EndFile();
         if (code != DBFMT_OK) {
             error = Failure("cannot write ", shown, code);
