@@ -28,9 +28,12 @@
 #include "conversion_steps.h"
 #include "csv_reader.h"
 #include "expected_values.h"
+#include "temp_files.h"
 #include "value_parsing.h"
 
 namespace {
+
+using dbfmt_test::ReadFile;
 
 using namespace dbfmt_cli;
 
@@ -49,16 +52,6 @@ std::string ScratchFile() {
                                            }) == 0;
     (void)cleanup_registered;
     return folder + "/table.csv";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) bytes.append(block, got);
-    std::fclose(in);
-    return bytes;
 }
 
 // Every row of a CSV text as strings, the header included; false on a

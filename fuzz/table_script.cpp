@@ -19,10 +19,13 @@
 #include "fault_memory.h"
 #include "script_reader.h"
 #include "table_checks.h"
+#include "temp_files.h"
 
 namespace dbfmt_fuzz {
 
 namespace {
+
+using dbfmt_test::ReadFile;
 
 constexpr int kSchemaFieldsMax = 70;
 constexpr int kPairsMax = 72;
@@ -86,16 +89,6 @@ const std::string& OutputFolder() {
         }) == 0;
     (void)cleanup_registered;
     return folder;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) bytes.append(block, got);
-    std::fclose(in);
-    return bytes;
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
