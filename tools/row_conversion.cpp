@@ -124,6 +124,8 @@ private:
     const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
     void CountLongText(std::string_view text, std::size_t i);
+    // The line of the cell being converted, for the first line a warning names.
+    long CellLine() const { return row_->cell_line(column_); }
     bool CheckNoNul(std::string_view cell) {
         if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
             return Refuse("the value holds a NUL byte (is the input a text file?)");
@@ -145,7 +147,6 @@ private:
     LongTexts long_texts_;
     PinnedValues pinned_;
     std::vector<long> missing_counts_;
-    long line_ = 0;  // of the cell being converted, kept for a pinned field's warnings
     bool row_has_line_break_ = false;
     const CsvRow* row_ = nullptr;
     std::size_t column_ = 0;     // of the cell being converted
@@ -177,7 +178,7 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
     // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
     if (options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther)
         text_bytes_ = Together(text_bytes_, ClassifyText(value));
-    if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, line_));
+    if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, CellLine()));
     CountLongText(value, i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(value);
@@ -208,10 +209,11 @@ bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     Substitution* substitution = value_notes_.SubstitutionOf(i, options_.substitute);
     const std::size_t substituted = substitution->count;
     if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) return Refuse(problem);
-    value_notes_.NoteSubstitutionLine(i, substituted, row_->cell_line(column_));
+    value_notes_.NoteSubstitutionLine(i, substituted, CellLine());
     std::string& kept = values_.texts[i];
     kept.swap(converted);
-    if (fields_[i].pinned) kept.resize(pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, line_));
+    if (fields_[i].pinned)
+        kept.resize(pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine()));
     CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
@@ -262,7 +264,6 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     const std::string_view cell = row.cell(column);
     values_.arguments.letters[i] = field.type;
     column_ = column;
-    if (field.pinned) line_ = row.cell_line(column);  // for the warning's first line
     if (field.type == 'C') {
         if (missing_.IsMissingText(cell)) {
             values_.arguments.values[i] = nullptr;
@@ -297,7 +298,7 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     }
     if (field.type != 'D' && field.type != 'T' && field.type != 'L' && NumberLosesText(text))
         value_notes_.NoteLostNumber(i, text, row.cell_line(column));
-    if (field.pinned && (field.type == 'N' || field.type == 'F')) return FitNumber(text, i, line_);
+    if (field.pinned && (field.type == 'N' || field.type == 'F')) return FitNumber(text, i, CellLine());
     return true;
 }
 
