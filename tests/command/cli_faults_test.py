@@ -128,7 +128,7 @@ class FaultsInput(Workspace):
                     result = subprocess.run([*cli_test.DBFMT, "convert", "-", "--csv", output], cwd=self.folder,
                                             stdin=stdin, capture_output=True, timeout=60)
                 self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("dbfmt: %s is the input file (standard input); write the output to another file"
+                self.assertIn("dbfmt: %s is the input file (standard input); give --csv another file"
                               % output, result.stderr.decode())
                 self.assertEqual(read(self.path("in.csv")), b"A:C,Q:N\nx,1\n")
 
