@@ -448,6 +448,18 @@ NOTE   NOTE        C     131    0         1
         # The table's faults are the run's warnings.
         self.assertIn("fox.dbf, byte 8: the header length 488", result.stderr.decode())
 
+    def test_a_name_that_retitles_the_terminal_is_shown_escaped(self):
+        # The plan shows the descriptor's ESC and BEL escaped; its --schema
+        # word, in $'...' quotes, carries the bytes themselves.
+        self.write("t.dbf", dbase_table([(b"N\x1b]0;t\x07", "C", 5, 0)], [[b"Bolt"]]))
+        result = self.run_dbfmt("convert", "t.dbf", "--plan")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode().splitlines()[-2:],
+                         [r"N\x1B]0;t\x07  N\x1B]0;t\x07  C     5      0         0",
+                          r"--schema $'N\x1B]0;t\x07:C(5)'"])
+        result = self.run_dbfmt("convert", "t.dbf", "--csv", "-")
+        self.assertEqual(result.stdout, b"N\x1b]0;t\x07\r\nBolt\r\n")  # the file keeps the bytes
+
 
 class Encodings(Workspace):
     """A dBASE file from a dBASE file keeps its layout, whatever the code pages."""

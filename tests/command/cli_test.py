@@ -243,7 +243,7 @@ BAD_INPUT = [
       "--join-lines to write each line break inside a value as one space",
       'line 4, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "zz"']),
     ("line break in a number", 'A:C,Q:N\nx,"1\n2"\n', ["--join-lines"], 1,
-     ['line 2, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "1\n2"']),
+     ['line 2, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "1\\x0A2"']),
     ("a name twice", "a,a\n1,2\n", ["--infer"], 1,
      ["in.csv, line 1, column 2: field a is named twice (columns 1 and 2); name them apart with --rename a=NEW"]),
     ("a name twice after a rename", "A:C,B:C\nx,y\n", ["--rename", "B=A"], 1,
