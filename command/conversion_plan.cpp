@@ -27,6 +27,18 @@ FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* enco
     return field;
 }
 
+// The layout as --schema pins it, which writes the same three files: a
+// text field that held values longer than the dBASE field's 254 bytes
+// keeps the text files' width, C(300), whose values the dBASE field cuts
+// as the run did.
+std::vector<FieldSpec> PinnedLayout(const DbFormatter& table, std::vector<FieldSpec> layout) {
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const unsigned text_width = table.fieldWidths[i];
+        if (layout[i].type == 'C' && text_width > layout[i].width) layout[i].width = text_width;
+    }
+    return layout;
+}
+
 // The warnings about field i, with what they say after "field NAME".
 std::string WarningsOf(std::size_t i, const std::vector<Warning>& warnings) {
     std::string found;
@@ -73,7 +85,7 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
         plan.erase(plan.find_last_not_of(' ') + 1);
         plan += "\n";
     }
-    return plan + "--schema " + ShownText(ShellQuoted(SchemaText(layout))) + "\n";
+    return plan + "--schema " + ShownText(ShellQuoted(SchemaText(PinnedLayout(table, layout)))) + "\n";
 }
 
 }  // namespace dbfmt_cli

@@ -70,7 +70,14 @@ struct TableNotes {
     void Warn(std::string text) { warnings.push_back({Warning::kWholeTable, std::move(text), 0}); }
     // "field NAME" + detail, about field (name: as the user wrote it, in UTF-8).
     void WarnAbout(std::size_t field, const std::string& name, const std::string& detail) {
-        const std::string subject = "field " + name;
+        WarnAbout(field, name, "", detail);
+    }
+    // "field NAME" + remark + detail, where remark (" (N)", " (column 3)")
+    // tells the field apart in the message and the plan's row shows it
+    // without: its column holds detail alone.
+    void WarnAbout(std::size_t field, const std::string& name, const std::string& remark,
+                   const std::string& detail) {
+        const std::string subject = "field " + name + remark;
         warnings.push_back({field, subject + detail, subject.size()});
     }
     DbaseInputFacts dbase;

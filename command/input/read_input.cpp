@@ -62,12 +62,16 @@ void ReadDbaseSideFiles(const std::string& path, InputText& input, Progress& pro
     DbaseError error;
     if (ReadDbaseLayout(input.text, layout, warnings, error))
         input.memo_file.names = DbaseMemoFileNames(path, layout.memo_kind);
-    input.code_page_file.names = DbaseSideFileNames(path, ".cpg");
     ReadSideFile(input.memo_file, progress);
-    ReadSideFile(input.code_page_file, progress);
+    ReadDbaseCodePageFile(path, input.code_page_file, progress);
 }
 
 }  // namespace
+
+void ReadDbaseCodePageFile(const std::string& table_path, SideFile& file, Progress& progress) {
+    file.names = DbaseSideFileNames(table_path, ".cpg");
+    ReadSideFile(file, progress);
+}
 
 bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress) {
     const bool standard_input = path == "-";

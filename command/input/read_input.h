@@ -18,6 +18,11 @@ namespace dbfmt_cli {
 // conversion to judge whether it needs it.
 bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress);
 
+// The .cpg file beside the dBASE table at table_path, under the names
+// readers look for it by, read whole where found (a dBASE input's, a
+// template's).
+void ReadDbaseCodePageFile(const std::string& table_path, SideFile& file, Progress& progress);
+
 }  // namespace dbfmt_cli
 
 #endif

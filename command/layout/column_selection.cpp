@@ -74,8 +74,11 @@ bool NumberedColumns(const char* option, const ColumnRef& ref, std::size_t count
                      std::vector<std::size_t>& out, std::string& error) {
     const std::size_t last = ref.last == ColumnRef::kToLast ? count : ref.last;
     if (ref.first > count || last > count) {
-        error = std::string(option) + (ref.first == ref.last ? " names column " : " names columns ") +
-                ref.text + ", but the header has " + std::to_string(count) + " columns";
+        // A range is told as one whatever its numbers: two past any header
+        // (4294967297-4294967298) count as one and the same.
+        const bool range = ref.text.find('-') != std::string::npos;
+        error = std::string(option) + (range ? " names columns " : " names column ") + ref.text +
+                ", but the header has " + std::to_string(count) + (count == 1 ? " column" : " columns");
         return false;
     }
     for (std::size_t column = ref.first; column <= last; ++column) out.push_back(column - 1);

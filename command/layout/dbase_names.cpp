@@ -22,13 +22,6 @@ std::size_t KeptBytes(const std::string& name, std::size_t limit, bool utf8_name
     return utf8_names ? WholeCharacterPrefix(name, limit) : std::min(limit, name.size());
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 // The cut name with "_N" in place of its last bytes where it has no room
 // for it, never ending inside a UTF-8 character: temperat_1, tempera_10.
 std::string SuffixedName(const std::string& name, char type, bool utf8_names, std::size_t number) {
@@ -37,14 +30,33 @@ std::string SuffixedName(const std::string& name, char type, bool utf8_names, st
     return name.substr(0, KeptBytes(name, room, utf8_names)) + suffix + NameEnding(type);
 }
 
+// Whether field i's dBASE name is its own name: whole, or whole followed
+// by the TM9 of a time field (a time field named ARRIVALTM9 holds it too).
+bool KeepsOwnName(const FieldSpec& field, const std::string& dbase_name) {
+    return dbase_name == field.encoded_name || dbase_name == field.encoded_name + NameEnding(field.type);
+}
+
+// Which of two fields of one dBASE name keeps it: a name given by
+// --rename, then a name that the descriptor holds whole (so that a cut
+// name never takes the label of another column's data), then the first
+// in column order.
+int NameRank(const Header& header, const std::vector<std::string>& names, std::size_t i) {
+    if (header.Renamed(i)) return 0;
+    return KeepsOwnName(header.fields[i], names[i]) ? 1 : 2;
+}
+
 // Which fields keep their cut name: every one named by --rename, and of
-// the others the first of each name that no --rename name has.
-std::vector<bool> KeptNames(const Header& header, const std::vector<std::string>& upper) {
+// the others the one of each name that ranks first.
+std::vector<bool> KeptNames(const Header& header, const std::vector<std::string>& names,
+                            const std::vector<std::string>& upper) {
     std::vector<bool> keeps(upper.size(), true);
     for (std::size_t i = 0; i < upper.size(); ++i) {
-        if (header.Renamed(i)) continue;
+        const int rank = NameRank(header, names, i);
+        if (rank == 0) continue;
         for (std::size_t j = 0; j < upper.size() && keeps[i]; ++j) {
-            if (j != i && upper[j] == upper[i] && (header.Renamed(j) || j < i)) keeps[i] = false;
+            if (j == i || upper[j] != upper[i]) continue;
+            const int other = NameRank(header, names, j);
+            if (other < rank || (other == rank && j < i)) keeps[i] = false;
         }
     }
     return keeps;
@@ -76,7 +88,7 @@ std::string NamesWarning(const Header& header, const std::vector<std::string>& n
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const FieldSpec& field = header.fields[i];
-        if (names[i] == field.encoded_name + NameEnding(field.type)) continue;
+        if (KeepsOwnName(field, names[i])) continue;
         list += (list.empty() ? "" : ", ") + field.name + " -> " + DecodeToUtf8(page, names[i]);
     }
     if (list.empty()) return list;
@@ -87,13 +99,21 @@ std::string NamesWarning(const Header& header, const std::vector<std::string>& n
 
 }  // namespace
 
+std::string DbaseNameKey(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 std::string DbaseName(const std::string& name, char type, bool utf8_names) {
     return name.substr(0, KeptBytes(name, NameRoom(type), utf8_names)) + NameEnding(type);
 }
 
-// Each field gets its cut name; where two would share one, the second
-// and later ones (in column order) get it with a suffix, skipping the
-// names other fields keep, so that the names are the same on every run.
+// Each field gets its cut name; where two would share one, the one that
+// ranks first keeps it (NameRank) and the others get it with a suffix,
+// skipping the names other fields keep, so that the names are the same
+// on every run.
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
                       Problems& problems, TableNotes& notes) {
     const bool utf8_names = options.encoding == nullptr || options.encoding->utf8;
@@ -103,10 +123,10 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         if (options.encoding == nullptr)
             notes.text_bytes = Together(notes.text_bytes, ClassifyText(field.encoded_name));
         names.push_back(DbaseName(field.encoded_name, field.type, utf8_names));
-        upper.push_back(Upper(names.back()));
+        upper.push_back(DbaseNameKey(names.back()));
     }
     if (!CheckGivenNames(input, header, names, upper, options.encoding, problems)) return false;
-    const std::vector<bool> keeps = KeptNames(header, upper);
+    const std::vector<bool> keeps = KeptNames(header, names, upper);
     std::set<std::string> taken;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (keeps[i]) taken.insert(upper[i]);
@@ -118,7 +138,7 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
             names[i].substr(0, names[i].size() - std::char_traits<char>::length(NameEnding(fields[i].type)));
         for (std::size_t number = 1;; ++number) {
             std::string candidate = SuffixedName(cut, fields[i].type, utf8_names, number);
-            if (taken.insert(Upper(candidate)).second) {
+            if (taken.insert(DbaseNameKey(candidate)).second) {
                 names[i] = std::move(candidate);
                 break;
             }

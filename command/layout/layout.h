@@ -85,6 +85,13 @@ struct HeaderHint {
 };
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect);
 
+// A name as dBASE readers compare names: its ASCII letters in capitals,
+// every other byte as it is.  GDAL's lookup of a field by name and
+// Python's dbf module (which refuses a table of two such names) fold
+// ASCII alone, so that Stück and STÜCK are two names and NAME and name
+// one; dbfread takes names as they are.
+std::string DbaseNameKey(std::string name);
+
 // The name a field gets in the dBASE descriptor: the first 10 bytes, or 7
 // for a time field followed by TM9, never ending inside a UTF-8 character
 // when utf8_names.

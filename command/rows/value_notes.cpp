@@ -54,8 +54,8 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
     const Seen& long_number = long_numbers_[i];
     if (long_number.count != 0) {
         const bool one = long_number.count == 1;
-        notes.WarnAbout(i, field.name,
-                        " (" + std::string(1, field.type) + "): " + Values(long_number.count, "value") +
+        notes.WarnAbout(i, field.name, " (" + std::string(1, field.type) + ")",
+                        ": " + Values(long_number.count, "value") +
                             (one ? " has" : " have") + " more than 15 significant digits and " +
                             (one ? "is" : "are") + " kept at 15 (first: " + row +
                             std::to_string(long_number.first_line) + ", " + long_number.first + " -> " +

@@ -13,50 +13,24 @@ std::string_view CodePageFileText(const SideFile& file) {
     return text;
 }
 
-struct Declared {
-    const CodePage* page = nullptr;
-    std::string from;    // "byte 29 (0x02)" or "old.cpg"
-    std::string absent;  // without a page, what was found instead
-};
-
-// Byte 29, else the .cpg file, with a warning where both name a page
-// and the two differ (and --input-encoding, which wins over both, is not
+// With a warning where byte 29 and the .cpg file both name a page and
+// the two differ (and --input-encoding, which wins over both, is not
 // given: warn).
-Declared DeclaredPage(const InputText& input, const DbaseLayout& layout, bool warn, TableNotes& notes) {
-    Declared byte, file;
-    const unsigned char driver = layout.language_driver;
-    const char* name = DbaseCodePageName(driver);
-    if (name != nullptr) {
-        byte.page = FindCodePage(name);
-        byte.from = "byte 29 (" + HexByte(driver) + ")";
-    }
-    const std::string byte_said =
-        "byte 29 is " + HexByte(driver) +
-        (driver == 0 || name != nullptr ? "" : ", which names no code page dbfmt knows");
-    const SideFile& cpg = input.code_page_file;
-    std::string file_said = cpg.names.empty() ? std::string() : "there is no " + cpg.names[0];
-    if (cpg.Found()) {
-        file.page = FindCodePage(CodePageFileText(cpg));
-        file.from = cpg.path;
-        file_said = cpg.path + " says " + Quoted(DbaseShownBytes(CodePageFileText(cpg))) +
-                    ", which names no code page dbfmt knows";
-    } else if (!cpg.error.empty()) {
-        file_said = cpg.path + " cannot be read (" + cpg.error + ")";
-    }
-    if (warn && byte.page != nullptr && file.page != nullptr && byte.page != file.page)
-        notes.Warn(input.name + ": " + byte.from + " says " + byte.page->name + ", " + file.from + " says " +
-                   file.page->name + ": the texts are read as " + byte.page->name +
-                   "; give --input-encoding " + file.page->name + " to read them as " + file.from + " says");
-    if (byte.page != nullptr) return byte;
-    if (file.page != nullptr) return file;
-    Declared none;
-    none.absent = byte_said + (file_said.empty() ? "" : ", and " + file_said);
-    return none;
+DeclaredCodePage DeclaredPage(const InputText& input, const DbaseLayout& layout, bool warn,
+                              TableNotes& notes) {
+    const DeclaredCodePage declared = DbaseDeclaredPage(layout.language_driver, input.code_page_file);
+    if (warn && declared.byte_page != nullptr && declared.file_page != nullptr &&
+        declared.byte_page != declared.file_page)
+        notes.Warn(input.name + ": " + declared.byte_from + " says " + declared.byte_page->name + ", " +
+                   declared.file_from + " says " + declared.file_page->name + ": the texts are read as " +
+                   declared.byte_page->name + "; give --input-encoding " + declared.file_page->name +
+                   " to read them as " + declared.file_from + " says");
+    return declared;
 }
 
 void ChoosePage(const InputText& input, const CodePage* input_encoding, DbaseInput& dbase,
                 TableNotes& notes) {
-    const Declared declared = DeclaredPage(input, dbase.layout, input_encoding == nullptr, notes);
+    const DeclaredCodePage declared = DeclaredPage(input, dbase.layout, input_encoding == nullptr, notes);
     if (input_encoding == nullptr) {
         dbase.page = declared.page;
         dbase.page_from = declared.page != nullptr ? declared.from : declared.absent;
@@ -75,6 +49,37 @@ std::string VersionText(const DbaseLayout& layout) {
 }
 
 }  // namespace
+
+DeclaredCodePage DbaseDeclaredPage(unsigned char language_driver, const SideFile& cpg) {
+    DeclaredCodePage declared;
+    const char* name = DbaseCodePageName(language_driver);
+    if (name != nullptr) {
+        declared.byte_page = FindCodePage(name);
+        declared.byte_from = "byte 29 (" + HexByte(language_driver) + ")";
+    }
+    const std::string byte_said =
+        "byte 29 is " + HexByte(language_driver) +
+        (language_driver == 0 || name != nullptr ? "" : ", which names no code page dbfmt knows");
+    std::string file_said = cpg.names.empty() ? std::string() : "there is no " + cpg.names[0];
+    if (cpg.Found()) {
+        declared.file_page = FindCodePage(CodePageFileText(cpg));
+        declared.file_from = cpg.path;
+        file_said = cpg.path + " says " + Quoted(DbaseShownBytes(CodePageFileText(cpg))) +
+                    ", which names no code page dbfmt knows";
+    } else if (!cpg.error.empty()) {
+        file_said = cpg.path + " cannot be read (" + cpg.error + ")";
+    }
+    if (declared.byte_page != nullptr) {
+        declared.page = declared.byte_page;
+        declared.from = declared.byte_from;
+    } else if (declared.file_page != nullptr) {
+        declared.page = declared.file_page;
+        declared.from = declared.file_from;
+    } else {
+        declared.absent = byte_said + (file_said.empty() ? "" : ", and " + file_said);
+    }
+    return declared;
+}
 
 bool OpenDbaseInput(const InputText& input, const CodePage* input_encoding, DbaseInput& dbase,
                     Problems& problems, TableNotes& notes) {

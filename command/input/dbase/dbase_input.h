@@ -25,6 +25,20 @@ struct DbaseInput {
     std::string page_from;
 };
 
+// The code page a dBASE table names for its texts and names: that of its
+// byte 29, else that of its .cpg file (cpg: the file found beside the
+// table, its text with the blanks around it left out).
+struct DeclaredCodePage {
+    const CodePage* page = nullptr;  // byte_page, else file_page
+    std::string from;                // "byte 29 (0x02)" or "old.cpg"
+    std::string absent;              // without a page, what was found instead
+    const CodePage* byte_page = nullptr;
+    std::string byte_from;
+    const CodePage* file_page = nullptr;
+    std::string file_from;
+};
+DeclaredCodePage DbaseDeclaredPage(unsigned char language_driver, const SideFile& cpg);
+
 // Reads the layout of input.text: a header that cannot be a dBASE
 // table's is refused with the byte offset that says so, a fault that the
 // reader reads past becomes a warning.  Then chooses the code page

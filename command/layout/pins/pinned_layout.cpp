@@ -1,5 +1,6 @@
 #include "layout/pins/pinned_layout.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,12 @@ namespace {
 
 // The widest field a dBASE III record holds.
 constexpr unsigned kWidthMax = DBASE_FIELD_MAX;
+// The widest text pin: a text field's width in the text files, the most
+// a column figure says.  Past 254 the dBASE field keeps the first 254
+// bytes, as it does of a text field's longer values under --infer; at
+// 65535 no value is cut, as a column figure that says 65535 stands for
+// every longer length too.
+constexpr unsigned kTextWidthMax = UINT16_MAX;
 // Digits that a double gives back exactly through the library's 15-digit
 // rendering.
 constexpr std::size_t kDigitsKept = 15;
@@ -84,9 +91,11 @@ bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error
         error = item + ": only N and F fields take decimals; give C(WIDTH)";
         return false;
     }
-    if (width < 1 || width > kWidthMax) {
-        error = item + ": a width runs from 1 to " + std::to_string(kWidthMax) +
-                ", the most a dBASE III field holds";
+    if (field.type == 'C' ? width < 1 || width > kTextWidthMax : width < 1 || width > kWidthMax) {
+        error = item + ": a width runs from 1 to " +
+                (field.type == 'C' ? std::to_string(kTextWidthMax) + " (the dBASE field keeps the first " +
+                                         std::to_string(kWidthMax) + " bytes of a text)"
+                                   : std::to_string(kWidthMax) + ", the most a dBASE III field holds");
         return false;
     }
     if (decimals >= width) {
@@ -141,7 +150,7 @@ bool PinnedValues::FitNumber(const FieldSpec& field, std::size_t index, std::str
 
 std::size_t PinnedValues::FitText(const FieldSpec& field, std::size_t index, std::string_view text, bool utf8,
                                   long line) {
-    if (text.size() <= field.width) return text.size();
+    if (text.size() <= field.width || field.width >= kTextWidthMax) return text.size();
     Note(index, line);
     return utf8 ? WholeCharacterPrefix(text, field.width) : field.width;
 }

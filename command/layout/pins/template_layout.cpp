@@ -7,8 +7,11 @@
 
 #include "common/problems.h"
 #include "encodings/code_pages.h"
+#include "common/progress.h"
+#include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_reader.h"
 #include "input/input_decoding.h"
+#include "input/read_input.h"
 #include "layout/layout.h"
 #include "system/system.h"
 
@@ -88,28 +91,35 @@ std::u32string NameKey(std::string_view name) {
 }
 
 // The code page of the template's names, and the output's where no
-// --encoding is given: the one its byte 29 names.  A template without
-// one (byte 0) leaves the output as it is without a template, and its
-// names are read in --encoding's page, else as UTF-8.
+// --encoding is given: the one its byte 29 names, else its .cpg file (as
+// GDAL writes a template: byte 0 and a .cpg of 1252), read as a dBASE
+// input's is.  The dBASE file gets the byte as the template has it, or
+// where the .cpg names the page, that page's own byte.  A template that
+// names none (byte 0, no .cpg) leaves the output as it is without a
+// template, and its names are read in --encoding's page, else as UTF-8.
 bool SettleCodePage(unsigned char byte, ConversionOptions& options, const CodePage*& names_page,
                     std::string& error) {
     LayoutTemplate& layout = options.layout_template;
-    const char* name = byte == 0 ? nullptr : DbaseCodePageName(byte);
-    if (byte != 0 && name == nullptr && options.encoding == nullptr) {
-        error = Shown(layout) + ": its code-page byte (29) is " + HexByte(byte) +
-                ", which names no code page dbfmt knows; give the output's with --encoding NAME";
+    SideFile cpg;
+    Progress progress;
+    ReadDbaseCodePageFile(layout.path, cpg, progress);
+    const DeclaredCodePage declared = DbaseDeclaredPage(byte, cpg);
+    if (declared.page == nullptr && (byte != 0 || cpg.Found()) && options.encoding == nullptr) {
+        error = Shown(layout) + ": " + declared.absent + "; give the output's code page with --encoding NAME";
         return false;
     }
-    names_page = name != nullptr               ? FindCodePage(name)
+    names_page = declared.page != nullptr    ? declared.page
                  : options.encoding != nullptr ? options.encoding
                                                : FindCodePage("utf-8");
-    if (name != nullptr && options.encoding == nullptr) {
+    if (declared.page != nullptr && options.encoding == nullptr) {
         options.encoding = names_page;
-        layout.language_driver = byte;
+        if (declared.page == declared.byte_page) layout.language_driver = byte;
     }
     if (options.substitute != 0 && (options.encoding == nullptr || options.encoding->utf8)) {
         error = "--substitute needs a one-byte code page, and " + Shown(layout) +
-                " names none (its byte 29 is 0): give --encoding NAME, such as cp1252";
+                (declared.page != nullptr ? " names UTF-8 (" + declared.from + ")"
+                                          : std::string(" names none (its byte 29 is 0)")) +
+                ": give --encoding NAME, such as cp1252";
         return false;
     }
     return true;
@@ -191,15 +201,16 @@ bool TakeField(const LayoutTemplate& layout, const DbaseField& field, const Code
     return true;
 }
 
-// Two names that are one without regard to case: readers would take
-// them for one (in ASCII), and no input field could be matched to either.
+// Two names that are one as dBASE readers compare names (DbaseNameKey):
+// readers would take them for one, and no input field could be matched
+// to either.
 bool CheckNamesApart(const LayoutTemplate& layout, std::string& error) {
     const std::vector<FieldSpec>& fields = layout.fields;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (NameKey(fields[i].name) != NameKey(fields[j].name)) continue;
+            if (DbaseNameKey(fields[i].name) != DbaseNameKey(fields[j].name)) continue;
             error = Shown(layout) + ": fields " + fields[j].name + " and " + fields[i].name +
-                    " have one name without regard to case, as dBASE readers compare names" + kInstead;
+                    " have one name without regard to ASCII case, as dBASE readers compare names" + kInstead;
             return false;
         }
     }
@@ -213,32 +224,58 @@ std::string ExcludeItem(const Header& header, std::size_t i) {
     return name.find(',') == std::string::npos ? name : "#" + std::to_string(header.ColumnNumber(i));
 }
 
+// The template fields that an input field of name matches: the one of
+// its name as readers compare names (in ASCII case alone), else those of
+// its name in any case of the code pages' letters (NameKey), which are
+// two or more where the template's names differ in the case of other
+// letters alone (Stück and STÜCK, for stüCK).
+std::vector<std::size_t> TemplateMatches(const LayoutTemplate& layout, const std::string& name) {
+    std::vector<std::size_t> found;
+    const std::string readers_key = DbaseNameKey(name);
+    for (std::size_t t = 0; t < layout.fields.size(); ++t) {
+        if (DbaseNameKey(layout.fields[t].name) == readers_key) return {t};
+    }
+    const std::u32string key = NameKey(name);
+    for (std::size_t t = 0; t < layout.fields.size(); ++t) {
+        if (NameKey(layout.fields[t].name) == key) found.push_back(t);
+    }
+    return found;
+}
+
+std::string FieldsAt(const Header& header, std::size_t first, std::size_t i) {
+    return "fields " + header.fields[first].name + " (column " + std::to_string(header.ColumnNumber(first)) +
+           ") and " + header.fields[i].name + " (column " + std::to_string(header.ColumnNumber(i)) + ")";
+}
+
 // For each template field, the header field of its name (in any case), or
 // npos; each refusal goes to problems.
 std::vector<std::size_t> MatchFields(const InputText& input, const ConversionOptions& options,
                                      const Header& header, Problems& problems) {
     const LayoutTemplate& layout = options.layout_template;
-    std::vector<std::size_t> source(layout.fields.size(), std::string::npos);
-    std::vector<bool> matched(header.fields.size(), false);
-    for (std::size_t t = 0; t < layout.fields.size(); ++t) {
-        const std::u32string wanted = NameKey(layout.fields[t].name);
-        for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            if (NameKey(header.fields[i].name) != wanted) continue;
-            matched[i] = true;
-            if (source[t] == std::string::npos) {
-                source[t] = i;
-                continue;
+    std::vector<std::vector<std::size_t>> matches(header.fields.size());
+    std::vector<std::vector<std::size_t>> inputs(layout.fields.size());
+    std::vector<bool> claimed(layout.fields.size(), false);  // by an input field that matches two
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        matches[i] = TemplateMatches(layout, header.fields[i].name);
+        for (std::size_t t : matches[i]) {
+            if (matches[i].size() == 1) {
+                inputs[t].push_back(i);
+            } else {
+                claimed[t] = true;
             }
-            const std::size_t first = source[t];
-            problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "fields " +
-                         header.fields[first].name + " (column " +
-                         std::to_string(header.ColumnNumber(first)) + ") and " + header.fields[i].name +
-                         " (column " + std::to_string(header.ColumnNumber(i)) + ") both match field " +
-                         layout.fields[t].name + " of " + Shown(layout) +
-                         ", as names match without regard to case; leave one out with --exclude " +
+        }
+    }
+    std::vector<std::size_t> source(layout.fields.size(), std::string::npos);
+    for (std::size_t t = 0; t < layout.fields.size(); ++t) {
+        if (!inputs[t].empty()) source[t] = inputs[t][0];
+        for (std::size_t k = 1; k < inputs[t].size(); ++k) {
+            const std::size_t i = inputs[t][k];
+            problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) +
+                         FieldsAt(header, source[t], i) + " both match field " + layout.fields[t].name + " of " +
+                         Shown(layout) + ", as names match without regard to case; leave one out with --exclude " +
                          ExcludeItem(header, i) + ", or give it another name with --rename");
         }
-        if (source[t] == std::string::npos)
+        if (source[t] == std::string::npos && !claimed[t])
             problems.Add(
                 Shown(layout) + " has field " + layout.fields[t].name + ", which " + input.name +
                 (options.columns.Chooses() ? " (of the columns --select and --exclude choose)" : "") +
@@ -246,11 +283,18 @@ std::vector<std::size_t> MatchFields(const InputText& input, const ConversionOpt
                 layout.fields[t].name);
     }
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        if (matched[i]) continue;
-        problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "field " +
-                     header.fields[i].name + " is not in " + Shown(layout) +
-                     "; leave it out with --exclude " + ExcludeItem(header, i) +
-                     ", or give it the name of a template field with --rename");
+        const std::string where = Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "field " +
+                                  header.fields[i].name;
+        if (matches[i].empty()) {
+            problems.Add(where + " is not in " + Shown(layout) + "; leave it out with --exclude " +
+                         ExcludeItem(header, i) + ", or give it the name of a template field with --rename");
+        } else if (matches[i].size() > 1) {
+            problems.Add(where + " matches fields " + layout.fields[matches[i][0]].name + " and " +
+                         layout.fields[matches[i][1]].name + " of " + Shown(layout) +
+                         ", whose names differ in the case of letters beyond ASCII alone; give it the name of "
+                         "one of them as the template writes it with --rename OLD=" +
+                         layout.fields[matches[i][0]].name);
+        }
     }
     return source;
 }

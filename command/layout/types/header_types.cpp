@@ -89,8 +89,8 @@ void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t 
     char type = 0;
     if (!inference.OnlyToken(i, token, count, type)) return;
     notes.WarnAbout(
-        i, field.name,
-        " (column " + std::to_string(column_number) + "): " + std::to_string(count) +
+        i, field.name, " (column " + std::to_string(column_number) + ")",
+        ": " + std::to_string(count) +
             (count == 1 ? " value is " : " values are ") + Quoted(token) + ", every other value is a " +
             TypeNoun(type) + ", so --infer makes the field C (text); give --null " + token + " to read " +
             (count == 1 ? "it" : "them") + " as missing and the field as " + std::string(1, type));
@@ -101,8 +101,8 @@ void AddWholeCellWarning(std::size_t i, std::size_t column_number, const FieldSp
                          TableNotes& notes) {
     const std::string_view cell(field.name);
     const std::string short_name(TrimBlanks(cell.substr(0, cell.rfind(':'))));
-    notes.WarnAbout(i, field.name,
-                    " (column " + std::to_string(column_number) + "): " + Quoted(LetterOf(field.name)) +
+    notes.WarnAbout(i, field.name, " (column " + std::to_string(column_number) + ")",
+                    ": " + Quoted(LetterOf(field.name)) +
                         " after the last colon of the header cell names no type (" + kTypeList +
                         "), so the whole cell is the field's name; " + SchemaOption(field.name, 'C') +
                         " types the field by that name, or --rename " +
