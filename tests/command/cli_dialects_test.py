@@ -373,6 +373,32 @@ class PinnedLayouts(Workspace):
                 self.assertEqual(strict.returncode, 1)
                 self.assertFalse(os.path.exists(self.path("out/s.dbf")))
 
+    def test_text_pins_past_the_dbase_field(self):
+        # A width past 254 is the text files': the dBASE field keeps the
+        # first 254 bytes, told as under --infer; a longer value is cut at
+        # the width in every file; at 65535 none is.
+        # (layout, value length, the text files' length of it, warnings)
+        long_text = "dbase file keeps the first 254 bytes of each"
+        cases = [("C(300)", 280, 280, [long_text]), ("C(300)", 200, 200, []),
+                 ("C(260)", 300, 260, ["1 value longer than the pinned width 260 cut there", long_text]),
+                 ("C(65535)", 70000, 70000, [long_text])]
+        for layout, length, kept, warnings in cases:
+            with self.subTest(layout=layout, length=length):
+                self.write("in.csv", "T\n%s\n" % ("x" * length))
+                result = self.run_dbfmt("convert", "in.csv", "--schema", "T:" + layout, "--dbf", "out/t.dbf",
+                                        "--csv", "out/t.csv", "--txt", "out/t.txt")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                stderr = result.stderr.decode().lower()
+                self.assertEqual(stderr.count("warning"), len(warnings), stderr)
+                for warning in warnings:
+                    self.assertIn(warning, stderr)
+                fields, records, _ = cli_test.read_dbf(self.path("out/t.dbf"))
+                self.assertEqual(fields[0][1:], ("C", 254, 0))
+                self.assertEqual(records, [[b"x" * min(length, 254)]])
+                self.assertEqual(read(self.path("out/t.csv")), b"T\r\n" + b"x" * kept + b"\r\n")
+                width = min(int(layout[2:-1]), 65535)
+                self.assertEqual(read(self.path("out/t.txt")).split(b"\r\n")[0], b"T".ljust(width + 2))
+
     def test_independent_readers(self):
         # dbfread and GDAL read AMOUNT:N(12,2) with its width, decimals and rounded values.
         self.write("in.csv", "ID,AMOUNT\n1,2.675\n2,-1234567.005\n3,\n4,0.125\n")
@@ -429,8 +455,17 @@ PLAN_ROUND_TRIPS = [
     # that text's width holds it.
     ("1e300", "a\n1e300\n1\n", [], "a:N(6)"),
     ("an empty column", "a,b\n1,\n2,\n", [], "a:N(2),b:C(1)"),
-    ("a text beyond 254 bytes", "a\n%s\n" % ("x" * 300), [], "a:C(254)"),
 ]
+# The text files keep a longer text whole, the dBASE field its first 254
+# bytes (at a whole UTF-8 character): the pin of the text files' width,
+# given back, writes the same three files.
+LONG_TEXT_ROUND_TRIPS = [
+    ("a text beyond 254 bytes", "a,b\n%s,1\nshort,2\n" % ("x" * 300), [], "a:C(300),b:N(2)"),
+    ("UTF-8 beyond 254 bytes", "a\nx%s\n" % ("\u00e9" * 150), [], "a:C(301)"),
+    ("beyond 254 bytes in cp1252", "a\n%s\n" % ("\u00e9" * 300), ["--encoding", "cp1252"], "a:C(300)"),
+    ("past the widest pin", "a\n%s\n" % ("x" * 70000), [], "a:C(65535)"),
+]
+PLAN_ROUND_TRIPS += LONG_TEXT_ROUND_TRIPS
 
 def descriptors(path):
     """The field descriptors of a dBASE file: its bytes from 32 to the 0x0D that ends them."""
@@ -482,16 +517,35 @@ class Plans(Workspace):
                 self.assertEqual(descriptors(self.path("out/b.dbf")), descriptors(self.path("out/a.dbf")))
                 self.assertEqual(self.plan_schema(*args, "--schema", schema)[1], schema)
 
+    def test_long_texts_given_back_write_the_same_files(self):
+        outputs = lambda name: ["--dbf", "out/%s.dbf" % name, "--csv", "out/%s.csv" % name, "--txt",
+                                "out/%s.txt" % name, "--date", "2026-01-02"]
+        for case, data, args, _ in LONG_TEXT_ROUND_TRIPS:
+            with self.subTest(case):
+                self.write("in.csv", data)
+                _, schema = self.plan_schema("--infer", *args)
+                first = self.run_dbfmt("convert", "in.csv", "--infer", *args, *outputs("a"))
+                self.assertEqual(first.returncode, 0, first.stderr)
+                again = self.run_dbfmt("convert", "in.csv", *args, "--schema", schema, *outputs("b"))
+                self.assertEqual(again.returncode, 0, again.stderr)
+                self.assertEqual(again.stderr, first.stderr)
+                for kind in ("dbf", "csv", "txt"):
+                    self.assertEqual(read(self.path("out/b." + kind)), read(self.path("out/a." + kind)), kind)
+
     def test_each_field_shows_its_own_warnings(self):
         # Note 2 and Ozone level start with the names of fields that have no warning.
-        self.write("in.csv", "Note,Note 2,Ozone,Ozone level\n1,0123,5,NA\n2,7,6,3\n")
+        # Each column starts with what its warning says after "field NAME",
+        # and after the type or column that the warning names it by.
+        self.write("in.csv", "Note,Note 2,Ozone,Ozone level,p\n1,0123,5,NA,0.23837975086644292\n2,7,6,3,1\n")
         plan, _ = self.plan_schema("--infer", "--schema", "Note 2:N")
         warnings = {name: text for name, _, _, _, text in plan_rows(plan.stdout)}
         self.assertEqual(warnings["Note"], "")
         self.assertTrue(warnings["Note 2"].startswith('1 number cannot keep its text (the first, "0123"'),
                         warnings["Note 2"])
         self.assertEqual(warnings["Ozone"], "")
-        self.assertTrue(warnings["Ozone level"].startswith('(column 4): 1 value is "NA"'), warnings["Ozone level"])
+        self.assertTrue(warnings["Ozone level"].startswith('1 value is "NA", every other value is a number'),
+                        warnings["Ozone level"])
+        self.assertTrue(warnings["p"].startswith("1 value has more than 15 significant digits"), warnings["p"])
 
 
 # (case, input, arguments, exit status, message)
@@ -510,7 +564,7 @@ OPTION_ERRORS = [
     ("select a missing name", "A:C\nx\n", ["--select", "B"], 1,
      "--select names field B, which the header does not have (in.csv)"),
     ("exclude a missing column", "A:C\nx\n", ["--exclude", "2"], 1,
-     "--exclude names column 2, but the header has 1 columns"),
+     "--exclude names column 2, but the header has 1 column (in.csv)"),
     ("select a name of two columns", "A:C,A:C,B:C\nx,y,z\n", ["--select", "A,B"], 1,
      "--select names field A, which columns 1 and 2 both have; give its number as #N, or name them apart with "
      "--rename"),
@@ -520,7 +574,10 @@ OPTION_ERRORS = [
      "--schema: A:D(8): D, L and T fields take no size"),
     ("decimals for a text", "A:C\nx\n", ["--schema", "A:C(8,2)"], 2,
      "--schema: A:C(8,2): only N and F fields take decimals; give C(WIDTH)"),
-    ("width 0", "A:C\nx\n", ["--schema", "A:C(0)"], 2, "--schema: A:C(0): a width runs from 1 to 254"),
+    ("width 0", "A:C\nx\n", ["--schema", "A:C(0)"], 2,
+     "--schema: A:C(0): a width runs from 1 to 65535 (the dBASE field keeps the first 254 bytes of a text)"),
+    ("a text width past 65535", "A:C\nx\n", ["--schema", "A:C(65536)"], 2,
+     "--schema: A:C(65536): a width runs from 1 to 65535"),
     ("width 255", "A:N\n1\n", ["--schema", "A:N(255)"], 2, "--schema: A:N(255): a width runs from 1 to 254"),
     ("decimals as wide as the field", "A:N\n1\n", ["--schema", "A:N(4,4)"], 2,
      "--schema: A:N(4,4): the decimals must be fewer than the width"),

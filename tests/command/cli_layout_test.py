@@ -44,6 +44,17 @@ NAME_CASES = [
     ("rename to the cut name", "temperature_min,temperature_max", ["--rename", "temperature_max=TEMPERATUR"],
      ["temperat_1", "TEMPERATUR"], "temperature_min -> temperat_1"),
     ("no clash, no warning", "temp_min,temp_max", [], ["temp_min", "temp_max"], ""),
+    # A name the descriptor holds whole keeps it, wherever it stands: the
+    # cut one steps aside, so that no name labels another column's data.
+    ("a whole name after its cut twin", "temperature,temperatur", [], ["temperat_1", "temperatur"],
+     "temperature -> temperat_1"),
+    ("a whole name after a time field's", "abcdefgxyz:T,ABCDEFGtm9:C", [], ["abcde_1TM9", "ABCDEFGtm9"],
+     "abcdefgxyz -> abcde_1TM9"),
+    # A time field named with its own TM9 holds its name whole: nothing to tell.
+    ("a time field's whole name", "abcdefgTM9:T,b:C", [], ["abcdefgTM9", "b"], ""),
+    # Readers fold ASCII case alone (GDAL's lookup by name, Python's dbf):
+    # names apart in the case of other letters are two names.
+    ("equal but for case beyond ASCII", "St\u00fcck,ST\u00dcCK", [], ["St\u00fcck", "ST\u00dcCK"], ""),
 ]
 
 
@@ -179,11 +190,12 @@ class LongDigits(Workspace):
         self.write("in.csv", "id,p\n1,0.23837975086644292\n2,0.5\n")
         plan = self.run_dbfmt("convert", "in.csv", "--infer", "--plan")
         self.assertEqual(plan.returncode, 0, plan.stderr)
-        line = plan.stdout.decode().splitlines()[2]
+        heading, _, line = plan.stdout.decode().splitlines()[:3]
         self.assertTrue(line.startswith("p "), line)
-        self.assertTrue(line.endswith("(N): 1 value has more than 15 significant digits and is kept at 15 (first: "
-                                      "line 2, 0.23837975086644292 -> 0.238379750866443); give --schema p:C to "
-                                      "keep its text"), line)
+        # The column holds what the warning says after "field p (N):".
+        self.assertEqual(line[heading.index("warnings"):],
+                         "1 value has more than 15 significant digits and is kept at 15 (first: line 2, "
+                         "0.23837975086644292 -> 0.238379750866443); give --schema p:C to keep its text")
 
 
 class NoHeader(Workspace):
@@ -323,6 +335,11 @@ RANGE_CASES = [
     ("a year that names a field", YEARS, ["--select", "region,2021"], 0, "region,2021"),
     ("a range past the columns", YEARS, ["--select", "5-"], 1,
      "dbfmt: --select names columns 5-, but the header has 4 columns (in.csv)\n"),
+    # Two numbers past any header are still a range.
+    ("a range of numbers past any header", YEARS, ["--select", "4294967297-4294967298"], 1,
+     "dbfmt: --select names columns 4294967297-4294967298, but the header has 4 columns (in.csv)\n"),
+    ("one column past a header of one", "region\nx\n", ["--select", "2"], 1,
+     "dbfmt: --select names column 2, but the header has 1 column (in.csv)\n"),
     ("a range twice", YEARS, ["--select", "1-3,2"], 1, "--select names column 2 (2019) twice (in 1-3 and 2)"),
     ("a name with a dash the header lacks", YEARS, ["--select", "a-b"], 1,
      "--select names field a-b, which the header does not have (a range of columns is written with their "

@@ -113,25 +113,38 @@ class Descriptors(Workspace):
 class CodePages(Workspace):
     """The template's code page is the output's, its byte 29 written as it is, unless --encoding is given."""
 
-    def convert(self, template_bytes, *args):
+    def convert(self, template_bytes, *args, cpg=None):
         self.write("t.dbf", template_bytes)
+        if cpg is not None:
+            self.write("t.cpg", cpg)
+        elif os.path.exists(self.path("t.cpg")):
+            os.remove(self.path("t.cpg"))
         return self.run_dbfmt("convert", "in.csv", "--layout-from", "t.dbf", *args, "--dbf", "out/t.dbf",
                               "--csv", "out/t.csv")
 
     def test_code_page_of_the_template(self):
-        # (byte 29 of the template, arguments, byte 29 written, .cpg, the texts' code page)
-        cases = [(0x02, [], 0x02, b"850", "cp850"), (0x57, [], 0x57, b"1252", "cp1252"),
-                 (0x02, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
-                 (0x00, [], 0x00, b"UTF-8", "utf-8"), (0x00, ["--encoding", "cp850"], 0x02, b"850", "cp850"),
-                 (0x4E, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252")]
+        # (byte 29 of the template, its .cpg, arguments, byte 29 written, .cpg, the texts' code page)
+        cases = [(0x02, None, [], 0x02, b"850", "cp850"), (0x57, None, [], 0x57, b"1252", "cp1252"),
+                 (0x02, None, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
+                 (0x00, None, [], 0x00, b"UTF-8", "utf-8"),
+                 (0x00, None, ["--encoding", "cp850"], 0x02, b"850", "cp850"),
+                 (0x4E, None, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
+                 # Byte 0 and a .cpg, as GDAL writes them: the .cpg names the
+                 # page, and the dBASE file gets that page's own byte.
+                 (0x00, b"1252", [], 0x03, b"1252", "cp1252"), (0x00, b"CP850\r\n", [], 0x02, b"850", "cp850"),
+                 (0x00, b"UTF-8", [], 0x00, b"UTF-8", "utf-8"),
+                 (0x00, b"1252", ["--encoding", "cp850"], 0x02, b"850", "cp850"),
+                 # Byte 29 wins over the .cpg, as for a dBASE input.
+                 (0x02, b"1252", [], 0x02, b"850", "cp850")]
         self.write("in.csv", "name,stück\nMüller,3\n")
         name = "ST\u00dcCK"
-        for byte, args, written, cpg, page in cases:
-            with self.subTest(byte=byte, args=args):
-                # The template's names are in the page its byte names, else in --encoding's.
-                names_page = {0x02: "cp850", 0x57: "cp1252"}.get(byte, page)
+        for byte, template_cpg, args, written, cpg, page in cases:
+            with self.subTest(byte=byte, template_cpg=template_cpg, args=args):
+                # The template's names are in the page its byte (else its .cpg) names, else in --encoding's.
+                names_page = {0x02: "cp850", 0x57: "cp1252"}.get(byte) or \
+                    {b"1252": "cp1252", b"CP850\r\n": "cp850"}.get(template_cpg, page)
                 fields = [(b"NAME", "C", 10, 0), (name.encode(names_page), "N", 3, 0)]
-                result = self.convert(template(fields, byte), *args)
+                result = self.convert(template(fields, byte), *args, cpg=template_cpg)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 dbf = read(self.path("out/t.dbf"))
                 self.assertEqual(dbf[29], written)
@@ -157,19 +170,51 @@ class CodePages(Workspace):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(read(self.path("out/t.csv")), ("%s\r\n1\r\n" % name).encode(page))
 
+    def test_names_apart_beyond_ascii_case_given_back(self):
+        # dbfmt writes Stück and STÜCK as two names, as readers compare
+        # names (ASCII case alone: Python's dbf module, which refuses two
+        # names of one ASCII case, opens it); given back as the template,
+        # the same file is taken, each column matched to its own field.
+        self.write("in.csv", "St\u00fcck,ST\u00dcCK\n1,2\n")
+        first = self.run_dbfmt("convert", "in.csv", "--infer", "--encoding", "cp1252", "--dbf", "first.dbf",
+                               "--date", "2026-01-02")
+        self.assertEqual(first.returncode, 0, first.stderr)
+        result = self.run_dbfmt("convert", "in.csv", "--layout-from", "first.dbf", "--date", "2026-01-02",
+                                "--dbf", "out/t.dbf", "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/t.dbf")), read(self.path("first.dbf")))
+        self.assertEqual(read(self.path("out/t.csv")), "St\u00fcck,ST\u00dcCK\r\n1,2\r\n".encode("cp1252"))
+        try:
+            import dbf
+        except ImportError:
+            self.skipTest("python3-dbf is not installed")
+        table = dbf.Table(self.path("out/t.dbf"))
+        table.open()
+        self.assertEqual([tuple(record) for record in table], [(1, 2)])
+        table.close()
+
     def test_code_page_refusals(self):
         self.write("in.csv", "name\nM\u20acller\n")
         fields = [(b"NAME", "C", 10, 0)]
-        cases = [(template(fields, 0x4E), [], "t.dbf (--layout-from): its code-page byte (29) is 0x4E, which names "
-                                              "no code page dbfmt knows; give the output's with --encoding NAME"),
-                 (template(fields, 0), ["--substitute", "?"], "--substitute needs a one-byte code page, and t.dbf "
-                                                             "(--layout-from) names none"),
-                 (template(fields, 0x02), [], 'the character "\u20ac" (U+20AC) is not in code page cp850'),
-                 (template([(b"N\x81", "C", 10, 0)], 0x03), [], "field N\\x81 (the descriptor at byte 32) has a name "
-                                                                 "that is no text of code page cp1252")]
-        for data, args, message in cases:
+        # (template, its .cpg, arguments, message)
+        cases = [(template(fields, 0x4E), None, [], "t.dbf (--layout-from): byte 29 is 0x4E, which names no code "
+                                                    "page dbfmt knows, and there is no t.cpg; give the output's code "
+                                                    "page with --encoding NAME"),
+                 # A .cpg that names no code page is refused as byte 29 would be.
+                 (template(fields, 0), b"KOI8-R", [], 't.dbf (--layout-from): byte 29 is 0x00, and t.cpg says '
+                                                      '"KOI8-R", which names no code page dbfmt knows; give the '
+                                                      "output's code page with --encoding NAME"),
+                 (template(fields, 0), None, ["--substitute", "?"], "--substitute needs a one-byte code page, and "
+                                                                   "t.dbf (--layout-from) names none"),
+                 (template(fields, 0), b"UTF-8", ["--substitute", "?"], "--substitute needs a one-byte code page, "
+                                                                       "and t.dbf (--layout-from) names UTF-8 (t.cpg)"),
+                 (template(fields, 0x02), None, [], 'the character "\u20ac" (U+20AC) is not in code page cp850'),
+                 (template(fields, 0), b"850", [], 'the character "\u20ac" (U+20AC) is not in code page cp850'),
+                 (template([(b"N\x81", "C", 10, 0)], 0x03), None, [],
+                  "field N\\x81 (the descriptor at byte 32) has a name that is no text of code page cp1252")]
+        for data, cpg, args, message in cases:
             with self.subTest(message):
-                result = self.convert(data, *args)
+                result = self.convert(data, *args, cpg=cpg)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(message, result.stderr.decode())
                 self.assert_out_empty()
@@ -210,7 +255,16 @@ REFUSALS = [
     ("decimals of a text field", template([(b"T", "C", 5, 2), (b"N", "N", 3, 0)]), "t\nx\n", [], 1,
      "field T (the descriptor at byte 32) has the decimal count 2 (byte 17), which a C field does not take"),
     ("names in two cases", template([(b"Name", "C", 5, 0), (b"NAME", "C", 5, 0)]), "name\nx\n", [], 1,
-     "t.dbf (--layout-from): fields Name and NAME have one name without regard to case"),
+     "t.dbf (--layout-from): fields Name and NAME have one name without regard to ASCII case, as dBASE readers "
+     "compare names"),
+    # Two names apart in ASCII case are two (Äö and äÖ); an input name
+    # apart from both in the case of other letters matches both.
+    ("a name of two template fields", template([("\u00c4\u00f6".encode("cp1252"), "C", 5, 0),
+                                                ("\u00e4\u00d6".encode("cp1252"), "C", 5, 0)], 0x03),
+     "\u00c4\u00d6\nx\n", [], 1,
+     "in.csv, line 1, column 1: field \u00c4\u00d6 matches fields \u00c4\u00f6 and \u00e4\u00d6 of t.dbf "
+     "(--layout-from), whose names differ in the case of letters beyond ASCII alone; give it the name of one of "
+     "them as the template writes it with --rename OLD=\u00c4\u00f6"),
     ("no such file", "missing.dbf", "name\nx\n", [], 1,
      "cannot read missing.dbf (--layout-from): " + system_error(errno.ENOENT, 2)),
     ("with --schema", None, "name\nx\n", ["--schema", "name:C"], 2,

@@ -662,7 +662,8 @@ class CodePages(Workspace):
         self.assertTrue(stdout.splitlines()[1].startswith(name + "      Stra\u00dfenl\u00e4n  C     254"), stdout)
         self.assertTrue(stdout.splitlines()[1].endswith("1 value is longer than 254 bytes (the longest 300); "
                                                         "the dBASE file keeps the first 254 bytes of each"), stdout)
-        self.assertIn("--schema '%s:C(254),%s 2:C(1),n:N(4)'" % (name, name), stdout)
+        # The text files keep the 300 bytes: the --schema value pins their width.
+        self.assertIn("--schema '%s:C(300),%s 2:C(1),n:N(4)'" % (name, name), stdout)
         # An error names the field so too; the dBASE file holds the cp1252 bytes.
         failed = self.run_dbfmt("convert", "in.csv", "--schema", "%s 2:N" % name, "--infer", "--encoding", "cp1252",
                                 "--dbf", "out/t.dbf")

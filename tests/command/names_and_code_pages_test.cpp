@@ -8,6 +8,7 @@
 #include "common/shown_text.h"
 #include "conversion.h"
 #include "encodings/code_pages.h"
+#include "input/dbase/dbase_input.h"
 #include "layout/layout.h"
 #include "output/output_files.h"
 
@@ -35,6 +36,64 @@ TEST(DbaseName, KeepsTenBytesAndNeverCutsACharacter) {
         {"abcdefghi\xE9x", 'C', false, "abcdefghi\xE9"},
     };
     for (const auto& c : cases) EXPECT_EQ(DbaseName(c.name, c.type, c.utf8), c.kept) << c.name;
+}
+
+// Names as the dBASE file's readers tell them apart: ASCII case alone is
+// folded, so that the descriptors' names and a template's are checked
+// alike.
+TEST(DbaseNameKey, FoldsAsciiCaseAlone) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool one;
+    } cases[] = {
+        {"name", "NAME", true},
+        {"Attribut_1", "ATTRIBUT_1", true},
+        {"St\xC3\xBC" "ck", "st\xC3\xBC" "CK", true},
+        {"St\xC3\xBC" "ck", "ST\xC3\x9C" "CK", false},  // ü and Ü
+        {"St\xFC" "ck", "ST\xDC" "CK", false},         // in cp1252
+        {"a_1", "A-1", false},
+        {"[", "{", false},
+        {"@", "`", false},  // no letters: the bytes next to A and Z stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(DbaseNameKey(c.a) == DbaseNameKey(c.b), c.one) << c.a << " " << c.b;
+}
+
+// The code page a dBASE table names, a dBASE input's and a template's alike.
+TEST(DbaseDeclaredPage, TheByteElseTheCpgFile) {
+    const struct {
+        unsigned char byte;
+        const char* cpg;  // the .cpg file's text; null: none beside the table
+        const char* page;
+        const char* from_or_absent;
+    } cases[] = {
+        {0x03, nullptr, "cp1252", "byte 29 (0x03)"},
+        {0x02, "1252", "cp850", "byte 29 (0x02)"},
+        {0x00, " 1252\r\n", "cp1252", "t.cpg"},
+        {0x00, "UTF-8", "utf-8", "t.cpg"},
+        {0x4E, "CP850", "cp850", "t.cpg"},
+        {0x00, nullptr, nullptr, "byte 29 is 0x00, and there is no t.cpg"},
+        {0x4E, "KOI8-R", nullptr,
+         "byte 29 is 0x4E, which names no code page dbfmt knows, and t.cpg says \"KOI8-R\", which names no code "
+         "page dbfmt knows"},
+    };
+    for (const auto& c : cases) {
+        SideFile cpg;
+        cpg.names = {"t.cpg"};
+        if (c.cpg != nullptr) {
+            cpg.path = "t.cpg";
+            cpg.bytes = c.cpg;
+        }
+        const DeclaredCodePage declared = DbaseDeclaredPage(c.byte, cpg);
+        if (c.page == nullptr) {
+            EXPECT_EQ(declared.page, nullptr) << c.from_or_absent;
+            EXPECT_EQ(declared.absent, c.from_or_absent);
+        } else {
+            ASSERT_NE(declared.page, nullptr) << c.from_or_absent;
+            EXPECT_STREQ(declared.page->name, c.page);
+            EXPECT_EQ(declared.from, c.from_or_absent);
+        }
+    }
 }
 
 TEST(CodePages, ConvertUtf8OrNameTheCharacterMissing) {
