@@ -43,7 +43,7 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
 bool RequireTypes(const InputText& input, const ConversionOptions& options, const Header& header,
                   Problems& problems);
 // Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
-// of its last bytes where another field has it (in any case), and one
+// of its last bytes where another field keeps it (in any ASCII case), and one
 // warning listing every name cut or made; refuses only two names that
 // --rename gave and the dBASE file would hold as one.
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
@@ -52,13 +52,14 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
 // --layout-from: reads the template's header and descriptors (not its
 // records) and sets options.layout_template's fields, each pinned, with
 // their names in UTF-8; without --encoding the output takes the code page
-// that the template's byte 29 names (options.encoding), and that byte.
-// False with error in words, naming the template.
+// that the template's byte 29 names, and that byte, else the one its .cpg
+// file names (options.encoding).  False with error in words, naming the
+// template.
 bool ReadLayoutTemplate(ConversionOptions& options, std::string& error);
 // The header's fields matched to the template's by name, without regard
-// to ASCII case (after --rename, of the columns --select and --exclude
-// chose), and replaced by them, in the template's order; a template field
-// that no input field matches, or an input field that matches none, is
+// to case (after --rename, of the columns --select and --exclude chose),
+// and replaced by them, in the template's order; a template field that no
+// input field matches, or an input field that matches none or two, is
 // refused.
 bool ApplyTemplateLayout(const InputText& input, const ConversionOptions& options, Header& header,
                          Problems& problems);

@@ -55,12 +55,11 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
     if (long_number.count != 0) {
         const bool one = long_number.count == 1;
         notes.WarnAbout(i, field.name, " (" + std::string(1, field.type) + ")",
-                        ": " + Values(long_number.count, "value") +
-                            (one ? " has" : " have") + " more than 15 significant digits and " +
-                            (one ? "is" : "are") + " kept at 15 (first: " + row +
-                            std::to_string(long_number.first_line) + ", " + long_number.first + " -> " +
-                            first_long_kept_[i] + "); give " + SchemaOption(field.name, 'C') + " to keep " +
-                            (one ? "its" : "their") + " text");
+                        ": " + Values(long_number.count, "value") + (one ? " has" : " have") +
+                            " more than 15 significant digits and " + (one ? "is" : "are") +
+                            " kept at 15 (first: " + row + std::to_string(long_number.first_line) + ", " +
+                            long_number.first + " -> " + first_long_kept_[i] + "); give " +
+                            SchemaOption(field.name, 'C') + " to keep " + (one ? "its" : "their") + " text");
     }
     const Substitution& substituted = substitutions_[i];
     if (substituted.count != 0 && page != nullptr) {

@@ -49,9 +49,21 @@ TEST(DbaseNameKey, FoldsAsciiCaseAlone) {
     } cases[] = {
         {"name", "NAME", true},
         {"Attribut_1", "ATTRIBUT_1", true},
-        {"St\xC3\xBC" "ck", "st\xC3\xBC" "CK", true},
-        {"St\xC3\xBC" "ck", "ST\xC3\x9C" "CK", false},  // ü and Ü
-        {"St\xFC" "ck", "ST\xDC" "CK", false},         // in cp1252
+        {"St\xC3\xBC"
+         "ck",
+         "st\xC3\xBC"
+         "CK",
+         true},
+        {"St\xC3\xBC"
+         "ck",
+         "ST\xC3\x9C"
+         "CK",
+         false},  // ü and Ü
+        {"St\xFC"
+         "ck",
+         "ST\xDC"
+         "CK",
+         false},  // in cp1252
         {"a_1", "A-1", false},
         {"[", "{", false},
         {"@", "`", false},  // no letters: the bytes next to A and Z stay
@@ -74,7 +86,8 @@ TEST(DbaseDeclaredPage, TheByteElseTheCpgFile) {
         {0x4E, "CP850", "cp850", "t.cpg"},
         {0x00, nullptr, nullptr, "byte 29 is 0x00, and there is no t.cpg"},
         {0x4E, "KOI8-R", nullptr,
-         "byte 29 is 0x4E, which names no code page dbfmt knows, and t.cpg says \"KOI8-R\", which names no code "
+         "byte 29 is 0x4E, which names no code page dbfmt knows, and t.cpg says \"KOI8-R\", which names no "
+         "code "
          "page dbfmt knows"},
     };
     for (const auto& c : cases) {

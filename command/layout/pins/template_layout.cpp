@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/problems.h"
-#include "encodings/code_pages.h"
 #include "common/progress.h"
+#include "encodings/code_pages.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_reader.h"
 #include "input/input_decoding.h"
@@ -108,7 +108,7 @@ bool SettleCodePage(unsigned char byte, ConversionOptions& options, const CodePa
         error = Shown(layout) + ": " + declared.absent + "; give the output's code page with --encoding NAME";
         return false;
     }
-    names_page = declared.page != nullptr    ? declared.page
+    names_page = declared.page != nullptr      ? declared.page
                  : options.encoding != nullptr ? options.encoding
                                                : FindCodePage("utf-8");
     if (declared.page != nullptr && options.encoding == nullptr) {
@@ -228,7 +228,7 @@ std::string ExcludeItem(const Header& header, std::size_t i) {
 // its name as readers compare names (in ASCII case alone), else those of
 // its name in any case of the code pages' letters (NameKey), which are
 // two or more where the template's names differ in the case of other
-// letters alone (Stück and STÜCK, for stüCK).
+// letters alone (Äö and äÖ, for ÄÖ).
 std::vector<std::size_t> TemplateMatches(const LayoutTemplate& layout, const std::string& name) {
     std::vector<std::size_t> found;
     const std::string readers_key = DbaseNameKey(name);
@@ -271,8 +271,9 @@ std::vector<std::size_t> MatchFields(const InputText& input, const ConversionOpt
         for (std::size_t k = 1; k < inputs[t].size(); ++k) {
             const std::size_t i = inputs[t][k];
             problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) +
-                         FieldsAt(header, source[t], i) + " both match field " + layout.fields[t].name + " of " +
-                         Shown(layout) + ", as names match without regard to case; leave one out with --exclude " +
+                         FieldsAt(header, source[t], i) + " both match field " + layout.fields[t].name +
+                         " of " + Shown(layout) +
+                         ", as names match without regard to case; leave one out with --exclude " +
                          ExcludeItem(header, i) + ", or give it another name with --rename");
         }
         if (source[t] == std::string::npos && !claimed[t])
@@ -283,17 +284,18 @@ std::vector<std::size_t> MatchFields(const InputText& input, const ConversionOpt
                 layout.fields[t].name);
     }
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string where = Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "field " +
-                                  header.fields[i].name;
+        const std::string where =
+            Where(input, header.cell_lines[i], header.ColumnNumber(i)) + "field " + header.fields[i].name;
         if (matches[i].empty()) {
             problems.Add(where + " is not in " + Shown(layout) + "; leave it out with --exclude " +
                          ExcludeItem(header, i) + ", or give it the name of a template field with --rename");
         } else if (matches[i].size() > 1) {
-            problems.Add(where + " matches fields " + layout.fields[matches[i][0]].name + " and " +
-                         layout.fields[matches[i][1]].name + " of " + Shown(layout) +
-                         ", whose names differ in the case of letters beyond ASCII alone; give it the name of "
-                         "one of them as the template writes it with --rename OLD=" +
-                         layout.fields[matches[i][0]].name);
+            problems.Add(
+                where + " matches fields " + layout.fields[matches[i][0]].name + " and " +
+                layout.fields[matches[i][1]].name + " of " + Shown(layout) +
+                ", whose names differ in the case of letters beyond ASCII alone; give it the name of "
+                "one of them as the template writes it with --rename OLD=" +
+                layout.fields[matches[i][0]].name);
         }
     }
     return source;

@@ -88,12 +88,12 @@ void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t 
     std::size_t count = 0;
     char type = 0;
     if (!inference.OnlyToken(i, token, count, type)) return;
-    notes.WarnAbout(
-        i, field.name, " (column " + std::to_string(column_number) + ")",
-        ": " + std::to_string(count) +
-            (count == 1 ? " value is " : " values are ") + Quoted(token) + ", every other value is a " +
-            TypeNoun(type) + ", so --infer makes the field C (text); give --null " + token + " to read " +
-            (count == 1 ? "it" : "them") + " as missing and the field as " + std::string(1, type));
+    notes.WarnAbout(i, field.name, " (column " + std::to_string(column_number) + ")",
+                    ": " + std::to_string(count) + (count == 1 ? " value is " : " values are ") +
+                        Quoted(token) + ", every other value is a " + TypeNoun(type) +
+                        ", so --infer makes the field C (text); give --null " + token + " to read " +
+                        (count == 1 ? "it" : "them") + " as missing and the field as " +
+                        std::string(1, type));
 }
 
 // A header cell "Note:x" taken whole as the name of a field that --infer types.
