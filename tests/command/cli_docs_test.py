@@ -175,4 +175,4 @@ if __name__ == "__main__":
     arguments = sys.argv[1:]
     cli_test.DBFMT = [os.path.abspath(arguments[0])]
     MANUAL_PAGE, COMPLETION = (os.path.abspath(path) for path in arguments[1:3])
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[3:]])
+    cli_test.run_unittests([sys.argv[0], "-v", *arguments[3:]])
