@@ -109,7 +109,11 @@ run_ctest() {
     shift 2
     results=$(cd "$build" && pwd)/ctest-results.xml
     rm -f "$results"
-    ctest --test-dir "$build" --no-tests=error --output-on-failure --output-junit "$results" "$@" || status=$?
+    # The whole output of every test goes into the JUnit file (ctest keeps
+    # 1 KiB of a passed test's by default), so that the skips and wine's
+    # messages at its end are there.
+    ctest --test-dir "$build" --no-tests=error --output-on-failure --output-junit "$results" \
+        --test-output-size-passed 16777216 --test-output-size-failed 16777216 "$@" || status=$?
     if [ ! -s "$results" ]; then
         echo "ctest wrote no results to $results" >&2
         return 1
