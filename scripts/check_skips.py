@@ -19,7 +19,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "command"))
-import cli_test  # noqa: E402  (the one reader of tests/intended_skips.txt)
+import intended_skips  # noqa: E402  (the one reader of tests/intended_skips.txt)
 
 CTEST_SKIP = "SKIP_REGULAR_EXPRESSION_MATCHED"
 
@@ -71,9 +71,8 @@ def main():
         arguments = arguments[2:]
     if not arguments:
         sys.exit(__doc__)
-    cli_test.DBFMT = ["dbfmt.exe" if "windows" in places else "dbfmt"]
-    places |= cli_test.skip_places()
-    allowed = cli_test.intended_skips(places)
+    places |= intended_skips.places("windows" in places)
+    allowed = intended_skips.allowed_reasons(places)
     intended, unexpected = collections.Counter(), []
     for path in arguments:
         not_run, python_skips = skips_of(path)

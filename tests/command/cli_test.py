@@ -27,6 +27,8 @@ import threading
 import time
 import unittest
 
+import intended_skips
+
 try:  # POSIX only, for the Posix classes
     import pty
     import resource
@@ -1065,52 +1067,6 @@ class Windows(Workspace):
         self.assertEqual(redirected.stderr, b"")
 
 
-INTENDED_SKIPS = os.path.join(HERE, "..", "intended_skips.txt")
-
-
-def skip_places():
-    """The kinds of run (the WHERE of tests/intended_skips.txt) that this run is."""
-    places = {"windows" if DBFMT and is_windows_program() else "linux"}
-    if "ASAN_OPTIONS" in os.environ:
-        places.add("asan")
-    if hasattr(os, "geteuid") and os.geteuid() != 0:
-        places.add("not-root")
-    return places
-
-
-def intended_skips(places):
-    """The skip reasons that tests/intended_skips.txt allows in the runs named."""
-    reasons = set()
-    with open(INTENDED_SKIPS, encoding="utf-8") as f:
-        for line in f:
-            if line.strip() and not line.startswith("#"):
-                where, reason, _ = (part.strip() for part in line.split("|", 2))
-                if where in places:
-                    reasons.add(reason)
-    return reasons
-
-
-def run_unittests(argv):
-    """Runs unittest.main on argv and exits: 0 only when tests ran, none failed and
-    every skip is one that tests/intended_skips.txt allows in this run.  A skip
-    that it does not allow is a check that did not run: it fails the run."""
-    result = unittest.main(module="__main__", argv=argv, exit=False).result
-    allowed = intended_skips(skip_places())
-    unexpected = 0
-    for test, reason in result.skipped:
-        if reason in allowed:
-            print("intended skip: %s: %s" % (test.id(), reason), file=sys.stderr)
-        else:
-            unexpected += 1
-            print("UNEXPECTED SKIP: %s: %s (not in tests/intended_skips.txt for %s)"
-                  % (test.id(), reason, ", ".join(sorted(skip_places()))), file=sys.stderr)
-    if result.testsRun == 0:
-        print("no test ran", file=sys.stderr)
-    elif unexpected:
-        print("FAILED: %d test(s) skipped for a reason not listed as intended" % unexpected, file=sys.stderr)
-    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 and unexpected == 0 else 1)
-
-
 def main():
     """Runs the test classes of the script started: [--runner PREFIX] PATH [CLASS...]."""
     global DBFMT
@@ -1120,7 +1076,7 @@ def main():
         runner = arguments[1].split()
         arguments = arguments[2:]
     DBFMT = [*runner, os.path.abspath(arguments[0])]
-    run_unittests([sys.argv[0], "-v", *arguments[1:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[1:]], windows=is_windows_program())
 
 
 if __name__ == "__main__":
