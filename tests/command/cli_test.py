@@ -27,6 +27,8 @@ import threading
 import time
 import unittest
 
+import intended_skips
+
 try:  # POSIX only, for the Posix classes
     import pty
     import resource
@@ -797,8 +799,12 @@ class PosixFiles(Workspace):
         self.write("in.csv", "A:C\nx\n")
         self.write("out/t.csv", "old csv")
         self.write("out/t.txt", "old txt")
-        if subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True).returncode != 0:
-            self.skipTest("chattr +i is not available here (needs root and a file system that has it)")
+        if os.geteuid() != 0:
+            self.skipTest("chattr +i needs root")
+        chattr = subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True)
+        if chattr.returncode != 0:
+            self.skipTest("chattr +i failed as root (needs e2fsprogs and a file system that has it): %s"
+                          % chattr.stderr.decode().strip())
         try:
             result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv", "--txt", "out/t.txt",
                                     "--dbf", "out/new.dbf")
@@ -1072,7 +1078,7 @@ def main():
         runner = arguments[1].split()
         arguments = arguments[2:]
     DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(module="__main__", argv=[sys.argv[0], "-v", *arguments[1:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[1:]], windows=is_windows_program())
 
 
 if __name__ == "__main__":
