@@ -40,7 +40,8 @@ struct InputText {
     SideFile memo_file;           // a dBASE table's memo file, when its header says it has one
     SideFile code_page_file;      // a dBASE table's .cpg file
     // A dBASE table from standard input that goes on past the records its
-    // header counts and the byte after them: the rest is not read.
+    // header counts and the byte after them (and its first 64 KiB): the
+    // rest is not read.
     bool cut_after_table = false;
 };
 

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kDbaseHeaderSize = 32;
+// The descriptors of a table lie within its header length, a 16-bit
+// number: a stream is read at least that far, so that a header that is
+// none is refused as it would be in a file.
+constexpr std::uint64_t kLeastDbaseRead = 65536;
 // A .cpg file holds a code page's name; one longer than this names none.
 constexpr std::uint64_t kMostCodePageFile = 4096;
 
@@ -24,12 +28,14 @@ struct ReadLimit {
 
 // Reading stops once the 32-byte header is in where its version byte is
 // that of no table (so that /dev/zero is refused at once, not read until
-// memory runs out), else at the extent the header describes.
+// memory runs out), else at the extent the header describes (64 KiB at
+// least).
 bool ReachedLimit(const std::string& text, std::size_t used, ReadLimit& limit) {
     if (!limit.dbase || used < kDbaseHeaderSize) return false;
     if (limit.extent == 0) {
         limit.extent = DbaseTableExtent(std::string_view(text.data(), kDbaseHeaderSize));
         if (limit.extent == 0) return true;
+        if (limit.extent < kLeastDbaseRead) limit.extent = kLeastDbaseRead;
     }
     return used >= limit.extent;
 }

@@ -17,7 +17,8 @@ namespace dbfmt_cli {
 // beside it; one missing, unreadable or no regular file is told by its
 // SideFile, for the conversion to judge whether it needs it.  A dBASE
 // input from a pipe is read no further than its header when byte 0 is no
-// version read, and no further than the table its header describes.
+// version read, and no further than the table its header describes (or
+// its first 64 KiB, for a table shorter than that).
 bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress);
 
 }  // namespace dbfmt_cli

@@ -387,13 +387,16 @@ class Warnings(Workspace):
                                       "mark (0x1A): it is read to the memo file's end (later memos without one are "
                                       "not told) (--strict refuses such a table)\n",
                            b"NAME,NOTE\r\nZoe,first\r\nAsa,no end\r\n")
-        # Standard input is read no further than the table its header describes.
+        # Standard input is read no further than the table its header
+        # describes, or its first 64 KiB: what follows is not read.
         table = dbase_table(self.FIELDS, [[b"Zoe", b"12"]])
-        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table + b"more bytes")
+        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table + b"x" * 70000)
         self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
-        self.assertIn("dbfmt: warning: standard input, byte %d: standard input goes on after the records its header "
-                      "counts and the byte after them; the rest is not read (--strict refuses such a table)\n"
-                      % len(table), result.stderr.decode())
+        self.assertIn("dbfmt: warning: standard input, byte 4: the header counts 1 records, but the file holds %d "
+                      "whole records after its header" % ((65536 - 97) // 9), result.stderr.decode())
+        self.assertIn("dbfmt: warning: standard input, byte 65536: standard input goes on past the records its "
+                      "header counts and the byte after them; the rest is not read (--strict refuses such a "
+                      "table)\n", result.stderr.decode())
         result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table)
         self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
         self.assertNotIn(b"warning", result.stderr)

@@ -92,7 +92,7 @@ bool OpenDbaseInput(const InputText& input, const CodePage* input_encoding, Dbas
     if (input.cut_after_table)
         notes.Warn(DbaseWarningText(
             input, {input.text.size(),
-                    "standard input goes on after the records its header counts and the byte after them; the "
+                    "standard input goes on past the records its header counts and the byte after them; the "
                     "rest is not read"}));
     ChoosePage(input, input_encoding, dbase, notes);
     DbaseInputFacts& facts = notes.dbase;
