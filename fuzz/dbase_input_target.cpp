@@ -257,19 +257,28 @@ std::string_view TrimmedEnd(std::string_view text) {
     return text;
 }
 
+// The dBASE text holds the first 254 bytes of the text shown, cut at a
+// whole UTF-8 character (up to 3 bytes fewer), without the blanks at its
+// end: nothing (missing) when those are all blanks.
+bool KeptText(std::string_view kept, std::string_view shown) {
+    if (shown.size() <= 254) return kept == TrimmedEnd(shown);
+    for (std::size_t cut = 251; cut <= 254; ++cut)
+        if (kept == TrimmedEnd(shown.substr(0, cut))) return true;
+    return false;
+}
+
 // The dBASE file's value is the one the comma-separated file shows.
 void CheckSameValue(char type, int decimals, const DbaseCell& stored, const std::string& shown) {
+    if (type == 'C') {
+        FUZZ_CHECK(KeptText(stored.text, shown));
+        return;
+    }
     if (stored.state != DbaseCellState::kValue) {
         FUZZ_CHECK(shown.empty());
         return;
     }
     const std::string_view text = stored.text;
     switch (type) {
-        case 'C':
-            // At most 254 bytes, cut at a whole character, blanks at the end gone.
-            FUZZ_CHECK(shown.compare(0, text.size(), text.data(), text.size()) == 0);
-            if (shown.size() <= 254) FUZZ_CHECK(text == TrimmedEnd(shown));
-            return;
         case 'D':  // YYYYMMDD, shown as MM/DD/YYYY
             FUZZ_CHECK(text.size() == 8 && shown.size() == 10);
             FUZZ_CHECK(shown.substr(6, 4) == text.substr(0, 4) && shown.substr(0, 2) == text.substr(4, 2) &&

@@ -79,3 +79,8 @@ def field_offset(table, name):
 header_length = struct.unpack_from('<H', vfp, 8)[0]
 seed('vfp_time_with_milliseconds',
      patched(vfp, header_length + field_offset(vfp, b'SEEN'), struct.pack('<II', 2451544, 86399500)), vfp_memo)
+# Found by the fuzz target: a text whose first 254 bytes are blanks, which
+# the dBASE file written holds as missing while the comma-separated file
+# shows the whole text.
+db4_header, db4_record = struct.unpack_from('<HH', db4, 8)
+seed('text_blank_for_254_bytes', patched(db4, db4_header + 2 * db4_record + 1, b' ' * 280 + b'tail'), db4_memo)
