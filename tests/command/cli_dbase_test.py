@@ -588,13 +588,12 @@ class PosixDbaseFiles(Workspace):
     LIMIT = 256 << 20  # address space: far less than the files below
 
     def run_limited(self, *args, stdin=b""):
-        """The command under the address space LIMIT; stdin: bytes, or a file opened."""
-        if "ASAN_OPTIONS" in os.environ:
-            self.skipTest("address space limits do not mix with AddressSanitizer")
+        """The command under the address space LIMIT (none under AddressSanitizer, whose
+        shadow memory needs more); stdin: bytes, or a file opened."""
         feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
-        return subprocess.run([*cli_test.DBFMT, *args], cwd=self.folder, capture_output=True, timeout=60,
-                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT)),
-                              **feed)
+        if "ASAN_OPTIONS" not in os.environ:
+            feed["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+        return subprocess.run([*cli_test.DBFMT, *args], cwd=self.folder, capture_output=True, timeout=60, **feed)
 
     def test_memo_files_that_are_no_regular_file(self):
         self.write("t.dbf", dbase_table(self.FIELDS, [[b"Bolt", b"         1"]], version=0x83))
