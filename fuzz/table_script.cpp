@@ -376,10 +376,10 @@ private:
             }
             case 'D':
             case 'T':
-                width = 8;
+                Raise(width, 8);  // 8, or more where a host set more
                 return pair.text.c_str();
             case 'L':
-                width = 1;
+                Raise(width, 1);
                 return pair.flag != 0 ? "T" : "F";
             default: {
                 // The column is as wide as its widest number at its decimal
