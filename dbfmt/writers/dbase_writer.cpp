@@ -77,31 +77,30 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
 // What a record field needs to know of its column, worked out once per
 // write instead of once per value.
 struct DbaseColumn {
-    bool number;
-    bool logical;
-    std::uint16_t decimals;
     std::size_t length;  // min(width, 254): the field's bytes in a record
-    // The most characters of a value read: a number whole, whatever the
-    // width (a number cut would be another number); any other value up to
-    // the width, the field's bytes and more.
-    std::uint32_t limit;
     // Room for what is read, its NUL, and the field's bytes.  A number's
     // buffer holds any field and any stored number's point form, so no
     // width or decimal count a host sets can make its forms pass it.
     std::size_t scratch_size;
+    // The most characters of a value read: a number whole, whatever the
+    // width (a number cut would be another number); any other value up to
+    // the width, the field's bytes and more.
+    std::uint32_t limit;
+    std::uint16_t decimals;
+    bool number;
+    bool logical;
 };
 
 DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     const std::size_t length = FieldLength(table, field);
-    const bool number = type == 'F' || type == 'N';
-    if (number) {
-        return {
-            true, false, table.fieldDecimals[field], length, kDbaseNumberScratch - 1, kDbaseNumberScratch};
+    if (type == 'F' || type == 'N') {
+        return {length, kDbaseNumberScratch, kDbaseNumberScratch - 1, table.fieldDecimals[field], true,
+                false};
     }
     const std::size_t room = width > length ? width : length;
-    return {false, type == 'L', 0, length, width, room + 1};
+    return {length, room + 1, width, 0, false, type == 'L'};
 }
 
 // Everything but a number left-justified in the field and cut to it.
