@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "../table/number_text.h"
+
 namespace dbfmt {
 
 namespace {
@@ -83,9 +85,16 @@ void ShapeDbaseNumber(char* text, std::size_t length, std::size_t field_length,
     if (std::memchr(text, 'e', length) != nullptr) {
         const NumberText number = DescribeNumberText(text, length);
         if (number.point_form_length != 0) {
+            // Shaped here, where any point form and any field fit, then
+            // copied: text need only hold the field.
             char point_form[kPointFormMax + 1];
             length = WritePointForm(text, length, point_form);
-            std::memcpy(text, point_form, length + 1);
+            if (!FitPointForm(point_form, length, field_length, decimals)) {
+                std::memset(text, '*', field_length);
+                return;
+            }
+            std::memcpy(text, point_form, field_length);
+            return;
         }
     }
     if (!FitPointForm(text, length, field_length, decimals)) std::memset(text, '*', field_length);

@@ -13,21 +13,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../table/number_text.h"
-
 namespace dbfmt {
 
-// Room for any number field and for the point form of any stored number,
-// with a NUL: what a dBASE writer's scratch buffer for a number holds.
-constexpr std::size_t kDbaseNumberScratch = kPointFormMax + 2;
-
 // text holds a stored number of length characters (a value AddRecord
-// stored, or empty for a missing one) in a buffer of kDbaseNumberScratch
-// bytes; field_length is the field's bytes, 1 to 254.  Leaves the field's
-// bytes in text: the number as above, or spaces for a missing value, inf,
-// -inf and nan.  A number whose point form would pass 254 characters
-// (beyond about 1e253 or below 1e-253) is written as its stored exponent
-// text, the only form the table has of it, where that fits.
+// stored, or empty for a missing one) in a buffer of at least
+// max(length, field_length) + 1 bytes; field_length is the field's bytes,
+// 1 to 254.  Leaves the field's bytes in text: the number as above, or
+// spaces for a missing value, inf, -inf and nan.  A point form longer than
+// the field is shaped in a buffer of its own, so no width or decimal count
+// a host sets can make a form pass text.  A number whose point form would
+// pass 254 characters (beyond about 1e253 or below 1e-253) is written as
+// its stored exponent text, the only form the table has of it, where that
+// fits.
 void ShapeDbaseNumber(char* text, std::size_t length, std::size_t field_length,
                       std::uint16_t decimals) noexcept;
 

@@ -78,13 +78,12 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
 // write instead of once per value.
 struct DbaseColumn {
     std::size_t length;  // min(width, 254): the field's bytes in a record
-    // Room for what is read, its NUL, and the field's bytes.  A number's
-    // buffer holds any field and any stored number's point form, so no
-    // width or decimal count a host sets can make its forms pass it.
+    // Room for what is read, its NUL, and the field's bytes.
     std::size_t scratch_size;
     // The most characters of a value read: a number whole, whatever the
-    // width (a number cut would be another number); any other value up to
-    // the width, the field's bytes and more.
+    // width (a number cut would be another number; none is longer than
+    // kNumberTextMax); any other value up to the width, the field's bytes
+    // and more.
     std::uint32_t limit;
     std::uint16_t decimals;
     bool number;
@@ -96,7 +95,12 @@ DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const std::uint16_t width = table.fieldWidths[field];
     const std::size_t length = FieldLength(table, field);
     if (type == 'F' || type == 'N') {
-        return {length, kDbaseNumberScratch, kDbaseNumberScratch - 1, table.fieldDecimals[field], true,
+        constexpr std::size_t kStored = platform::kNumberTextMax;
+        return {length,
+                (length > kStored ? length : kStored) + 1,
+                static_cast<std::uint32_t>(kStored),
+                table.fieldDecimals[field],
+                true,
                 false};
     }
     const std::size_t room = width > length ? width : length;
