@@ -84,3 +84,15 @@ seed('vfp_time_with_milliseconds',
 # shows the whole text.
 db4_header, db4_record = struct.unpack_from('<HH', db4, 8)
 seed('text_blank_for_254_bytes', patched(db4, db4_header + 2 * db4_record + 1, b' ' * 280 + b'tail'), db4_memo)
+# Numbers of more than 15 significant digits in their own layout: kept at
+# 15 in a form N(18,15) holds; refused where N(19,15) holds none.
+
+
+def number_table(length, decimals, cell):
+    header = struct.pack('<B3BIHH20x', 3, 126, 1, 2, 1, 65, 1 + length)
+    descriptor = b'X'.ljust(11, b'\0') + b'N' + b'\0' * 4 + bytes([length, decimals]) + b'\0' * 14
+    return header + descriptor + b'\r' + b' ' + cell.rjust(length) + b'\x1a'
+
+
+seed('long_number_n18', number_table(18, 15, b'222222222222222222'))
+seed('long_number_n19', number_table(19, 15, b'9999999999999999999'))
