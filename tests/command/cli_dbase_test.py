@@ -15,8 +15,10 @@ import datetime
 import io
 import os
 import re
+import resource
 import shutil
 import struct
+import subprocess
 import unittest
 
 import cli_test
@@ -43,6 +45,21 @@ def dbase_table(fields, records, version=0x03, driver=0, count=None, end=b"\x1a"
     return header + descriptors + b"\r" + body + end
 
 
+def vfp_table(fields, records):
+    """A Visual FoxPro table (version 0x30): fields (name, type, length), records as
+    lists of field bytes; each descriptor says where its field starts."""
+    record_length = 1 + sum(length for _, _, length in fields)
+    header_length = 32 + 32 * len(fields) + 1 + 263
+    header = struct.pack("<B3BIHH20x", 0x30, 126, 1, 2, len(records), header_length, record_length)
+    descriptors, offset = b"", 1
+    for name, type_, length in fields:
+        descriptors += name.ljust(11, b"\0") + type_.encode() + struct.pack("<I", offset) + bytes([length, 0])
+        descriptors += b"\0" * 14
+        offset += length
+    body = b"".join(b" " + b"".join(values) for values in records)
+    return header + descriptors + b"\r" + b"\0" * 263 + body + b"\x1a"
+
+
 def csv_rows(data):
     return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
 
@@ -65,8 +82,10 @@ FIXTURE_RUNS = [
     ("xbase_db3", "cp437", ["--join-lines"]),
     ("xbase_db4", "cp850", ["--join-lines"]),
     ("xbase_v4", "cp1252", []),
+    ("xbase_v4_memo", "cp1252", ["--join-lines"]),  # version byte 0x84, as Perl's XBase writes it
     ("gdal_cp1252", "cp1252", []),
     ("gdal_utf8", "utf-8", []),
+    ("gdal_iso885915", "iso-8859-15", []),  # by its .cpg alone
     ("lo_cp1252", "cp1252", ["--input-encoding", "cp1252"]),
 ]
 
@@ -100,7 +119,7 @@ class Fixtures(Workspace):
             return ""  # None, and Visual FoxPro's nulls, which dbfread reads past
         if kind == "text":
             data = bytes.fromhex(value)
-            if field[1] == "M" and version == 0x8B and data:
+            if field[1] == "M" and version in (0x84, 0x8B) and data:
                 # dbfread takes a dBASE IV memo's length without the 8
                 # bytes before the text, and reads 8 bytes past it.
                 data = data[:-8]
@@ -159,6 +178,8 @@ class RoundTrip(Workspace):
             return [[("" if cell in ("inf", "-inf", "nan") else cell) for cell in row] for row in rows]
         if name == "quoting":
             return [[cell.replace("\r", " ") for cell in row] for row in rows]
+        if name == "hostfigures":  # a field of stars is a missing value
+            return [rows[0]] + [[""] + row[1:] for row in rows[1:]]
         return rows
 
     def test_library_tables_read_back(self):
@@ -221,6 +242,13 @@ class Refusals(Workspace):
         # Without the memo field, no memo file is needed.
         result = self.run_dbfmt("convert", "t.dbf", "--exclude", "NOTE", "--csv", "-")
         self.assertEqual((result.returncode, result.stdout), (0, b"NAME\r\nBolt\r\n"), result.stderr)
+
+    def test_a_memo_file_that_is_no_regular_file(self):
+        self.write("t.dbf", dbase_table(self.NOTE_FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        os.mkdir(self.path("t.dbt"))
+        self.assert_refused(["t.dbf", "--csv", "out/t.csv"],
+                            "dbfmt: t.dbf, field 2 (NOTE:C): the memo field's texts are in t.dbt, which cannot be "
+                            "read (it is no regular file), or leave the field out with --exclude NOTE\n")
 
     def test_a_memo_block_outside_its_file(self):
         self.write("t.dbf", dbase_table(self.NOTE_FIELDS, [[b"Bolt", b"         9"]], version=0x83))
@@ -390,6 +418,29 @@ class Warnings(Workspace):
         self.assert_warned(["t.dbf"], "t.dbf, byte 106: record 2 starts with the byte 0x41, neither ' ' nor the '*' "
                                       "of a deleted record", b"NAME,QTY\r\nZoe,12\r\nAsa,-3\r\n")
 
+    def test_memo_and_stream_faults(self):
+        fields = [(b"NAME", "C", 5, 0), (b"NOTE", "M", 10, 0)]
+        self.write("t.dbf", dbase_table(fields, [[b"Zoe", b"         1"], [b"Asa", b"         2"]], version=0x83))
+        # The last memo runs to the file's end: its 0x1A is missing.
+        self.write("t.dbt", b"\x03" + b"\0" * 511 + b"first\x1a\x1a" + b"\0" * 505 + b"no end")
+        self.assert_warned(["t.dbf"], "t.dbt, byte 1024: field NOTE of record 2: the memo at block 2 has no end "
+                                      "mark (0x1A): it is read to the memo file's end (later memos without one are "
+                                      "not told) (--strict refuses such a table)\n",
+                           b"NAME,NOTE\r\nZoe,first\r\nAsa,no end\r\n")
+        # Standard input is read no further than the table its header
+        # describes, or its first 64 KiB: what follows is not read.
+        table = dbase_table(self.FIELDS, [[b"Zoe", b"12"]])
+        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table + b"x" * 70000)
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
+        self.assertIn("dbfmt: warning: standard input, byte 4: the header counts 1 records, but the file holds %d "
+                      "whole records after its header" % ((65536 - 97) // 9), result.stderr.decode())
+        self.assertIn("dbfmt: warning: standard input, byte 65536: standard input goes on past the records its "
+                      "header counts and the byte after them; the rest is not read (--strict refuses such a "
+                      "table)\n", result.stderr.decode())
+        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table)
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
+        self.assertNotIn(b"warning", result.stderr)
+
     def test_code_pages_that_disagree(self):
         table = dbase_table([(b"NAME", "C", 5, 0)], [[b"M\x81ller"[:5]]], driver=0x02)  # cp850 ü
         self.write("t.dbf", table)
@@ -479,6 +530,47 @@ class Encodings(Workspace):
                 self.assertEqual(records[0][0].decode(encoding), "Müller")
                 self.assertEqual(records[1][:3], ["Ærø".encode(encoding), b"-7", b"-0.5000"])
 
+    def test_times_keep_their_milliseconds(self):
+        # 1999-12-31 (Julian day 2451544) at 23:59:59.500 stays in its day
+        # and year; its text field is as wide as the text.
+        times = [struct.pack("<II", 2451544, ms) for ms in (86399500, 49500000)]
+        self.write("t.dbf", vfp_table([(b"SEEN", "T", 8)], [[t] for t in times]))
+        result = self.run_dbfmt("convert", "t.dbf", "--csv", "-", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"SEEN\r\n1999-12-31T23:59:59.500\r\n1999-12-31T13:45:00\r\n")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[:2],
+                         ([(b"SEEN", "C", 23, 0)], [[b"1999-12-31T23:59:59.500"], [b"1999-12-31T13:45:00"]]))
+
+    def test_cpg_spellings_name_their_pages(self):
+        # As ogr2ogr writes them: the ENCODING it is given, in its case.
+        # "\xa4\xbc" is "€Œ" in ISO-8859-15 and "¤¼" in ISO-8859-1.
+        cases = [("ISO-8859-15", b"\xa4\xbc", "€Œ"), ("iso8859-15", b"\xa4\xbc", "€Œ"),
+                 ("ISO885915", b"\xa4\xbc", "€Œ"), ("885915", b"\xa4\xbc", "€Œ"), ("LATIN9", b"\xa4\xbc", "€Œ"),
+                 ("ISO-8859-1", b"\xa4\xbc", "¤¼"), ("88591", b"\xa4\xbc", "¤¼"), ("ISO88591", b"\xa4\xbc", "¤¼"),
+                 ("1252", b"\x80\xe9", "€é"), ("CP1252", b"\x80\xe9", "€é"), ("cp1252", b"\x80\xe9", "€é"),
+                 ("WINDOWS-1252", b"\x80\xe9", "€é"), ("850", b"\x82\x9b", "éø"), ("CP850", b"\x82\x9b", "éø"),
+                 ("IBM850", b"\x82\x9b", "éø"), ("UTF-8", "€é".encode(), "€é"), ("UTF8", "€é".encode(), "€é"),
+                 ("utf8", "€é".encode(), "€é")]
+        for cpg, stored, text in cases:
+            with self.subTest(cpg):
+                self.write("t.dbf", dbase_table([(b"NAME", "C", 5, 0)], [[stored]]))
+                self.write("t.cpg", cpg)
+                result = self.run_dbfmt("convert", "t.dbf", "--csv", "-")
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, "NAME\r\n%s\r\n" % text),
+                                 result.stderr)
+        # The page as --input-encoding, and as an output's with its .cpg.
+        self.write("t.dbf", dbase_table([(b"NAME", "C", 5, 0)], [[b"\xa4\xbc"]]))
+        os.remove(self.path("t.cpg"))
+        result = self.run_dbfmt("convert", "t.dbf", "--input-encoding", "iso-8859-15", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((read(self.path("out/t.cpg")), read_dbf(self.path("out/t.dbf"))[1:]),
+                         (b"UTF-8", ([["€Œ".encode()]], 0)))
+        result = self.run_dbfmt("convert", "t.dbf", "--input-encoding", "latin9", "--encoding", "iso-8859-15",
+                                "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((read(self.path("out/t.cpg")), read_dbf(self.path("out/t.dbf"))[1:]),
+                         (b"ISO-8859-15", ([[b"\xa4\xbc"]], 0)))
+
     def test_a_text_longer_in_utf8_widens_its_field(self):
         self.write("t.dbf", dbase_table([(b"NAME", "C", 3, 0)], [[b"Zo\xe9"], [b"abc"]], driver=0x03))
         result = self.run_dbfmt("convert", "t.dbf", "--dbf", "out/t.dbf")
@@ -532,6 +624,47 @@ class Encodings(Workspace):
         values = [[float(cell) for cell in row] for row in csv_rows(read(self.path("out/t.csv")))[1:]]
         self.assertEqual(values, [[0.1111049, 318622525.0], [2.5, 1.5]])
 
+    def test_numbers_of_more_than_15_digits(self):
+        # Kept at 15 significant digits with the warning, whether the layout
+        # is the input's own, a --schema pin of it or a template of it; the
+        # dBASE field holds the kept number in a form it has room for
+        # (222222222222222000 in N(18,15), no decimals).
+        warning = ("dbfmt: warning: field V (N): 1 value has more than 15 significant digits and is kept at 15 "
+                   "(first: record 1, 1234567890123456.5 -> 1.23456789012346e+15); give --schema V:C to keep its "
+                   "text\n")
+        self.write("v.dbf", dbase_table([(b"V", "N", 20, 1)], [[b"1234567890123456.5"]]))
+        for args in ([], ["--schema", "V:N(20,1)"], ["--layout-from", "v.dbf"]):
+            with self.subTest(args=args):
+                result = self.run_dbfmt("convert", "v.dbf", *args, "--dbf", "out/v.dbf", "--csv", "out/v.csv")
+                self.assertEqual((result.returncode, result.stderr.decode()), (0, warning))
+                self.assertEqual(read_dbf(self.path("out/v.dbf"))[:2],
+                                 ([(b"V", "N", 20, 1)], [[b"1234567890123460.0"]]))
+                self.assertEqual(read(self.path("out/v.csv")), b"V\r\n1.23456789012346e+15\r\n")
+                self.assertEqual(self.run_dbfmt("convert", "v.dbf", *args, "--strict", "--dbf", "out/s.dbf").returncode, 1)
+        self.write("x.dbf", dbase_table([(b"X", "N", 18, 15)], [[b"222222222222222222"]]))
+        result = self.run_dbfmt("convert", "x.dbf", "--dbf", "out/x.dbf", "--csv", "out/x.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('"222222222222222222" on record 1, is written as 2.22222222222222e+17', result.stderr.decode())
+        self.assertEqual(read_dbf(self.path("out/x.dbf"))[:2], ([(b"X", "N", 18, 15)], [[b"222222222222222000"]]))
+        self.assertEqual(read(self.path("out/x.csv")), b"X\r\n2.22222222222222e+17\r\n")
+        # 9999999999999999999 at 15 digits is 1e+19, 20 digits, which N(19,15)
+        # holds in no form: refused for the dBASE file, which would hold no
+        # number there; the text files hold it.
+        self.write("y.dbf", dbase_table([(b"Y", "N", 19, 15)], [[b"9999999999999999999"]]))
+        result = self.run_dbfmt("convert", "y.dbf", "--dbf", "out/y.dbf", "--csv", "out/y.csv")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('y.dbf, record 1, field 1 (Y:N): "9999999999999999999" is kept at 15 significant digits as '
+                      "1e+19, which takes 20 characters in the dBASE file, more than its field N(19,15) holds; give "
+                      "--schema 'Y:N(36,15)' to widen the field, or --schema Y:C to keep its text",
+                      result.stderr.decode())
+        self.assertFalse(os.path.exists(self.path("out/y.dbf")) or os.path.exists(self.path("out/y.csv")))
+        result = self.run_dbfmt("convert", "y.dbf", "--schema", "Y:N(36,15)", "--dbf", "out/y.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read_dbf(self.path("out/y.dbf"))[1], [[b"10000000000000000000.000000000000000"]])
+        result = self.run_dbfmt("convert", "y.dbf", "--csv", "out/y.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/y.csv")), b"Y\r\n1e+19\r\n")
+
     def test_more_fields_than_dbase_holds(self):
         # R writes tables of more than 255 fields; --select takes from them.
         fields = [(b"F%d" % i, "N", 3, 0) for i in range(282)]
@@ -540,6 +673,49 @@ class Encodings(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout, b"F0,F1,F281\r\n0,1,281\r\n")
         self.assertIn(b"warning: t.dbf, byte 8192: the table has 282 fields, more than the 255", result.stderr)
+
+class PosixDbaseFiles(Workspace):
+    """Memory follows the memos read, not the size of the memo file or of standard input."""
+
+    FIELDS = [(b"NAME", "C", 5, 0), (b"NOTE", "M", 10, 0)]
+    LIMIT = 256 << 20  # address space: far less than the files below
+
+    def run_limited(self, *args, stdin=b""):
+        """The command under the address space LIMIT (none under AddressSanitizer, whose
+        shadow memory needs more); stdin: bytes, or a file opened."""
+        feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
+        if "ASAN_OPTIONS" not in os.environ:
+            feed["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+        return subprocess.run([*cli_test.DBFMT, *args], cwd=self.folder, capture_output=True, timeout=60, **feed)
+
+    def test_memo_files_that_are_no_regular_file(self):
+        self.write("t.dbf", dbase_table(self.FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        os.symlink("/dev/zero", self.path("t.dbt"))
+        os.mkfifo(self.path("u.dbt"))
+        shutil.copy(self.path("t.dbf"), self.path("u.dbf"))
+        for name in ("t", "u"):
+            with self.subTest(name):
+                result = self.run_limited("convert", name + ".dbf", "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("the memo field's texts are in %s.dbt, which cannot be read (it is no regular file)"
+                              % name, result.stderr.decode())
+
+    def test_a_sparse_memo_file_of_2_gib(self):
+        self.write("t.dbf", dbase_table(self.FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        with open(self.path("t.dbt"), "wb") as f:
+            f.write(b"\x02" + b"\0" * 511 + b"short memo\x1a\x1a")
+            f.truncate(2 << 30)
+        result = self.run_limited("convert", "t.dbf", "--csv", "-")
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,NOTE\r\nBolt,short memo\r\n"), result.stderr)
+
+    def test_standard_input_is_refused_at_its_header(self):
+        with open("/dev/zero", "rb") as zeros:
+            result = self.run_limited("convert", "-", "--from", "dbase", "--csv", "out/t.csv", stdin=zeros)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("dbfmt: standard input, byte 0: version byte 0x00 is that of no dBASE table read",
+                      result.stderr.decode())
+        self.assert_out_empty()
+
 
 class Options(Workspace):
     """--select, --exclude, --rename, --schema and --null on a dBASE input."""

@@ -17,6 +17,7 @@ import sys
 import unittest
 
 import cli_test
+import intended_skips
 
 MANUAL_PAGE = None
 COMPLETION = None
@@ -122,7 +123,7 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "pa"], ["parts.csv"]),
             (["dbfmt", "convert", "parts.csv", "--encoding", "cp"], [n for n in code_pages if n.startswith("cp")]),
             (["dbfmt", "convert", "parts.csv", "--encoding", "=", "utf"], ["utf-8"]),
-            (["dbfmt", "convert", "parts.csv", "--encoding=iso"], ["--encoding=iso-8859-1"]),
+            (["dbfmt", "convert", "parts.csv", "--encoding=iso"], ["--encoding=iso-8859-1", "--encoding=iso-8859-15"]),
             (["dbfmt", "convert", "parts.csv", "--dbf", "p"], ["parts.csv", "plain.csv"]),
             (["dbfmt", "convert", "parts.csv", "--txt", "ou"], ["out"]),
             (["dbfmt", "convert", "parts.csv", "--csv=pl"], ["--csv=plain.csv"]),
@@ -175,4 +176,4 @@ if __name__ == "__main__":
     arguments = sys.argv[1:]
     cli_test.DBFMT = [os.path.abspath(arguments[0])]
     MANUAL_PAGE, COMPLETION = (os.path.abspath(path) for path in arguments[1:3])
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[3:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[3:]], windows=False)

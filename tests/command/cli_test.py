@@ -27,6 +27,8 @@ import threading
 import time
 import unittest
 
+import intended_skips
+
 try:  # POSIX only, for the Posix classes
     import pty
     import resource
@@ -316,7 +318,7 @@ BAD_USAGE = [
     ("rename without =", ["convert", "in.csv", "--rename", "A", "--csv", "out/t.csv"],
      '--rename: "A" is not of the form OLD=NEW'),
     ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
-     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866 or cp865"),
+     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865 or iso-8859-15"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
     ("output over the input in another case", ["convert", "in.csv", "--txt", "IN.CSV"],
      "IN.CSV is the input file (as in.csv); give --txt another file"),
@@ -798,8 +800,12 @@ class PosixFiles(Workspace):
         self.write("in.csv", "A:C\nx\n")
         self.write("out/t.csv", "old csv")
         self.write("out/t.txt", "old txt")
-        if subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True).returncode != 0:
-            self.skipTest("chattr +i is not available here (needs root and a file system that has it)")
+        if os.geteuid() != 0:
+            self.skipTest("chattr +i needs root")
+        chattr = subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True)
+        if chattr.returncode != 0:
+            self.skipTest("chattr +i failed as root (needs e2fsprogs and a file system that has it): %s"
+                          % chattr.stderr.decode().strip())
         try:
             result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv", "--txt", "out/t.txt",
                                     "--dbf", "out/new.dbf")
@@ -1073,7 +1079,7 @@ def main():
         runner = arguments[1].split()
         arguments = arguments[2:]
     DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(module="__main__", argv=[sys.argv[0], "-v", *arguments[1:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[1:]], windows=is_windows_program())
 
 
 if __name__ == "__main__":

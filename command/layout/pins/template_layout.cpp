@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/problems.h"
-#include "common/progress.h"
 #include "encodings/code_pages.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_reader.h"
@@ -101,8 +100,7 @@ bool SettleCodePage(unsigned char byte, ConversionOptions& options, const CodePa
                     std::string& error) {
     LayoutTemplate& layout = options.layout_template;
     SideFile cpg;
-    Progress progress;
-    ReadDbaseCodePageFile(layout.path, cpg, progress);
+    ReadDbaseCodePageFile(layout.path, cpg);
     const DeclaredCodePage declared = DbaseDeclaredPage(byte, cpg);
     if (declared.page == nullptr && (byte != 0 || cpg.Found()) && options.encoding == nullptr) {
         error = Shown(layout) + ": " + declared.absent + "; give the output's code page with --encoding NAME";
