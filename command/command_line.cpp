@@ -6,6 +6,7 @@
 #include "encodings/code_pages.h"
 #include "input_options.h"
 #include "layout/types/field_types.h"
+#include "output_checks.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -33,69 +34,6 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
 }
 
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    sys::FileIdentity first, second;
-    return sys::Identify(a, first) == 0 && sys::Identify(b, second) == 0 && first == second;
-}
-
-bool IsStandardInput(const std::string& path) {
-    sys::FileIdentity input, output;
-    return sys::IdentifyStandardInput(input) == 0 && sys::Identify(path, output) == 0 && input == output;
-}
-
-// Every file the run writes, the .cpg file beside a dBASE file included.
-std::vector<std::string> WrittenPaths(const Options& options) {
-    std::vector<std::string> paths;
-    for (const OutputRequest& output : options.outputs) {
-        paths.push_back(output.path);
-        if (output.kind == OutputKind::kDbase && output.path != "-")
-            paths.push_back(CodePageFilePath(output.path));
-    }
-    return paths;
-}
-
-bool CheckOutputs(const Options& options, std::string& error) {
-    if (options.outputs.empty() && !options.conversion.plan) {
-        error = "nothing to write: give at least one of --dbf, --csv and --txt (or --plan)";
-        return false;
-    }
-    const std::vector<std::string> paths = WrittenPaths(options);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = paths[i];
-        if (path.empty()) {
-            error = "an output file name is empty";
-            return false;
-        }
-        if (path != "-" && options.input != "-" && SameFile(path, options.input)) {
-            error = path + " is the input file; write the output to another file";
-            return false;
-        }
-        const std::string& layout = options.conversion.layout_template.path;
-        if (path != "-" && !layout.empty() && SameFile(path, layout)) {
-            error = path + " is the template (--layout-from); write the output to another file";
-            return false;
-        }
-        if (path != "-" && options.input == "-" && IsStandardInput(path)) {
-            error = path + " is the input file (standard input); write the output to another file";
-            return false;
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (WritesStandardOutput(path) && WritesStandardOutput(paths[j])) {
-                error = "standard output (-) is named for two outputs; one output at most goes there";
-                return false;
-            }
-            if (path != "-" && paths[j] != "-" && SameFile(path, paths[j])) {
-                error = path == paths[j]
-                            ? path + " is named for two outputs"
-                            : path + " and " + paths[j] + " are the same file, named for two outputs";
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // An option that takes one value, given again, is a mistake to tell, not
 // a choice to make silently.  arg is "--name", "--name=VALUE" or another

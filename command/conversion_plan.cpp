@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/problems.h"
+#include "common/shown_text.h"
 #include "input/input_decoding.h"
 #include "layout/types/field_types.h"
 #include "output/dbase_size.h"
@@ -38,12 +39,13 @@ std::string WarningsOf(std::size_t i, const std::vector<Warning>& warnings) {
     return found;
 }
 
-std::string Padded(std::string text, std::size_t width) {
-    // UTF-8 continuation bytes take no column on a terminal.
-    const std::size_t shown = static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
-    if (shown < width) text.append(width - shown, ' ');
-    return text;
+// text as the plan shows it (ShownText: the plan's own line ends are the
+// only ones it holds), padded to width columns.
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string shown = ShownText(text);
+    const std::size_t columns = ShownColumns(text);
+    if (columns < width) shown.append(width - columns, ' ');
+    return shown;
 }
 
 }  // namespace
@@ -56,7 +58,8 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
         layout.push_back(DescriptorLayout(table, i, encoding));
         dbase_names[i] = DecodeToUtf8(
             encoding, static_cast<std::size_t>(i) < notes.dbase_names.size() ? notes.dbase_names[i] : "");
-        name_width = std::max(name_width, layout.back().name.size());
+        const std::string& name = layout.back().name;
+        name_width = std::max({name_width, name.size(), ShownColumns(name)});
     }
     std::string plan =
         Padded("field", name_width) + "  dBASE name  type  width  decimals  missing  warnings\n";
@@ -66,11 +69,11 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
         plan += Padded(field.name, name_width) + "  " + Padded(dbase_names[i], 10) + "  " +
                 Padded(std::string(1, field.type), 4) + "  " + Padded(std::to_string(field.width), 5) + "  " +
                 Padded(std::to_string(field.decimals), 8) + "  " + Padded(std::to_string(missing), 7);
-        plan += " " + WarningsOf(i, notes.warnings);
+        plan += " " + ShownText(WarningsOf(i, notes.warnings));
         plan.erase(plan.find_last_not_of(' ') + 1);
         plan += "\n";
     }
-    return plan + "--schema " + ShellQuoted(SchemaText(layout)) + "\n";
+    return plan + "--schema " + ShownText(ShellQuoted(SchemaText(layout))) + "\n";
 }
 
 }  // namespace dbfmt_cli

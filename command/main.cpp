@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "common/progress.h"
+#include "common/shown_text.h"
 #include "conversion.h"
 #include "conversion_plan.h"
 #include "dbfmt.h"
@@ -27,7 +28,9 @@ enum ExitStatus { kDone = 0, kBadInput = 1, kBadUsage = 2, kCannotWrite = 3 };
 
 constexpr std::int32_t kRecordsNotReleased = 100000;
 
-void Complain(const std::string& message) { std::fprintf(stderr, "dbfmt: %s\n", message.c_str()); }
+// Every message is printed through ShownText: the names and values of the
+// input that it quotes reach the terminal with their control bytes escaped.
+void Complain(const std::string& message) { std::fprintf(stderr, "dbfmt: %s\n", ShownText(message).c_str()); }
 
 std::string Counted(long count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -91,7 +94,7 @@ int WriteFiles(const Options& options, DbFormatter& table, TableNotes& notes, Pr
     const std::string skipped = deleted == 0 ? "" : " (" + Counted(deleted, "deleted record") + " skipped)";
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s%s (%.2f s)\n",
                  Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
-                 OutputList(options.outputs).c_str(), skipped.c_str(), took.count());
+                 ShownText(OutputList(options.outputs)).c_str(), skipped.c_str(), took.count());
     // The files are in place, but a script that reads this line would miss it.
     if (!to_standard_output && !StandardOutputWritten("the closing line", " (the files are written)"))
         return kCannotWrite;

@@ -16,8 +16,8 @@
 //   read back here by other means than the reader's;
 // - the command's own steps on the same bytes (BuildTable: the layout from
 //   the descriptors, the code page, the records as rows, their values
-//   converted) refuse cleanly, each message naming the table and holding
-//   no NUL, or fill a table of every record that is not deleted.
+//   converted) refuse cleanly, each message naming the table and printed
+//   without a control byte, or fill a table of every record that is not deleted.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +35,7 @@
 namespace {
 
 using namespace dbfmt_cli;
+using dbfmt_fuzz::PrintsWithoutControls;
 
 struct Bytes {
     explicit Bytes(const std::uint8_t* data, std::size_t size)
@@ -166,7 +167,7 @@ void CheckLayout(const DbaseLayout& layout, std::string_view table) {
 }
 
 void CheckError(const DbaseError& error, std::string_view table, std::string_view memo) {
-    FUZZ_CHECK(!error.message.empty() && error.message.find('\0') == std::string::npos);
+    FUZZ_CHECK(!error.message.empty() && PrintsWithoutControls(error.message));
     FUZZ_CHECK(error.offset <= (error.in_memo_file ? memo.size() : table.size()));
 }
 
@@ -214,7 +215,7 @@ Counts CountRecords(std::string_view table, std::string_view memo, const DbaseLa
 
 void CheckMessages(const std::vector<std::string>& messages, bool refusals) {
     for (const std::string& message : messages) {
-        FUZZ_CHECK(message.find('\0') == std::string::npos);
+        FUZZ_CHECK(PrintsWithoutControls(message));
         if (refusals) FUZZ_CHECK(message.compare(0, 8, "fuzz.dbf") == 0);
     }
 }

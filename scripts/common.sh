@@ -49,20 +49,22 @@ need_locale() {
 
 # Mounts a small file system (a 64 KiB tmpfs) for the full-disk tests and
 # exports its folder, as PREFIX followed by the folder's path, in
-# DBFMT_TEST_SMALL_FS.  Needs root; elsewhere those tests are skipped.  The
-# caller unmounts it with unmount_small_fs (e.g. from its EXIT trap).
+# DBFMT_TEST_SMALL_FS.  As root a failed mount fails the caller; without
+# root those tests skip, as tests/intended_skips.txt allows for a run
+# without root.  The caller unmounts it with unmount_small_fs (e.g. from
+# its EXIT trap).
 mount_small_fs() {
     local prefix=${1:-}
     if [ "$(id -u)" -ne 0 ]; then
-        echo "not root: the full-disk tests are skipped"
+        echo "not root: no small file system, so the full-disk tests skip"
         return 0
     fi
     DBFMT_SMALL_FS_DIR=$(mktemp -d /tmp/dbfmt-small-fs.XXXXXX)
     if ! mount -t tmpfs -o size=64k,mode=1777 tmpfs "$DBFMT_SMALL_FS_DIR"; then
-        echo "cannot mount a tmpfs: the full-disk tests are skipped"
+        echo "cannot mount a tmpfs on $DBFMT_SMALL_FS_DIR as root: the full-disk tests cannot run" >&2
         rmdir "$DBFMT_SMALL_FS_DIR"
         DBFMT_SMALL_FS_DIR=
-        return 0
+        return 1
     fi
     export DBFMT_TEST_SMALL_FS=$prefix$DBFMT_SMALL_FS_DIR
 }
@@ -94,4 +96,32 @@ need_wine_prefix() {
     [ -f "$prefix/system.reg" ] && return 0
     WINEPREFIX=$prefix WINEARCH=$winearch "$wine" wineboot -i >/dev/null 2>&1
     WINEPREFIX=$prefix wineserver -w
+}
+
+# Runs ctest on the build folder BUILD with the further arguments given
+# (e.g. -L LABEL).  Fails when a test fails, when no test matches
+# (--no-tests=error), and when a test did not run for a reason that
+# tests/intended_skips.txt does not allow (scripts/check_skips.py, which
+# also counts the intended skips).  WHERE is linux or windows, the build's
+# system.  ctest's JUnit file stays in BUILD/ctest-results.xml.
+run_ctest() {
+    local where=$1 build=$2 status=0 results
+    shift 2
+    results=$(cd "$build" && pwd)/ctest-results.xml
+    rm -f "$results"
+    # The whole output of every test goes into the JUnit file (ctest keeps
+    # 1 KiB of a passed test's by default), so that the skips and wine's
+    # messages at its end are there.
+    ctest --test-dir "$build" --no-tests=error --output-on-failure --output-junit "$results" \
+        --test-output-size-passed 16777216 --test-output-size-failed 16777216 "$@" || status=$?
+    if [ ! -s "$results" ]; then
+        echo "ctest wrote no results to $results" >&2
+        return 1
+    fi
+    if [ "$where" = windows ]; then
+        "$DBFMT_ROOT/scripts/check_skips.py" --where windows "$results" || status=1
+    else
+        "$DBFMT_ROOT/scripts/check_skips.py" "$results" || status=1
+    fi
+    return "$status"
 }

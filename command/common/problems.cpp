@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/shown_text.h"
+
 namespace dbfmt_cli {
 
 void Problems::Add(std::string message) {
@@ -15,13 +17,18 @@ void Problems::Add(std::string message) {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string ShellQuoted(std::string_view text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    // A quote closes the quotes, stands in double quotes and opens them
+    // again: no backslash, which ShownText would double.
+    const bool escapes = HasShownEscapes(text) || text.find('\\') != text.npos;
+    const char* const quote = escapes ? "'\"'\"$'" : "'\"'\"'";
+    std::string quoted = escapes ? "$'" : "'";
+    for (char c : text) quoted += c == '\'' ? std::string(quote) : std::string(1, c);
     return quoted + "'";
 }
 
 std::string ShellWord(std::string_view text) {
-    const bool plain = !text.empty() && text.find_first_of(" \t\r\n'\"\\$`!*?[]{}()<>|&;#~") == text.npos;
+    const bool plain = !text.empty() && text.find_first_of(" \t\r\n'\"\\$`!*?[]{}()<>|&;#~") == text.npos &&
+                       !HasShownEscapes(text);
     return plain ? std::string(text) : ShellQuoted(text);
 }
 

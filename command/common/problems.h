@@ -26,9 +26,12 @@ struct Problems {
 enum class BuildResult { kOk, kBadInput, kNoMemory };
 
 std::string Quoted(std::string_view text);
-// text as one word of a shell command, for a message to copy: in single
-// quotes (each of its own as '\'') where it holds a character the shell
-// reads; ShellQuoted quotes it always.
+// text as one word of a shell command, for a message to copy once
+// ShownText (shown_text.h) has printed it: in single quotes (each of its
+// own as '"'"') where it holds a character the shell reads; in $'...'
+// quotes where it holds a backslash or a byte that ShownText writes as
+// \xHH, whose escapes (\xHH, \\) are those of $'...', so that the word
+// carries the text's very bytes.  ShellQuoted quotes it always.
 std::string ShellWord(std::string_view text);
 
 // A byte as messages show it: "0xE9".

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/shown_text.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -63,7 +64,7 @@ void Progress::BeginFile(const std::string& name) {
     file_started_ = Clock::now();
     file_shown_ = terminal_ && file_started_ - started_ >= kQuietStart;
     if (!file_shown_) return;
-    std::fprintf(stderr, "writing %s ...", name.c_str());
+    std::fprintf(stderr, "writing %s ...", ShownText(name).c_str());
     std::fflush(stderr);
 }
 

@@ -90,6 +90,17 @@ int Identify(const std::string& path, FileIdentity& identity);
 // none (a pipe, a terminal, a device that outputs may name too).
 int IdentifyStandardInput(FileIdentity& identity);
 
+// ---- Names that differ in the case of their letters alone
+//
+// Whether a and b, after symbolic links, name entries of one folder whose
+// names are equal but for the case of their letters (ASCII letters on
+// POSIX, the system's own folding on Windows), whether the entries exist
+// or not: one file where the file system folds case (Windows, a FAT or
+// case-folding drive, macOS), and on any system the name a reader that
+// looks for a file under either case takes.  False where a folder cannot
+// be identified.
+bool SameNameButCase(const std::string& a, const std::string& b);
+
 // The path that a chain of symbolic links ends at (path itself when it is
 // no link); the end need not exist.
 int ResolveLinks(const std::string& path, std::string& target);

@@ -197,6 +197,37 @@ int IdentifyStandardInput(FileIdentity& identity) {
     return 0;
 }
 
+// ---- Names that differ in the case of their letters alone
+
+namespace {
+
+std::string FoldedAscii(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+// The folder that holds path's entry, after links, and the entry's name
+// with its ASCII letters small.
+bool FolderEntry(const std::string& path, struct stat& folder, std::string& folded_name) {
+    std::string target;
+    if (ResolveLinks(path, target) != 0) return false;
+    if (::stat(FolderOf(target).c_str(), &folder) != 0) return false;
+    folded_name = FoldedAscii(NameOf(target));
+    return true;
+}
+
+}  // namespace
+
+bool SameNameButCase(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    std::string first_name, second_name;
+    return FolderEntry(a, first, first_name) && FolderEntry(b, second, second_name) &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino && first_name == second_name;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     for (int depth = 0; depth < 40; ++depth) {

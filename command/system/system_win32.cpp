@@ -260,6 +260,36 @@ int IdentifyStandardInput(FileIdentity& identity) {
     return 0;
 }
 
+// ---- Names that differ in the case of their letters alone
+
+namespace {
+
+// The volume and index of the folder that holds path's entry, after
+// links, and the entry's name folded as the system folds it.
+bool FolderEntry(const std::string& path, FileIdentity& folder, std::string& folded_name) {
+    std::string target;
+    if (ResolveLinks(path, target) != 0) return false;
+    const HANDLE file = OpenForAttributes(FolderOf(target));
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) return false;
+    folder.device = info.dwVolumeSerialNumber;
+    folder.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    folded_name = FoldCase(NameOf(target));
+    return true;
+}
+
+}  // namespace
+
+bool SameNameButCase(const std::string& a, const std::string& b) {
+    FileIdentity first, second;
+    std::string first_name, second_name;
+    return FolderEntry(a, first, first_name) && FolderEntry(b, second, second_name) && first == second &&
+           first_name == second_name;
+}
+
 int ResolveLinks(const std::string& path, std::string& target) {
     target = path;
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());

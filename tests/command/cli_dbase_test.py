@@ -308,6 +308,44 @@ class Refusals(Workspace):
         self.assert_refused(["t.dbf", "--from", "dbase", "--from", "dbase", "--csv", "out/t.csv"],
                             "dbfmt: --from is given twice; give it once", code=2)
 
+    # An output (or the .cpg file beside a dBASE output) over the table, its
+    # memo file or its .cpg file, or over those of the template: named so, in
+    # another case, or as a hard link; refused before anything is written.
+    FILES_READ_WITH_THE_TABLE = [
+        (["--csv", "t.dbt"], "t.dbt is the memo file of the input t.dbf; give --csv another file"),
+        (["--dbf", "T.DBT"], "T.DBT is the memo file of the input t.dbf (as t.dbt); give --dbf another file"),
+        (["--csv", "./t.fpt"], "./t.fpt is the memo file of the input t.dbf (as t.fpt)"),
+        (["--dbf", "t.DBF"], "t.DBF is the input file (as t.dbf); give --dbf another file"),
+        (["--txt", "t.cpg"], "t.cpg is the .cpg file of the input t.dbf; give --txt another file"),
+        (["--dbf", "t.dbase"], "t.cpg is the .cpg file of the input t.dbf, which --dbf t.dbase writes as its .cpg "
+                               "file; give --dbf another file"),
+        (["--csv", "out/memo.txt"], "out/memo.txt is the memo file of the input t.dbf (as t.dbt)"),
+        (["--layout-from", "l.dbf", "--csv", "L.CPG"],
+         "L.CPG is the .cpg file of the template l.dbf of --layout-from (as l.cpg); give --csv another file"),
+        (["--layout-from", "l.dbf", "--dbf", "out/l.dbf", "--csv", "l.dbt"],
+         "l.dbt is the memo file of the template l.dbf of --layout-from"),
+    ]
+
+    def test_outputs_over_the_files_read_with_the_table(self):
+        table = dbase_table(self.NOTE_FIELDS, [[b"Bolt", b"         1"]], version=0x83)
+        files = {"t.dbf": table, "t.dbt": b"\x02" + b"\0" * 511 + b"memo\x1a" + b"\0" * 507, "t.cpg": b"1252",
+                 "l.dbf": dbase_table([(b"NAME", "C", 5, 0)], []), "l.cpg": b"1252"}
+        for args, message in self.FILES_READ_WITH_THE_TABLE:
+            with self.subTest(args):
+                for name, data in files.items():
+                    self.write(name, data)
+                if not os.path.exists(self.path("out/memo.txt")):
+                    os.link(self.path("t.dbt"), self.path("out/memo.txt"))
+                result = self.run_dbfmt("convert", "t.dbf", "--exclude", "NOTE", *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("dbfmt: " + message, result.stderr.decode())
+                self.assertEqual(sorted(os.listdir(self.folder)), sorted([*files, "out"]))
+                self.assertEqual(os.listdir(self.path("out")), ["memo.txt"])
+                for name, data in files.items():
+                    self.assertEqual(read(self.path(name)), data, name)
+        result = self.run_dbfmt("convert", "t.dbf", "--csv", "-")
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,NOTE\r\nBolt,memo\r\n"), result.stderr)
+
     def test_the_kind_by_name_and_by_from(self):
         # A CSV file named .DBF, read as CSV with --from csv; a table named
         # .bin, read as one with --from dbase.
@@ -411,6 +449,18 @@ NOTE   NOTE        C     131    0         1
 """)
         # The table's faults are the run's warnings.
         self.assertIn("fox.dbf, byte 8: the header length 488", result.stderr.decode())
+
+    def test_a_name_that_retitles_the_terminal_is_shown_escaped(self):
+        # The plan shows the descriptor's ESC and BEL escaped; its --schema
+        # word, in $'...' quotes, carries the bytes themselves.
+        self.write("t.dbf", dbase_table([(b"N\x1b]0;t\x07", "C", 5, 0)], [[b"Bolt"]]))
+        result = self.run_dbfmt("convert", "t.dbf", "--plan")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode().splitlines()[-2:],
+                         [r"N\x1B]0;t\x07  N\x1B]0;t\x07  C     5      0         0",
+                          r"--schema $'N\x1B]0;t\x07:C(5)'"])
+        result = self.run_dbfmt("convert", "t.dbf", "--csv", "-")
+        self.assertEqual(result.stdout, b"N\x1b]0;t\x07\r\nBolt\r\n")  # the file keeps the bytes
 
 
 class Encodings(Workspace):

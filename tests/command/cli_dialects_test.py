@@ -500,7 +500,7 @@ class Plans(Workspace):
 # (case, input, arguments, exit status, message)
 OPTION_ERRORS = [
     ("unknown delimiter", "A:C\nx\n", ["--delimiter", ":"], 2,
-     '--delimiter: ":" is not one of , ; | and tab (also written \\t)'),
+     '--delimiter: ":" is not one of , ; | and tab (--delimiter tab for a tab)'),
     ("delimiter of two bytes", "A:C\nx\n", ["--delimiter", ";;"], 2, '--delimiter: ";;" is not one of'),
     ("skip lines not a count", "A:C\nx\n", ["--skip-lines", "-1"], 2,
      '--skip-lines: "-1" is not a count of lines, such as 1'),

@@ -17,6 +17,7 @@ import sys
 import unittest
 
 import cli_test
+import intended_skips
 
 MANUAL_PAGE = None
 COMPLETION = None
@@ -175,4 +176,4 @@ if __name__ == "__main__":
     arguments = sys.argv[1:]
     cli_test.DBFMT = [os.path.abspath(arguments[0])]
     MANUAL_PAGE, COMPLETION = (os.path.abspath(path) for path in arguments[1:3])
-    unittest.main(argv=[sys.argv[0], "-v", *arguments[3:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[3:]], windows=False)

@@ -60,6 +60,58 @@ class FaultsInput(Workspace):
                 self.assertIn("dbfmt: " + fragment, result.stderr.decode())
                 self.assert_out_empty()
 
+    def assert_prints_no_control_byte(self, printed):
+        text = printed.decode("utf-8")  # invalid bytes too are shown as \xHH
+        self.assertIsNone(re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f]", text), text)
+
+    def test_control_bytes_of_names_and_values_are_shown_escaped(self):
+        # ESC, BEL, DEL, a C1 control (CSI, U+009B) and a tab reach the
+        # terminal as \xHH (a dBASE name's bytes of no UTF-8 character too:
+        # cli_dbase_test.py).
+        cases = [
+            ("a name that retitles the terminal", b"A\x1b]0;owned\x07B,Q\n1,2\n", [], 1,
+             r"field A\x1B]0;owned\x07B has no type: write its header cell as A\x1B]0;owned\x07B:C"),
+            ("DEL and a C1 control in a name", b"Q\x7f,R\xc2\x9b2J\n1,2\n", [], 1,
+             r"field Q\x7F has no type"),
+            ("a C1 control in a name", b"R\xc2\x9b2J\n1\n", [], 1, r"field R\xC2\x9B2J has no type"),
+            ("escapes in a value", b"Q:N\n\"1\x1b[2J\"\n", [], 1, r'found "1\x1B[2J"'),
+            ("a tab and a backslash in names", b"a\tb,c\\d:C\n1,x\n", ["--schema", "a\tb:X"], 2,
+             r'--schema: unknown type letter'),
+        ]
+        for case, text, args, status, fragment in cases:
+            with self.subTest(case):
+                self.write("in.csv", text)
+                result = self.run_dbfmt("convert", "in.csv", *args, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(fragment, result.stderr.decode())
+                self.assert_prints_no_control_byte(result.stderr)
+                self.assert_out_empty()
+
+    def test_plan_shows_names_escaped_and_its_schema_word_carries_their_bytes(self):
+        names = ["A\x1b]0;owned\x07B", "tab\there", "back\\slash", "it's\x85", "\u20acuro"]
+        header = ",".join('"%s"' % name for name in names).encode()
+        self.write("in.csv", header + b"\n1,2,3,4,5\n")
+        plan = self.run_dbfmt("convert", "in.csv", "--infer", "--plan")
+        self.assertEqual(plan.returncode, 0, plan.stderr)
+        self.assert_prints_no_control_byte(plan.stdout)
+        self.assert_prints_no_control_byte(plan.stderr)
+        lines = plan.stdout.decode().splitlines()
+        self.assertEqual([line.split("  ")[0] for line in lines[1:6]],
+                         [r"A\x1B]0;owned\x07B", r"tab\x09here", r"back\\slash", r"it's\xC2\x85", "\u20acuro"])
+        # The --schema word, read by the shell, is the real names' layout;
+        # given back, it writes the files of the run that inferred it.
+        word = lines[-1][len("--schema "):]
+        schema = subprocess.run(["bash", "-c", "printf %s " + word], capture_output=True, check=True).stdout
+        self.assertEqual(schema.decode(), ",".join(name + ":N(2)" for name in names))
+        for args, out in ((["--infer"], "inferred"), (["--schema", schema.decode()], "pinned")):
+            result = self.run_dbfmt("convert", "in.csv", *args, "--date", "2026-01-02",
+                                    "--dbf", "out/%s.dbf" % out, "--csv", "out/%s.csv" % out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/pinned.dbf")), read(self.path("out/inferred.dbf")))
+        self.assertEqual(read(self.path("out/pinned.csv")), read(self.path("out/inferred.csv")))
+        written = next(csv.reader(io.StringIO(read(self.path("out/pinned.csv")).decode(), newline="")))
+        self.assertEqual(written, names)  # the files keep the bytes
+
     def test_short_rows_warn_once_and_strict_refuses(self):
         text = "a:C,b:N,c:N\nx,1,2\ny,3\nw,4,5\nz\n"
         warning = ("dbfmt: warning: 2 rows have fewer cells than the header's 3 fields, the first on line 3; "
@@ -128,7 +180,7 @@ class FaultsInput(Workspace):
                     result = subprocess.run([*cli_test.DBFMT, "convert", "-", "--csv", output], cwd=self.folder,
                                             stdin=stdin, capture_output=True, timeout=60)
                 self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("dbfmt: %s is the input file (standard input); write the output to another file"
+                self.assertIn("dbfmt: %s is the input file (standard input); give --csv another file"
                               % output, result.stderr.decode())
                 self.assertEqual(read(self.path("in.csv")), b"A:C,Q:N\nx,1\n")
 

@@ -218,7 +218,7 @@ REFUSALS = [
     ("given twice", None, "name\nx\n", ["--layout-from", "t.dbf"], 2, "--layout-from is given twice; give it once"),
     ("standard input", "-", "name\nx\n", [], 2, "--layout-from names a dBASE file whose layout the outputs take"),
     ("written over", None, "name\nx\n", ["--dbf", "lo_cp1252.dbf"], 2,
-     "lo_cp1252.dbf is the template (--layout-from); write the output to another file"),
+     "lo_cp1252.dbf is the template of --layout-from; give --dbf another file"),
 ]
 
 

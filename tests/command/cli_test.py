@@ -27,6 +27,8 @@ import threading
 import time
 import unittest
 
+import intended_skips
+
 try:  # POSIX only, for the Posix classes
     import pty
     import resource
@@ -243,7 +245,7 @@ BAD_INPUT = [
       "--join-lines to write each line break inside a value as one space",
       'line 4, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "zz"']),
     ("line break in a number", 'A:C,Q:N\nx,"1\n2"\n', ["--join-lines"], 1,
-     ['line 2, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "1\n2"']),
+     ['line 2, column 2 (Q:N): expected a number such as 12, -3.5 or 1.25e3, found "1\\x0A2"']),
     ("a name twice", "a,a\n1,2\n", ["--infer"], 1,
      ["in.csv, line 1, column 2: field a is named twice (columns 1 and 2); name them apart with --rename a=NEW"]),
     ("a name twice after a rename", "A:C,B:C\nx,y\n", ["--rename", "B=A"], 1,
@@ -318,6 +320,8 @@ BAD_USAGE = [
     ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
      "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866 or cp865"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
+    ("output over the input in another case", ["convert", "in.csv", "--txt", "IN.CSV"],
+     "IN.CSV is the input file (as in.csv); give --txt another file"),
     ("substitute without --encoding", ["convert", "in.csv", "--substitute", "?", "--csv", "out/t.csv"],
      "--substitute needs --encoding with a one-byte code page, such as cp1252: without --encoding every "
      "character is written, as UTF-8"),
@@ -795,8 +799,12 @@ class PosixFiles(Workspace):
         self.write("in.csv", "A:C\nx\n")
         self.write("out/t.csv", "old csv")
         self.write("out/t.txt", "old txt")
-        if subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True).returncode != 0:
-            self.skipTest("chattr +i is not available here (needs root and a file system that has it)")
+        if os.geteuid() != 0:
+            self.skipTest("chattr +i needs root")
+        chattr = subprocess.run(["chattr", "+i", self.path("out/t.txt")], capture_output=True)
+        if chattr.returncode != 0:
+            self.skipTest("chattr +i failed as root (needs e2fsprogs and a file system that has it): %s"
+                          % chattr.stderr.decode().strip())
         try:
             result = self.run_dbfmt("convert", "in.csv", "--csv", "out/t.csv", "--txt", "out/t.txt",
                                     "--dbf", "out/new.dbf")
@@ -1070,7 +1078,7 @@ def main():
         runner = arguments[1].split()
         arguments = arguments[2:]
     DBFMT = [*runner, os.path.abspath(arguments[0])]
-    unittest.main(module="__main__", argv=[sys.argv[0], "-v", *arguments[1:]])
+    intended_skips.run([sys.argv[0], "-v", *arguments[1:]], windows=is_windows_program())
 
 
 if __name__ == "__main__":

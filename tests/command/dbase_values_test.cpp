@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_text.h"
 #include "dbase_tables.h"
 #include "input/dbase/dbase_reader.h"
 
@@ -274,7 +275,8 @@ TEST(DbaseMemos, AreReadInEachFormAndRefusedWhereTheyPointOutside) {
     }
 }
 
-// Found by the fuzz target: a message quoted a NUL byte of the file.
+// Found by the fuzz target: a message quoted a NUL byte of the file, which
+// it shows escaped as it is printed.
 TEST(DbaseMemos, MessagesShowTheFilesControlBytesEscaped) {
     const CellRead read = ReadOnlyCell(0x83, {"NO\x1BTE", 'M', 10},
                                        std::string("   1\0\x7F"
@@ -282,10 +284,10 @@ TEST(DbaseMemos, MessagesShowTheFilesControlBytesEscaped) {
                                                    10),
                                        std::string(1024, '\0'));
     ASSERT_FALSE(read.ok);
-    EXPECT_EQ(
-        read.error.message.rfind("field NO\\x1BTE of record 1: the memo block number \"1\\x00\\x7F2\"", 0),
-        0u)
-        << read.error.message;
+    EXPECT_EQ(ShownText(read.error.message)
+                  .rfind("field NO\\x1BTE of record 1: the memo block number \"1\\x00\\x7F2\"", 0),
+              0u)
+        << ShownText(read.error.message);
 }
 
 TEST(DbaseRecords, DeletedOnesArePassedOverAndOddFlagsReadAsKept) {

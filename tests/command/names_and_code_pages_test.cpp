@@ -1,9 +1,11 @@
 // Names as the dBASE file keeps them, the code pages --encoding converts
-// to, and the .cpg file beside a dBASE file.
+// to, the .cpg file beside a dBASE file, and names as messages show them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/problems.h"
+#include "common/shown_text.h"
 #include "conversion.h"
 #include "encodings/code_pages.h"
 #include "layout/layout.h"
@@ -128,6 +130,52 @@ TEST(CodePageFilePath, ReplacesTheExtension) {
     EXPECT_EQ(CodePageFilePath("out/parts"), "out/parts.cpg");
     EXPECT_EQ(CodePageFilePath("out.d/parts"), "out.d/parts.cpg");
     EXPECT_EQ(CodePageFilePath("out/.hidden"), "out/.hidden.cpg");
+}
+
+// Each byte that acts on a terminal or is no UTF-8 character as \xHH, a
+// backslash as \\; every other character, however long, as it is.
+TEST(ShownText, EscapesControlsBadBytesAndBackslashes) {
+    const struct {
+        std::string text;
+        const char* shown;
+        std::size_t columns;
+    } cases[] = {
+        {"plain", "plain", 5},
+        {"a\tb\nc", "a\\x09b\\x0Ac", 11},
+        {std::string("\0\x1B]0;t\x07\x7F", 8), "\\x00\\x1B]0;t\\x07\\x7F", 20},
+        {"C:\\x1B", "C:\\\\x1B", 7},
+        {"\xC2\x85\xC2\x9B|\xC2\x9F", "\\xC2\\x85\\xC2\\x9B|\\xC2\\x9F", 25},  // C1 controls
+        {"\xC2\xA0\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC2\xA0\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},
+        {"\xC0\x80", "\\xC0\\x80", 8},                     // an overlong NUL
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80", 12},           // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", 16},  // past U+10FFFF
+        {"\xE2\x82", "\\xE2\\x82", 8},                     // cut off
+        {"\x80"
+         "a\xFF",
+         "\\x80a\\xFF", 9},  // no lead byte, no such byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownText(c.text), c.shown) << c.shown;
+        EXPECT_EQ(ShownColumns(c.text), c.columns) << c.shown;
+    }
+}
+
+// A shell word for a message: plain where the shell reads nothing in it,
+// in single quotes, or in $'...' where ShownText escapes a byte of it, so
+// that the word printed is one the shell reads back as the text.
+TEST(ShellWord, QuotesForTheShellAsTheMessageIsPrinted) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"QTY:N", "QTY:N"},
+        {"Price (EUR):N", "'Price (EUR):N'"},
+        {"it's:C", "'it'\"'\"'s:C'"},
+        {"a\\b:C", "$'a\\\\b:C'"},
+        {"A\x1B]0;t\x07:C", "$'A\\x1B]0;t\\x07:C'"},
+        {"it's\t:C", "$'it'\"'\"$'s\\x09:C'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownText(ShellWord(c.text)), c.printed) << c.text;
 }
 
 }  // namespace

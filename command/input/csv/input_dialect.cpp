@@ -21,7 +21,8 @@ bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error) 
             }
         }
     }
-    error = "--delimiter: \"" + std::string(text) + "\" is not one of , ; | and tab (also written \\t)";
+    error =
+        "--delimiter: \"" + std::string(text) + "\" is not one of , ; | and tab (--delimiter tab for a tab)";
     return false;
 }
 

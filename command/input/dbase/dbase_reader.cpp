@@ -412,17 +412,7 @@ void LayoutReader::CountRecords() {
 
 }  // namespace
 
-std::string DbaseShownBytes(std::string_view bytes) {
-    std::string shown;
-    for (const char c : bytes) {
-        if (c >= ' ' && c <= '~') {
-            shown += c;
-        } else {
-            shown += "\\x" + Hex(static_cast<unsigned char>(c)).substr(2);
-        }
-    }
-    return shown;
-}
+std::string DbaseShownBytes(std::string_view bytes) { return std::string(bytes); }
 
 bool ReadDbaseLayout(std::string_view file, DbaseLayout& layout, std::vector<DbaseWarning>& warnings,
                      DbaseError& error) {

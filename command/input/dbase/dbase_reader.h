@@ -77,9 +77,11 @@ struct DbaseLayout {
 bool ReadDbaseLayout(std::string_view file, DbaseLayout& layout, std::vector<DbaseWarning>& warnings,
                      DbaseError& error);
 
-// Bytes of the file (a field name, a record's bytes) as messages show
-// them: printable ASCII as it is, any other byte as \xNN, so that no
-// control byte of a broken file reaches the terminal.
+// Bytes of the file (a field name, a record's bytes) as messages hold
+// them: as they are.  Where a message is printed, ShownText
+// (common/shown_text.h) writes each control byte and each byte of no UTF-8
+// character as \xNN, so that no control byte of a broken file reaches the
+// terminal.
 std::string DbaseShownBytes(std::string_view bytes);
 
 // The code page that a language-driver byte stands for, as the command
