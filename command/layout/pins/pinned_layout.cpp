@@ -9,6 +9,7 @@
 #include "common/problems.h"
 #include "encodings/code_pages.h"
 #include "values/decimal_comma.h"
+#include "values/stored_number.h"
 #include "values/value_parsing.h"
 
 namespace dbfmt_cli {
@@ -38,32 +39,45 @@ std::string RangeHint(const FieldSpec& field) {
     constexpr unsigned kWidestTold = 20;
     if (field.width > kWidestTold) return "";
     // Characters before the point: the sign counts, and a number below 1
-    // is written with a 0 there.
+    // is written with a 0 there where the width has room for it.
+    // A number below 1 may go without that 0 (".9999" in N(5,4)).
     const unsigned whole = field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
     const std::string fraction = field.decimals > 0 ? "." + std::string(field.decimals, '9') : "";
-    const std::string lowest = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction : "0";
+    const std::string lowest = whole > 1                          ? "-" + std::string(whole - 1, '9') + fraction
+                               : whole == 1 && field.decimals > 0 ? "-" + fraction
+                                                                  : "0";
     return " (" + LayoutText(field) + " holds " + lowest + " to " + std::string(whole, '9') + fraction + ")";
 }
 
-// A number whose point form would pass the widest dBASE field (1e300 and
-// up) keeps its exponent text in every file, the dBASE file too
-// (1e+300): that text is its dBASE form, and fits a pin of its width.
+// A number whose point form would pass the widest dBASE field (1e253 and
+// up: 254 digits and the point a whole number ends with) keeps its
+// exponent text in every file, the dBASE file too (1e+253): that text is
+// its dBASE form, and fits a pin of its width.
 bool FitsAsStoredExponent(std::string_view number, char point, unsigned width, RoundedDecimal& rounded) {
     double value = 0;
     const ParseResult parsed = point == ',' ? ParseCommaNumber(number, value) : ParseNumber(number, value);
     if (parsed.status != ParseStatus::kOk) return false;
     char stored[32];
     const int length = std::snprintf(stored, sizeof stored, "%.15g", value);
-    const char* const e = std::strchr(stored, 'e');
-    if (length <= 0 || static_cast<unsigned>(length) > width || e == nullptr) return false;
-    const long point_form = (value < 0 ? 1 : 0) + std::strtol(e + 1, nullptr, 10) + 1;
-    if (point_form <= static_cast<long>(kWidthMax)) return false;
+    if (length <= 0 || static_cast<unsigned>(length) > width) return false;
+    const StoredNumber form = DescribeStoredNumber(stored);
+    if (!form.kept_as_text || form.exponent < 0) return false;
     char exact[32];
     std::snprintf(exact, sizeof exact, "%.17g", value);
     rounded.text = exact;
     rounded.changed = false;
     rounded.significant = SignificantDigits(number, point);
     return true;
+}
+
+// Whether the rounded number fits the width: as it is, or for a number
+// below 1 without the 0 before its point (".9999" in N(5,4), "-.5" in
+// N(3,1)), the form the dBASE writer takes where the other passes the
+// width, and which readers read as the same number.
+bool FitsWidth(const std::string& text, unsigned width) {
+    if (text.size() <= width) return true;
+    const std::size_t zero = text[0] == '-' ? 1 : 0;
+    return text.size() == width + 1 && text.compare(zero, 2, "0.") == 0;
 }
 
 // The rounded number at the 15 significant digits the table keeps (its
@@ -191,7 +205,7 @@ bool PinnedValues::FitNumber(const FieldSpec& field, std::size_t index, std::str
     bool fits = RoundDecimal(number, point, field.decimals, kWidthMax, rounded);
     digits_lost = fits && rounded.significant > kDigitsKept;
     if (digits_lost) fits = KeepFifteenDigits(field.decimals, rounded);
-    fits = fits && rounded.text.size() <= field.width;
+    fits = fits && FitsWidth(rounded.text, field.width);
     if (!fits && FitsAsStoredExponent(number, point, field.width, rounded)) {
         fits = true;
         digits_lost = rounded.significant > kDigitsKept;
