@@ -301,6 +301,21 @@ class PinnedLayouts(Workspace):
             # Its point form passes the widest field: exponent text in every file.
             ("1e300", "N(20,2)", ("1e+300", "1e+300")),
             ("1e300", "N(5)", '"1e300" does not fit the pinned width 5'),
+            # 254 digits and the point: kept in exponent form, as unpinned.
+            ("1e253", "N(6,1)", ("1e+253", "1e+253")),
+            # Below 1e-250 or so the point form passes the widest field: a
+            # pin rounds it at its decimals, as any number.
+            ("9e-282", "N(6,4)", "0.0000"),
+            # W-1 decimals: a number below 1 without its 0 before the point where
+            # it needs all its digits (".9999", "-.5"), as readers read it.
+            # The text files keep the 0, in a column as wide as they need.
+            ("0.5", "N(5,4)", ("0.5000", "0.500")), ("0.99994", "N(5,4)", ("0.9999", ".9999")),
+            ("0", "N(5,4)", ("0.0000", "0.000")), ("-0.5", "N(3,1)", ("-0.5", "-.5")),
+            ("1", "N(5,4)", '"1" does not fit the pinned width 5 at 4 decimals (N(5,4) holds 0 to .9999)'),
+            ("-0.5", "N(5,4)", '"-0.5" does not fit the pinned width 5 at 4 decimals (N(5,4) holds 0 to .9999)'),
+            ("-1", "N(3,1)", '"-1" does not fit the pinned width 3 at 1 decimals (N(3,1) holds -.9 to 9.9)'),
+            # -0 is the same number at any decimals.
+            ("-0", "N(3)", "-0"), ("-0.0", "N(5,2)", "-0.00"),
         ]
         for value, layout, expected in cases:
             with self.subTest(value=value, layout=layout):

@@ -276,19 +276,27 @@ namespace {
 // stored text, or dBASE text at the table's decimals, which the pin
 // holds) passes the pin.  Past it by one is the point the table stores
 // after a whole number, which the writers drop, unless the pin is wide
-// enough for numbers from 1e15, stored in exponent form.
+// enough for numbers from 1e15, stored in exponent form.  A pin with room
+// for one character or none before the point holds numbers below 1
+// without their 0 (".5000" in N(5,4)), which the text files keep.
 bool MayStoreLongerTexts(const FieldSpec& field, std::size_t own_width) {
     constexpr unsigned kExponentFormDigits = 16;  // from 1e15 on
-    if (!field.pinned || (field.type != 'N' && field.type != 'F') || own_width <= field.width) return false;
+    if (!field.pinned || (field.type != 'N' && field.type != 'F')) return false;
+    if (field.decimals > 0 && field.width <= field.decimals + 2) return true;
+    if (own_width <= field.width) return false;
     return field.decimals > 0 || own_width > field.width + 1 || field.width >= kExponentFormDigits;
 }
 
-// A stored text longer than its pin: the text files take it whole, and
-// the dBASE file its point form at the pinned decimals, which fits.
+// A stored text longer than its pin in the text files (padded to the
+// pinned decimals): they take it whole; the dBASE file takes the point
+// form of one in exponent form at the pinned decimals, which fits.
 void NoteLongerText(const FieldSpec& field, std::uint32_t record, std::uint16_t index, std::string_view text,
                     TableNotes& notes) {
+    const std::size_t shown = std::max(text.size(), DbaseWrittenLength(DescribeStoredNumber(text), text.size(),
+                                                                        field.decimals));
     std::uint16_t& width = notes.text_widths[index];
-    if (text.size() > width) width = static_cast<std::uint16_t>(text.size());
+    if (shown > width) width = static_cast<std::uint16_t>(shown);
+    if (text.size() <= field.width || std::memchr(text.data(), 'e', text.size()) == nullptr) return;
     RoundedDecimal rounded;
     if (RoundDecimal(text, '.', field.decimals, field.width, rounded) && rounded.text.size() <= field.width)
         notes.number_forms.push_back({record, index, rounded.text});
@@ -306,7 +314,7 @@ void MeasureStoredTexts(const std::vector<FieldSpec>& fields, const std::vector<
         const char* at = node->text;
         for (std::size_t i = 0; i <= last && *at != '\0'; ++i) {
             const std::size_t length = std::strcspn(at, "\n");
-            if (scanned[i] && length > fields[i].width && std::memchr(at, 'e', length) != nullptr)
+            if (scanned[i] && length != 0)
                 NoteLongerText(fields[i], record, static_cast<std::uint16_t>(i), {at, length}, notes);
             at += length + (at[length] == '\n' ? 1 : 0);
         }
