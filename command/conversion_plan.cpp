@@ -19,7 +19,8 @@ namespace {
 // A number field whose numbers no size holds as the table holds them
 // (notes.no_size_holds) is given unsized, so that its values choose its
 // layout again.
-FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* encoding, const TableNotes& notes) {
+FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* encoding,
+                           const TableNotes& notes) {
     FieldSpec field;
     field.name = DecodeToUtf8(encoding, table.fieldNames[i]);
     field.type = table.fieldTypes[i];

@@ -79,7 +79,8 @@ std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbForm
                " of a dBASE field" + way;
     }
     if (!column.tiny_kept.empty())
-        return told + column.tiny_kept + " keeps its exponent form, which a size rounds at its decimals" + way;
+        return told + column.tiny_kept + " keeps its exponent form, which a size rounds at its decimals" +
+               way;
     return "";
 }
 

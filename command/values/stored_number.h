@@ -11,7 +11,7 @@
 namespace dbfmt_cli {
 
 struct StoredNumber {
-    bool number = false;         // false for inf, nan and any text that is no stored number
+    bool number = false;  // false for inf, nan and any text that is no stored number
     bool negative = false;
     bool exponent_form = false;  // the text has an exponent
     long exponent = 0;

@@ -43,7 +43,7 @@ std::string RangeHint(const FieldSpec& field) {
     // A number below 1 may go without that 0 (".9999" in N(5,4)).
     const unsigned whole = field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
     const std::string fraction = field.decimals > 0 ? "." + std::string(field.decimals, '9') : "";
-    const std::string lowest = whole > 1                          ? "-" + std::string(whole - 1, '9') + fraction
+    const std::string lowest = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction
                                : whole == 1 && field.decimals > 0 ? "-" + fraction
                                                                   : "0";
     return " (" + LayoutText(field) + " holds " + lowest + " to " + std::string(whole, '9') + fraction + ")";
@@ -128,6 +128,34 @@ std::size_t WholeLength(double value) {
     return (kept.negative ? 1u : 0u) + static_cast<std::size_t>(kept.exponent >= 0 ? kept.exponent + 1 : 1);
 }
 
+// Whether decimals reach the 15th significant digit of number: then the
+// pin holds the number as the table keeps it unpinned, its double at 15
+// digits (6530.7219654544547214 is 6530.72196545446 in N(16,11), as it is
+// unpinned), not its text rounded there (6530.72196545445).
+bool KeepsFifteenDigits(std::string_view number, char point, unsigned decimals) {
+    double value = 0;
+    const ParseResult parsed = point == ',' ? ParseCommaNumber(number, value) : ParseNumber(number, value);
+    if (parsed.status != ParseStatus::kOk || value == 0 || !std::isfinite(value)) return false;
+    return static_cast<long>(decimals) >= static_cast<long>(kDigitsKept) - 1 - KeptDigitsOf(value).exponent;
+}
+
+// The number at the table's 15 digits, at the decimals (which hold them).
+bool KeepTablesDigits(std::string_view number, char point, unsigned decimals, RoundedDecimal& rounded) {
+    double value = 0;
+    if (point == ',') {
+        ParseCommaNumber(number, value);
+    } else {
+        ParseNumber(number, value);
+    }
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.15g", value);
+    RoundedDecimal at_fifteen;
+    if (!RoundDecimal(kept, '.', decimals, kWidthMax, at_fifteen)) return false;
+    at_fifteen.significant = SignificantDigits(number, point);
+    rounded = at_fifteen;
+    return true;
+}
+
 }  // namespace
 
 std::size_t DbaseFormLength(double value) {
@@ -204,6 +232,12 @@ bool PinnedValues::FitNumber(const FieldSpec& field, std::size_t index, std::str
     // at 15, as the table keeps it, and fits where that number fits.
     bool fits = RoundDecimal(number, point, field.decimals, kWidthMax, rounded);
     digits_lost = fits && rounded.significant > kDigitsKept;
+    // Told as digits beyond 15, as unpinned, not as rounded decimals.
+    if (fits && SignificantDigits(number, point) > kDigitsKept &&
+        KeepsFifteenDigits(number, point, field.decimals)) {
+        fits = KeepTablesDigits(number, point, field.decimals, rounded);
+        digits_lost = fits;
+    }
     if (digits_lost) fits = KeepFifteenDigits(field.decimals, rounded);
     fits = fits && FitsWidth(rounded.text, field.width);
     if (!fits && FitsAsStoredExponent(number, point, field.width, rounded)) {
@@ -292,8 +326,8 @@ bool MayStoreLongerTexts(const FieldSpec& field, std::size_t own_width) {
 // form of one in exponent form at the pinned decimals, which fits.
 void NoteLongerText(const FieldSpec& field, std::uint32_t record, std::uint16_t index, std::string_view text,
                     TableNotes& notes) {
-    const std::size_t shown = std::max(text.size(), DbaseWrittenLength(DescribeStoredNumber(text), text.size(),
-                                                                        field.decimals));
+    const std::size_t shown =
+        std::max(text.size(), DbaseWrittenLength(DescribeStoredNumber(text), text.size(), field.decimals));
     std::uint16_t& width = notes.text_widths[index];
     if (shown > width) width = static_cast<std::uint16_t>(shown);
     if (text.size() <= field.width || std::memchr(text.data(), 'e', text.size()) == nullptr) return;
