@@ -17,7 +17,10 @@ namespace {
 BuildResult BuildFromDbase(InputText& input, const ConversionOptions& options, DbFormatter& table,
                            Problems& problems, TableNotes& notes, Progress& progress) {
     // Texts of ASCII alone need no look for the .cpg of a dBASE output.
-    input.ascii = !HoldsHighByte(input.text) && !HoldsHighByte(input.memo_file.bytes);
+    // The memo file is read where the records point, so its texts are
+    // looked at as they come.
+    input.ascii = !HoldsHighByte(input.text) && input.memo_file.file == nullptr &&
+                  !HoldsHighByte(input.memo_file.bytes);
     DbaseInput dbase;
     if (!OpenDbaseInput(input, options.input_encoding, dbase, problems, notes)) return BuildResult::kBadInput;
     Header header;

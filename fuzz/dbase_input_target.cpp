@@ -17,7 +17,13 @@
 // - the command's own steps on the same bytes (BuildTable: the layout from
 //   the descriptors, the code page, the records as rows, their values
 //   converted) refuse cleanly, each message naming the table and printed
-//   without a control byte, or fill a table of every record that is not deleted.
+//   without a control byte, or fill a table of every record that is not deleted;
+// - such a table is written, by the command's own output code, as the
+//   three files into a scratch folder, and the dBASE file read back by
+//   the reader holds the table's fields and records, each value the one
+//   the comma-separated file written from the same table shows.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +36,11 @@
 #include "command_checks.h"
 #include "conversion.h"
 #include "encodings/code_pages.h"
+#include "input/csv/csv_reader.h"
 #include "input/dbase/dbase_reader.h"
+#include "output/output_files.h"
+#include "temp_files.h"
+#include "values/value_parsing.h"
 
 namespace {
 
@@ -81,22 +91,27 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-// "YYYY-MM-DDTHH:MM:SS" stands for the stored day and milliseconds,
-// rounded to the second.
+// "YYYY-MM-DDTHH:MM:SS", with ".mmm" after it where the milliseconds are
+// not 0, stands for the stored day and milliseconds exactly.
 void CheckDateTime(std::string_view text, std::string_view field) {
     const auto day = static_cast<std::uint32_t>(StoredBits(field.substr(0, 4)));
     const auto milliseconds = static_cast<std::uint32_t>(StoredBits(field.substr(4, 4)));
     if (text.substr(0, 11) == "julian day ") return;
-    FUZZ_CHECK(text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':');
+    FUZZ_CHECK(text.size() == (milliseconds % 1000 == 0 ? 19u : 23u));
+    FUZZ_CHECK(text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':');
+    if (text.size() == 23) FUZZ_CHECK(text[19] == '.');
     const std::string t(text);
     const std::int64_t days =
         DaysFromCivil(std::atoi(t.substr(0, 4).c_str()), std::atoi(t.substr(5, 2).c_str()),
                       std::atoi(t.substr(8, 2).c_str()));
-    const std::int64_t seconds = std::atoi(t.substr(11, 2).c_str()) * 3600 +
-                                 std::atoi(t.substr(14, 2).c_str()) * 60 + std::atoi(t.substr(17, 2).c_str());
-    const std::int64_t rounded = (static_cast<std::int64_t>(milliseconds) + 500) / 1000;
+    const std::int64_t shown =
+        (std::atoi(t.substr(11, 2).c_str()) * 3600 + std::atoi(t.substr(14, 2).c_str()) * 60 +
+         std::atoi(t.substr(17, 2).c_str())) *
+            std::int64_t{1000} +
+        (text.size() == 23 ? std::atoi(t.substr(20, 3).c_str()) : 0);
     FUZZ_CHECK(milliseconds < 86400000);
-    FUZZ_CHECK((days + 2440588) * 86400 + seconds == static_cast<std::int64_t>(day) * 86400 + rounded);
+    FUZZ_CHECK((days + 2440588) * 86400000 + shown ==
+               static_cast<std::int64_t>(day) * 86400000 + static_cast<std::int64_t>(milliseconds));
 }
 
 void CheckMadeText(const DbaseField& field, std::string_view text, std::string_view stored) {
@@ -144,7 +159,8 @@ void CheckCell(const DbaseField& field, const DbaseCell& cell, std::string_view 
                        (cell.text.size() == 1 && Within(cell.text, stored)));
             return;
         case DbaseValueForm::kMemo:
-            FUZZ_CHECK(Within(cell.text, memo));
+            // Read into the record's buffer: the memo file's bytes somewhere.
+            FUZZ_CHECK(memo.find(cell.text) != std::string_view::npos);
             return;
         default:
             CheckMadeText(field, cell.text, stored);
@@ -194,7 +210,7 @@ void ReadRecords(std::string_view table, std::string_view memo, const DbaseLayou
     std::size_t seen = 0;
     while (again.Next(record, error) == DbaseReader::Status::kRecord) ++seen;
     FUZZ_CHECK(seen == live && again.deleted_count() == layout.record_count - live);
-    FUZZ_CHECK(again.warnings().size() <= 1);
+    FUZZ_CHECK(again.warnings().size() <= 2);  // an odd flag byte, a memo without its end mark
 }
 
 struct Counts {
@@ -218,6 +234,121 @@ void CheckMessages(const std::vector<std::string>& messages, bool refusals) {
         FUZZ_CHECK(PrintsWithoutControls(message));
         if (refusals) FUZZ_CHECK(message.compare(0, 8, "fuzz.dbf") == 0);
     }
+}
+
+// The scratch folder of the written files, made once and emptied at exit.
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/dbfmt-dbase-fuzz-XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) std::abort();
+        return pattern;
+    }();
+    static const bool cleanup_registered =
+        std::atexit([] {
+            for (const char* name : {"/t.dbf", "/t.csv", "/t.txt", "/t.cpg"}) unlink((folder + name).c_str());
+            rmdir(folder.c_str());
+        }) == 0;
+    (void)cleanup_registered;
+    return folder;
+}
+
+std::string_view TrimmedEnd(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The dBASE text holds the first 254 bytes of the text shown, cut at a
+// whole UTF-8 character (up to 3 bytes fewer), without the blanks at its
+// end: nothing (missing) when those are all blanks.
+bool KeptText(std::string_view kept, std::string_view shown) {
+    if (shown.size() <= 254) return kept == TrimmedEnd(shown);
+    for (std::size_t cut = 251; cut <= 254; ++cut)
+        if (kept == TrimmedEnd(shown.substr(0, cut))) return true;
+    return false;
+}
+
+// The dBASE file's value is the one the comma-separated file shows.
+void CheckSameValue(char type, int decimals, const DbaseCell& stored, const std::string& shown) {
+    if (type == 'C') {
+        FUZZ_CHECK(KeptText(stored.text, shown));
+        return;
+    }
+    if (stored.state != DbaseCellState::kValue) {
+        FUZZ_CHECK(shown.empty());
+        return;
+    }
+    const std::string_view text = stored.text;
+    switch (type) {
+        case 'D':  // YYYYMMDD, shown as MM/DD/YYYY
+            FUZZ_CHECK(text.size() == 8 && shown.size() == 10);
+            FUZZ_CHECK(shown.substr(6, 4) == text.substr(0, 4) && shown.substr(0, 2) == text.substr(4, 2) &&
+                       shown.substr(3, 2) == text.substr(6, 2));
+            return;
+        case 'L':
+            FUZZ_CHECK(text == shown);
+            return;
+        default: {
+            double in_dbase = 0, in_csv = 0;
+            FUZZ_CHECK(ParseNumber(text, in_dbase).status == ParseStatus::kOk);
+            FUZZ_CHECK(ParseNumber(shown, in_csv).status == ParseStatus::kOk);
+            FUZZ_CHECK(std::fabs(in_dbase - in_csv) <= std::pow(10.0, -decimals) + std::fabs(in_csv) * 1e-11);
+            return;
+        }
+    }
+}
+
+// The three files written as the command writes them, and the dBASE file
+// read back against the table and the comma-separated file.
+void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
+    const std::string& folder = ScratchFolder();
+    const std::vector<OutputRequest> outputs = {{OutputKind::kDbase, folder + "/t.dbf"},
+                                                {OutputKind::kDelimited, folder + "/t.csv"},
+                                                {OutputKind::kColumns, folder + "/t.txt"}};
+    OutputSettings settings;
+    if (notes.names_differ) settings.dbase_names = notes.dbase_names;
+    settings.date.given = true;  // 2026-01-02, as the fixtures hold it
+    settings.date.bytes[0] = 126;
+    settings.date.bytes[1] = 1;
+    settings.date.bytes[2] = 2;
+    settings.text_cuts.swap(notes.text_cuts);
+    settings.utf8_texts = notes.text_bytes == TextBytes::kUtf8;
+    settings.text_widths = notes.text_widths;
+    settings.number_forms.swap(notes.number_forms);
+    Progress progress;
+    WriteFailure failure;
+    FUZZ_CHECK(WriteOutputs(table, outputs, settings, progress, failure));
+    const std::string dbase = dbfmt_test::ReadFile(folder + "/t.dbf");
+    const std::string csv = dbfmt_test::ReadFile(folder + "/t.csv");
+    FUZZ_CHECK(!dbfmt_test::ReadFile(folder + "/t.txt").empty());
+    DbaseLayout layout;
+    std::vector<DbaseWarning> warnings;
+    DbaseError error;
+    FUZZ_CHECK(ReadDbaseLayout(dbase, layout, warnings, error));
+    FUZZ_CHECK(warnings.empty());
+    FUZZ_CHECK(layout.fields.size() == static_cast<std::size_t>(table.fieldCount));
+    FUZZ_CHECK(layout.record_count == static_cast<std::size_t>(table.recordCount));
+    CsvReader rows(csv);
+    CsvRow row;
+    FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kRow);  // the names
+    FUZZ_CHECK(row.Cells().size() == layout.fields.size());
+    for (std::size_t j = 0; j < layout.fields.size(); ++j) {
+        FUZZ_CHECK(layout.fields[j].type == table.fieldTypes[j] || layout.fields[j].type == 'C');
+        FUZZ_CHECK(row.Cells()[j] == table.fieldNames[j]);
+    }
+    DbaseReader reader(dbase, layout);
+    DbaseRecord record;
+    std::size_t read = 0;
+    while (reader.Next(record, error) == DbaseReader::Status::kRecord) {
+        FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kRow);
+        const std::vector<std::string> cells = row.Cells();
+        FUZZ_CHECK(cells.size() == layout.fields.size());
+        for (std::size_t j = 0; j < cells.size(); ++j)
+            CheckSameValue(layout.fields[j].type, layout.fields[j].decimals, record.cell(j), cells[j]);
+        ++read;
+    }
+    FUZZ_CHECK(read == static_cast<std::size_t>(table.recordCount) && reader.deleted_count() == 0);
+    FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kEnd);
 }
 
 // counts: the records Next reads and passes over.
@@ -257,6 +388,7 @@ void BuildThroughCommand(std::string_view table, std::string_view memo, Counts c
     FUZZ_CHECK(built_table.fieldCount >= 1 && built_table.fieldCount <= DBFMT_MAX_FIELDS);
     FUZZ_CHECK(built_table.recordCount == counts.live);
     FUZZ_CHECK(static_cast<long>(notes.dbase.deleted) == counts.deleted);
+    WriteAndReadBack(built_table, notes);
 }
 
 void Run(const std::uint8_t* data, std::size_t size) {

@@ -15,6 +15,7 @@ extern const std::uint16_t kCp1257[128];
 extern const std::uint16_t kCp852[128];
 extern const std::uint16_t kCp866[128];
 extern const std::uint16_t kCp865[128];
+extern const std::uint16_t kIso8859_15[128];
 
 }  // namespace dbfmt_cli
 

@@ -51,7 +51,8 @@ const std::uint16_t kCp1252[128] = {
 // The language-driver bytes are those that both GDAL and dbfread decode as
 // the code page, except cp1257, whose byte dbfread does not know.  GDAL
 // reads 0x57 as ISO-8859-1 and dbfread as cp1252, which agrees with it on
-// every printable character.
+// every printable character.  ISO-8859-15 has no byte that readers know:
+// its .cpg alone names it.
 const CodePage kPages[] = {
     {"cp437", "437", 0x01, kCp437, false},    {"cp850", "850", 0x02, kCp850, false},
     {"cp1252", "1252", 0x03, kCp1252, false}, {"iso-8859-1", "ISO-8859-1", 0x57, nullptr, false},
@@ -59,25 +60,33 @@ const CodePage kPages[] = {
     {"cp1251", "1251", 0xC9, kCp1251, false}, {"cp1253", "1253", 0xCB, kCp1253, false},
     {"cp1254", "1254", 0xCA, kCp1254, false}, {"cp1257", "1257", 0xCC, kCp1257, false},
     {"cp852", "852", 0x64, kCp852, false},    {"cp866", "866", 0x65, kCp866, false},
-    {"cp865", "865", 0x66, kCp865, false},
+    {"cp865", "865", 0x66, kCp865, false},    {"iso-8859-15", "ISO-8859-15", 0x00, kIso8859_15, false},
 };
 
 struct Alias {
-    const char* alias;
+    const char* alias;  // folded (see Folded)
     const char* name;
 };
-// NNN and ibmNNN for the DOS pages, NNNN and windows-NNNN for the Windows
-// ones, found by FindCodePage without a table entry each.
-const Alias kAliases[] = {{"latin1", "iso-8859-1"}, {"iso8859-1", "iso-8859-1"}, {"utf8", "utf-8"}};
+// Beside these, NNN and ibmNNN for the DOS pages, NNNN and windows-NNNN
+// for the Windows ones, found by FindCodePage without a table entry each.
+// The ISO pages also go by the bare numbers that GDAL reads in a .cpg
+// ("88591", "885915").
+const Alias kAliases[] = {{"latin1", "iso-8859-1"},
+                          {"88591", "iso-8859-1"},
+                          {"latin9", "iso-8859-15"},
+                          {"885915", "iso-8859-15"},
+                          {"utf8", "utf-8"}};
 
-bool SameIgnoringCase(std::string_view a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
+// A name in lower case without the hyphens, underscores and blanks that
+// its spellings differ in: "ISO-8859-15", "iso8859_15" and "ISO885915" are
+// all "iso885915", as GDAL and iconv take them in a .cpg.
+std::string Folded(std::string_view name) {
+    std::string folded;
+    for (char c : name) {
+        if (c == '-' || c == '_' || c == ' ') continue;
+        folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
-    return i == a.size() && b[i] == '\0';
+    return folded;
 }
 
 }  // namespace
@@ -120,15 +129,16 @@ int ByteFor(const CodePage& page, std::uint32_t code) {
     return -1;
 }
 
-// "1250" and "windows-1250" for cp1250, "852" and "ibm852" for cp852.
-bool IsNumberedName(std::string_view name, const CodePage& page) {
-    if (page.upper_half == nullptr) return false;
-    const std::string_view digits = std::string_view(page.name).substr(2);
-    const std::string_view prefix = digits.size() == 4 ? "windows-" : "ibm";
-    if (name.size() == prefix.size() + digits.size() &&
-        SameIgnoringCase(name.substr(0, prefix.size()), prefix.data()))
-        name.remove_prefix(prefix.size());
-    return name == digits;
+// "1250" and "windows1250" for cp1250, "852" and "ibm852" for cp852 (name
+// folded).
+bool IsNumberedName(const std::string& name, const CodePage& page) {
+    const std::string_view page_name(page.name);
+    if (page_name.substr(0, 2) != "cp") return false;
+    const std::string_view digits = page_name.substr(2);
+    const std::string_view prefix = digits.size() == 4 ? "windows" : "ibm";
+    std::string_view rest(name);
+    if (rest.substr(0, prefix.size()) == prefix) rest.remove_prefix(prefix.size());
+    return rest == digits;
 }
 
 std::string CodePointText(std::uint32_t code) {
@@ -142,14 +152,16 @@ std::string QuotedText(std::string_view text) { return "\"" + std::string(text) 
 }  // namespace
 
 const char* const kCodePageList =
-    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866 or cp865";
+    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865 "
+    "or iso-8859-15";
 
 const CodePage* FindCodePage(std::string_view name) {
+    std::string folded = Folded(name);
     for (const Alias& alias : kAliases) {
-        if (SameIgnoringCase(name, alias.alias)) name = alias.name;
+        if (folded == alias.alias) folded = Folded(alias.name);
     }
     for (const CodePage& page : kPages) {
-        if (SameIgnoringCase(name, page.name) || IsNumberedName(name, page)) return &page;
+        if (folded == Folded(page.name) || IsNumberedName(folded, page)) return &page;
     }
     return nullptr;
 }

@@ -19,8 +19,10 @@ struct CodePage {
     bool utf8;
 };
 
-// The code page for a name in any case (cp1252, windows-1252, 1252, cp850,
-// ibm850, 850, ..., iso-8859-1, latin1, utf-8, utf8), or null.
+// The code page for a name in any case, with or without its hyphens and
+// underscores (cp1252, windows-1252, 1252, cp850, ibm850, 850, ...,
+// iso-8859-1, latin1, 88591, iso-8859-15, latin9, 885915, utf-8, utf8),
+// or null.
 const CodePage* FindCodePage(std::string_view name);
 // The names --encoding takes, for messages.
 extern const char* const kCodePageList;

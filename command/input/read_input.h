@@ -12,10 +12,13 @@
 namespace dbfmt_cli {
 
 // path "-" reads standard input.  On failure, error says why in words.
-// For a dBASE input (input.kind set before), the memo file that its
-// header names and its .cpg file are read too where they are found
-// beside it; one missing or unreadable is told by its SideFile, for the
-// conversion to judge whether it needs it.
+// For a dBASE input (input.kind set before), the .cpg file is read too
+// and the memo file that its header names opened, where they are found
+// beside it; one missing, unreadable or no regular file is told by its
+// SideFile, for the conversion to judge whether it needs it.  A dBASE
+// input from a pipe is read no further than its header when byte 0 is no
+// version read, and no further than the table its header describes (or
+// its first 64 KiB, for a table shorter than that).
 bool ReadInput(const std::string& path, InputText& input, std::string& error, Progress& progress);
 
 }  // namespace dbfmt_cli

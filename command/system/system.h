@@ -63,6 +63,31 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// ---- Reading a file at offsets
+
+// A regular file read where its bytes are needed, never whole: a memo
+// file, of which only the blocks that records name are read.
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile();
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Opens path, following links.  A folder, pipe, device or terminal is
+    // not opened: regular is false (and 0 returned), so that no read waits
+    // for a writer or runs without end.
+    int Open(const std::string& path, bool& regular);
+    // The size when opened.
+    std::uint64_t Size() const { return size_; }
+    // Reads up to size bytes at offset; got is 0 at the file's end.
+    int ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const;
+
+private:
+    std::intptr_t handle_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 // ---- Paths and files
 
 struct PathInfo {

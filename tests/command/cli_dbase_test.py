@@ -15,8 +15,10 @@ import datetime
 import io
 import os
 import re
+import resource
 import shutil
 import struct
+import subprocess
 import unittest
 
 import cli_test
@@ -43,6 +45,21 @@ def dbase_table(fields, records, version=0x03, driver=0, count=None, end=b"\x1a"
     return header + descriptors + b"\r" + body + end
 
 
+def vfp_table(fields, records):
+    """A Visual FoxPro table (version 0x30): fields (name, type, length), records as
+    lists of field bytes; each descriptor says where its field starts."""
+    record_length = 1 + sum(length for _, _, length in fields)
+    header_length = 32 + 32 * len(fields) + 1 + 263
+    header = struct.pack("<B3BIHH20x", 0x30, 126, 1, 2, len(records), header_length, record_length)
+    descriptors, offset = b"", 1
+    for name, type_, length in fields:
+        descriptors += name.ljust(11, b"\0") + type_.encode() + struct.pack("<I", offset) + bytes([length, 0])
+        descriptors += b"\0" * 14
+        offset += length
+    body = b"".join(b" " + b"".join(values) for values in records)
+    return header + descriptors + b"\r" + b"\0" * 263 + body + b"\x1a"
+
+
 def csv_rows(data):
     return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
 
@@ -65,8 +82,10 @@ FIXTURE_RUNS = [
     ("xbase_db3", "cp437", ["--join-lines"]),
     ("xbase_db4", "cp850", ["--join-lines"]),
     ("xbase_v4", "cp1252", []),
+    ("xbase_v4_memo", "cp1252", ["--join-lines"]),  # version byte 0x84, as Perl's XBase writes it
     ("gdal_cp1252", "cp1252", []),
     ("gdal_utf8", "utf-8", []),
+    ("gdal_iso885915", "iso-8859-15", []),  # by its .cpg alone
     ("lo_cp1252", "cp1252", ["--input-encoding", "cp1252"]),
 ]
 
@@ -100,7 +119,7 @@ class Fixtures(Workspace):
             return ""  # None, and Visual FoxPro's nulls, which dbfread reads past
         if kind == "text":
             data = bytes.fromhex(value)
-            if field[1] == "M" and version == 0x8B and data:
+            if field[1] == "M" and version in (0x84, 0x8B) and data:
                 # dbfread takes a dBASE IV memo's length without the 8
                 # bytes before the text, and reads 8 bytes past it.
                 data = data[:-8]
@@ -223,6 +242,13 @@ class Refusals(Workspace):
         # Without the memo field, no memo file is needed.
         result = self.run_dbfmt("convert", "t.dbf", "--exclude", "NOTE", "--csv", "-")
         self.assertEqual((result.returncode, result.stdout), (0, b"NAME\r\nBolt\r\n"), result.stderr)
+
+    def test_a_memo_file_that_is_no_regular_file(self):
+        self.write("t.dbf", dbase_table(self.NOTE_FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        os.mkdir(self.path("t.dbt"))
+        self.assert_refused(["t.dbf", "--csv", "out/t.csv"],
+                            "dbfmt: t.dbf, field 2 (NOTE:C): the memo field's texts are in t.dbt, which cannot be "
+                            "read (it is no regular file), or leave the field out with --exclude NOTE\n")
 
     def test_a_memo_block_outside_its_file(self):
         self.write("t.dbf", dbase_table(self.NOTE_FIELDS, [[b"Bolt", b"         9"]], version=0x83))
@@ -392,6 +418,29 @@ class Warnings(Workspace):
         self.assert_warned(["t.dbf"], "t.dbf, byte 106: record 2 starts with the byte 0x41, neither ' ' nor the '*' "
                                       "of a deleted record", b"NAME,QTY\r\nZoe,12\r\nAsa,-3\r\n")
 
+    def test_memo_and_stream_faults(self):
+        fields = [(b"NAME", "C", 5, 0), (b"NOTE", "M", 10, 0)]
+        self.write("t.dbf", dbase_table(fields, [[b"Zoe", b"         1"], [b"Asa", b"         2"]], version=0x83))
+        # The last memo runs to the file's end: its 0x1A is missing.
+        self.write("t.dbt", b"\x03" + b"\0" * 511 + b"first\x1a\x1a" + b"\0" * 505 + b"no end")
+        self.assert_warned(["t.dbf"], "t.dbt, byte 1024: field NOTE of record 2: the memo at block 2 has no end "
+                                      "mark (0x1A): it is read to the memo file's end (later memos without one are "
+                                      "not told) (--strict refuses such a table)\n",
+                           b"NAME,NOTE\r\nZoe,first\r\nAsa,no end\r\n")
+        # Standard input is read no further than the table its header
+        # describes, or its first 64 KiB: what follows is not read.
+        table = dbase_table(self.FIELDS, [[b"Zoe", b"12"]])
+        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table + b"x" * 70000)
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
+        self.assertIn("dbfmt: warning: standard input, byte 4: the header counts 1 records, but the file holds %d "
+                      "whole records after its header" % ((65536 - 97) // 9), result.stderr.decode())
+        self.assertIn("dbfmt: warning: standard input, byte 65536: standard input goes on past the records its "
+                      "header counts and the byte after them; the rest is not read (--strict refuses such a "
+                      "table)\n", result.stderr.decode())
+        result = self.run_dbfmt("convert", "-", "--from", "dbase", "--csv", "-", stdin=table)
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,QTY\r\nZoe,12\r\n"), result.stderr)
+        self.assertNotIn(b"warning", result.stderr)
+
     def test_code_pages_that_disagree(self):
         table = dbase_table([(b"NAME", "C", 5, 0)], [[b"M\x81ller"[:5]]], driver=0x02)  # cp850 ü
         self.write("t.dbf", table)
@@ -480,6 +529,47 @@ class Encodings(Workspace):
                 self.assertEqual(byte29, driver)
                 self.assertEqual(records[0][0].decode(encoding), "Müller")
                 self.assertEqual(records[1][:3], ["Ærø".encode(encoding), b"-7", b"-0.5000"])
+
+    def test_times_keep_their_milliseconds(self):
+        # 1999-12-31 (Julian day 2451544) at 23:59:59.500 stays in its day
+        # and year; its text field is as wide as the text.
+        times = [struct.pack("<II", 2451544, ms) for ms in (86399500, 49500000)]
+        self.write("t.dbf", vfp_table([(b"SEEN", "T", 8)], [[t] for t in times]))
+        result = self.run_dbfmt("convert", "t.dbf", "--csv", "-", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"SEEN\r\n1999-12-31T23:59:59.500\r\n1999-12-31T13:45:00\r\n")
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[:2],
+                         ([(b"SEEN", "C", 23, 0)], [[b"1999-12-31T23:59:59.500"], [b"1999-12-31T13:45:00"]]))
+
+    def test_cpg_spellings_name_their_pages(self):
+        # As ogr2ogr writes them: the ENCODING it is given, in its case.
+        # "\xa4\xbc" is "€Œ" in ISO-8859-15 and "¤¼" in ISO-8859-1.
+        cases = [("ISO-8859-15", b"\xa4\xbc", "€Œ"), ("iso8859-15", b"\xa4\xbc", "€Œ"),
+                 ("ISO885915", b"\xa4\xbc", "€Œ"), ("885915", b"\xa4\xbc", "€Œ"), ("LATIN9", b"\xa4\xbc", "€Œ"),
+                 ("ISO-8859-1", b"\xa4\xbc", "¤¼"), ("88591", b"\xa4\xbc", "¤¼"), ("ISO88591", b"\xa4\xbc", "¤¼"),
+                 ("1252", b"\x80\xe9", "€é"), ("CP1252", b"\x80\xe9", "€é"), ("cp1252", b"\x80\xe9", "€é"),
+                 ("WINDOWS-1252", b"\x80\xe9", "€é"), ("850", b"\x82\x9b", "éø"), ("CP850", b"\x82\x9b", "éø"),
+                 ("IBM850", b"\x82\x9b", "éø"), ("UTF-8", "€é".encode(), "€é"), ("UTF8", "€é".encode(), "€é"),
+                 ("utf8", "€é".encode(), "€é")]
+        for cpg, stored, text in cases:
+            with self.subTest(cpg):
+                self.write("t.dbf", dbase_table([(b"NAME", "C", 5, 0)], [[stored]]))
+                self.write("t.cpg", cpg)
+                result = self.run_dbfmt("convert", "t.dbf", "--csv", "-")
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, "NAME\r\n%s\r\n" % text),
+                                 result.stderr)
+        # The page as --input-encoding, and as an output's with its .cpg.
+        self.write("t.dbf", dbase_table([(b"NAME", "C", 5, 0)], [[b"\xa4\xbc"]]))
+        os.remove(self.path("t.cpg"))
+        result = self.run_dbfmt("convert", "t.dbf", "--input-encoding", "iso-8859-15", "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((read(self.path("out/t.cpg")), read_dbf(self.path("out/t.dbf"))[1:]),
+                         (b"UTF-8", ([["€Œ".encode()]], 0)))
+        result = self.run_dbfmt("convert", "t.dbf", "--input-encoding", "latin9", "--encoding", "iso-8859-15",
+                                "--dbf", "out/t.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((read(self.path("out/t.cpg")), read_dbf(self.path("out/t.dbf"))[1:]),
+                         (b"ISO-8859-15", ([[b"\xa4\xbc"]], 0)))
 
     def test_a_text_longer_in_utf8_widens_its_field(self):
         self.write("t.dbf", dbase_table([(b"NAME", "C", 3, 0)], [[b"Zo\xe9"], [b"abc"]], driver=0x03))
@@ -583,6 +673,49 @@ class Encodings(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout, b"F0,F1,F281\r\n0,1,281\r\n")
         self.assertIn(b"warning: t.dbf, byte 8192: the table has 282 fields, more than the 255", result.stderr)
+
+class PosixDbaseFiles(Workspace):
+    """Memory follows the memos read, not the size of the memo file or of standard input."""
+
+    FIELDS = [(b"NAME", "C", 5, 0), (b"NOTE", "M", 10, 0)]
+    LIMIT = 256 << 20  # address space: far less than the files below
+
+    def run_limited(self, *args, stdin=b""):
+        """The command under the address space LIMIT (none under AddressSanitizer, whose
+        shadow memory needs more); stdin: bytes, or a file opened."""
+        feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
+        if "ASAN_OPTIONS" not in os.environ:
+            feed["preexec_fn"] = lambda: resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+        return subprocess.run([*cli_test.DBFMT, *args], cwd=self.folder, capture_output=True, timeout=60, **feed)
+
+    def test_memo_files_that_are_no_regular_file(self):
+        self.write("t.dbf", dbase_table(self.FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        os.symlink("/dev/zero", self.path("t.dbt"))
+        os.mkfifo(self.path("u.dbt"))
+        shutil.copy(self.path("t.dbf"), self.path("u.dbf"))
+        for name in ("t", "u"):
+            with self.subTest(name):
+                result = self.run_limited("convert", name + ".dbf", "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("the memo field's texts are in %s.dbt, which cannot be read (it is no regular file)"
+                              % name, result.stderr.decode())
+
+    def test_a_sparse_memo_file_of_2_gib(self):
+        self.write("t.dbf", dbase_table(self.FIELDS, [[b"Bolt", b"         1"]], version=0x83))
+        with open(self.path("t.dbt"), "wb") as f:
+            f.write(b"\x02" + b"\0" * 511 + b"short memo\x1a\x1a")
+            f.truncate(2 << 30)
+        result = self.run_limited("convert", "t.dbf", "--csv", "-")
+        self.assertEqual((result.returncode, result.stdout), (0, b"NAME,NOTE\r\nBolt,short memo\r\n"), result.stderr)
+
+    def test_standard_input_is_refused_at_its_header(self):
+        with open("/dev/zero", "rb") as zeros:
+            result = self.run_limited("convert", "-", "--from", "dbase", "--csv", "out/t.csv", stdin=zeros)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("dbfmt: standard input, byte 0: version byte 0x00 is that of no dBASE table read",
+                      result.stderr.decode())
+        self.assert_out_empty()
+
 
 class Options(Workspace):
     """--select, --exclude, --rename, --schema and --null on a dBASE input."""

@@ -194,7 +194,7 @@ SAMPLES = {
 
 
 class MoreCodePages(Checked):
-    """The code pages of Central and Eastern Europe, Greece, Turkey and the Baltics, and --substitute."""
+    """The code pages of Central and Eastern Europe, Greece, Turkey and the Baltics, ISO-8859-15, and --substitute."""
 
     def test_readers_decode_each_by_its_byte_and_cpg(self):
         for page, (cpg, driver, text) in SAMPLES.items():
@@ -210,11 +210,21 @@ class MoreCodePages(Checked):
                 else:
                     self.assertEqual(dbfread_rows(self.path("out/t.dbf")), [{"NAME": text}])
 
+    def test_iso_8859_15_is_named_by_its_cpg_alone(self):
+        # No byte 29 that readers know: GDAL follows the .cpg; dbfread
+        # needs the encoding named.
+        text = "\u0152uvre \u20ac5 \u0160\u017e\u0178"
+        self.convert("NAME:C\n%s\n" % text, "--encoding", "iso-8859-15", "--dbf", "out/t.dbf")
+        self.assertEqual(read(self.path("out/t.dbf"))[29], 0)
+        self.assertEqual(read(self.path("out/t.cpg")), b"ISO-8859-15")
+        self.assertIn("NAME (String) = " + text, ogrinfo(self.path("out/t.dbf")))
+        self.assertEqual(dbfread_rows(self.path("out/t.dbf"), encoding="iso-8859-15"), [{"NAME": text}])
+
     def test_every_character_of_each_page(self):
-        for page in list(SAMPLES) + ["cp1252", "cp850", "cp437", "iso-8859-1"]:
+        for page in list(SAMPLES) + ["cp1252", "cp850", "cp437", "iso-8859-1", "iso-8859-15"]:
             with self.subTest(page):
                 characters = ""
-                for byte in range(0xA0 if page == "iso-8859-1" else 0x80, 0x100):
+                for byte in range(0xA0 if page.startswith("iso-") else 0x80, 0x100):
                     try:
                         characters += bytes([byte]).decode(page)
                     except UnicodeDecodeError:

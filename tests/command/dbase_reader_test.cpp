@@ -137,6 +137,7 @@ TEST(DbaseReaderFixtures, EveryCellIsWhatDbfreadReads) {
         {"xbase_db3", ".dbt", {}},
         {"xbase_db4", ".dbt", {}},
         {"xbase_v4", "", {}},
+        {"xbase_v4_memo", ".dbt", {}},  // version byte 0x84
         {"gdal_cp1252", "", {}},
         {"gdal_utf8", "", {}},
         {"lo_cp1252", "", {}},
@@ -345,6 +346,7 @@ TEST(DbaseReaderLayout, TellsTheVersionMemoKindAndYearForm) {
         {0x83, 26, "dBASE III with memo", DbaseMemoKind::kDbase3, 2026},
         {0x04, 99, "dBASE IV", DbaseMemoKind::kNone, 1999},
         {0x8B, 0, "dBASE IV with memo", DbaseMemoKind::kDbase4, 2000},
+        {0x84, 26, "dBASE IV with memo", DbaseMemoKind::kDbase4, 2026},  // as Perl's XBase writes it
         {0xF5, 70, "FoxPro 2 with memo", DbaseMemoKind::kFoxPro, 1970},
         {0x30, 100, "Visual FoxPro", DbaseMemoKind::kNone, 2000},
         {0x31, 126, "Visual FoxPro", DbaseMemoKind::kFoxPro, 2026},  // by the table flags

@@ -29,6 +29,7 @@ struct CellRead {
     DbaseCellState state = DbaseCellState::kNotRead;
     std::string text;  // a copy: the cell's view dies with the record
     DbaseError error;
+    std::vector<DbaseWarning> warnings;  // the reader's
 };
 
 // The cell of the one field of a one-record table.
@@ -42,6 +43,7 @@ CellRead ReadOnlyCell(unsigned char version, const TableField& field, const std:
     DbaseReader reader(file, layout, memo);
     DbaseRecord record;
     read.ok = reader.ReadRecord(0, record, read.error);
+    read.warnings = reader.warnings();
     if (read.ok) {
         read.state = record.cell(0).state;
         read.text = std::string(record.cell(0).text);
@@ -146,23 +148,27 @@ std::string DateTimeBytes(std::uint32_t julian_day, std::uint32_t milliseconds) 
     return Le32(julian_day) + Le32(milliseconds);
 }
 
-TEST(DbaseValues, DateTimesAreIsoTextRoundedToTheSecond) {
+TEST(DbaseValues, DateTimesAreIsoTextWithTheirMillisecondsWhereSet) {
     const std::uint32_t day = 2461405;  // 2026-12-30
     ExpectForms({
         {'T', DateTimeBytes(day, 0), "2026-12-30T00:00:00"},
         {'T', DateTimeBytes(day, 49500000), "2026-12-30T13:45:00"},
-        {'T', DateTimeBytes(day, 45296789), "2026-12-30T12:34:57"},
+        {'T', DateTimeBytes(day, 45296789), "2026-12-30T12:34:56.789"},
+        {'T', DateTimeBytes(day, 45296007), "2026-12-30T12:34:56.007"},
         {'T', DateTimeBytes(day, 86399000), "2026-12-30T23:59:59"},
-        {'T', DateTimeBytes(day, 86399499), "2026-12-30T23:59:59"},
-        {'T', DateTimeBytes(day, 86399500), "2026-12-31T00:00:00"},
-        {'T', DateTimeBytes(day + 1, 86399999), "2027-01-01T00:00:00"},
+        {'T', DateTimeBytes(day, 86399499), "2026-12-30T23:59:59.499"},
+        // Never rounded into the next day, nor the next year.
+        {'T', DateTimeBytes(day, 86399500), "2026-12-30T23:59:59.500"},
+        {'T', DateTimeBytes(2451544, 86399500), "1999-12-31T23:59:59.500"},
+        {'T', DateTimeBytes(day + 1, 86399999), "2026-12-31T23:59:59.999"},
         {'T', DateTimeBytes(2440588, 1000), "1970-01-01T00:00:01"},
         {'T', DateTimeBytes(2451604, 0), "2000-02-29T00:00:00"},
         {'T', DateTimeBytes(1721426, 0), "0001-01-01T00:00:00"},
         {'T', DateTimeBytes(5373484, 86399000), "9999-12-31T23:59:59"},
+        {'T', DateTimeBytes(5373484, 86399999), "9999-12-31T23:59:59.999"},
         // Times the caller refuses: outside the years 1-9999, or past the day.
         {'T', DateTimeBytes(1721425, 0), "julian day 1721425, 0 ms"},
-        {'T', DateTimeBytes(5373484, 86399999), "julian day 5373484, 86399999 ms"},
+        {'T', DateTimeBytes(5373485, 0), "julian day 5373485, 0 ms"},
         {'T', DateTimeBytes(day, 86400000), "julian day 2461405, 86400000 ms"},
         {'T', DateTimeBytes(0xFFFFFFFFu, 0xFFFFFFFFu), "julian day 4294967295, 4294967295 ms"},
         {'T', DateTimeBytes(0, 0), nullptr},
@@ -214,6 +220,9 @@ enum class Outcome { kText, kMissing, kRefusedInMemo, kRefusedInTable };
 TEST(DbaseMemos, AreReadInEachFormAndRefusedWhereTheyPointOutside) {
     const std::string text_memo = std::string("\0\0\0\x01", 4) + std::string("\0\0\0\x09", 4) + "two\r\nrows";
     const std::string lead("\xFF\xFF\x08\x00", 4);
+    std::string long_memo;
+    for (int i = 0; long_memo.size() < 70000; ++i) long_memo += std::to_string(i) + " ";
+    const std::string step_memo = long_memo.substr(0, 5000);
     using O = Outcome;
     const struct {
         const char* name;
@@ -221,12 +230,20 @@ TEST(DbaseMemos, AreReadInEachFormAndRefusedWhereTheyPointOutside) {
         std::string block;  // the record's bytes of the memo field
         std::string memo_file;
         Outcome outcome;
-        const char* text;    // kText: the memo's text
-        std::size_t offset;  // a refusal's offset
+        const char* text;               // kText: the memo's text
+        std::size_t offset;             // a refusal's offset
+        const char* warning = nullptr;  // the start of the reader's warning, at block 1 of the memo file
     } cases[] = {
         {"III to its 0x1A", 0x83, "         1", Blocks(1) + "line\r\nnext\x1A\x1A junk", O::kText,
          "line\r\nnext", 0},
-        {"III to the file's end", 0x83, "0000000001", Blocks(1) + "no end", O::kText, "no end", 0},
+        {"III to the file's end", 0x83, "0000000001", Blocks(1) + "no end", O::kText, "no end", 0,
+         "field NOTE of record 1: the memo at block 1 has no end mark (0x1A): it is read to the memo file's "
+         "end"},
+        // Read a step and a window of the memo file at a time.
+        {"III longer than a step", 0x83, "         1", Blocks(1) + step_memo + "\x1A", O::kText,
+         step_memo.c_str(), 0},
+        {"III longer than a window", 0x83, "         1", Blocks(1) + long_memo + "\x1A" + long_memo, O::kText,
+         long_memo.c_str(), 0},
         {"III blank block", 0x83, "          ", Blocks(1), O::kMissing, nullptr, 0},
         {"III block past the file", 0x83, "         3", Blocks(2), O::kRefusedInMemo, nullptr, 1024},
         // The field's bytes: the record starts at 65, the field at its byte 1.
@@ -235,6 +252,11 @@ TEST(DbaseMemos, AreReadInEachFormAndRefusedWhereTheyPointOutside) {
         {"III memo file missing", 0x83, "         1", "", O::kRefusedInMemo, nullptr, 0},
         {"IV with its lead", 0x8B, "         2",
          Dbase4MemoFile(64, std::string(64, 'z') + lead + Le32(12) + "memo"), O::kText, "memo", 0},
+        {"IV as Perl's XBase writes it", 0x84, "         1", Dbase4MemoFile(512, lead + Le32(12) + "memo"),
+         O::kText, "memo", 0},
+        {"IV longer than a window", 0x8B, "         1",
+         Dbase4MemoFile(512, lead + Le32(static_cast<std::uint32_t>(long_memo.size() + 8)) + long_memo),
+         O::kText, long_memo.c_str(), 0},
         {"IV without a lead: the III form", 0x8B, "         1", Dbase4MemoFile(512, "old form\x1A"), O::kText,
          "old form", 0},
         {"IV length past the file", 0x8B, "         1", Dbase4MemoFile(512, lead + Le32(13) + "memo"),
@@ -265,6 +287,12 @@ TEST(DbaseMemos, AreReadInEachFormAndRefusedWhereTheyPointOutside) {
             ASSERT_TRUE(read.ok) << c.name << ": " << read.error.message;
             EXPECT_EQ(read.state, c.text ? DbaseCellState::kValue : DbaseCellState::kMissing) << c.name;
             EXPECT_EQ(read.text, c.text ? c.text : "") << c.name;
+            ASSERT_EQ(read.warnings.size(), c.warning ? 1u : 0u) << c.name;
+            if (c.warning != nullptr) {
+                EXPECT_EQ(read.warnings[0].message.rfind(c.warning, 0), 0u) << read.warnings[0].message;
+                EXPECT_TRUE(read.warnings[0].in_memo_file);
+                EXPECT_EQ(read.warnings[0].offset, 512u);
+            }
             continue;
         }
         ASSERT_FALSE(read.ok) << c.name;

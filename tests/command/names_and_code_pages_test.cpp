@@ -65,6 +65,9 @@ TEST(CodePages, ConvertUtf8OrNameTheCharacterMissing) {
         {"cp866", "\xD0\x81", true, "\xF0"},
         {"cp865", "\xC3\xB8", true, "\x9B"},
         {"cp1251", "\xC3\xA9", false, "(U+00E9) is not in code page cp1251"},
+        // The euro sign and the letters in place of ISO-8859-1's signs.
+        {"iso-8859-15", "\xE2\x82\xAC \xC5\x92 \xC5\xBE \xC3\xA9", true, "\xA4 \xBC \xB8 \xE9"},
+        {"iso-8859-15", "\xC2\xA4", false, "(U+00A4) is not in code page iso-8859-15"},
     };
     for (const auto& c : cases) {
         const CodePage* page = FindCodePage(c.page);
@@ -88,6 +91,9 @@ TEST(CodePages, NameTheDriverByteAndCpgText) {
     EXPECT_EQ(FindCodePage("iso-8859-1")->language_driver, 0x57);
     EXPECT_STREQ(FindCodePage("iso-8859-1")->cpg_text, "ISO-8859-1");
     EXPECT_STREQ(FindCodePage("utf8")->cpg_text, "UTF-8");
+    // No byte that readers know: the .cpg alone names it.
+    EXPECT_EQ(FindCodePage("iso-8859-15")->language_driver, 0x00);
+    EXPECT_STREQ(FindCodePage("latin9")->cpg_text, "ISO-8859-15");
 }
 
 TEST(CodePages, NamedByNumberWithTheirOwnPrefixOnly) {
@@ -95,10 +101,39 @@ TEST(CodePages, NamedByNumberWithTheirOwnPrefixOnly) {
         const char* name;
         const char* page;  // null: no such code page
     } cases[] = {
-        {"windows-1250", "cp1250"}, {"1251", "cp1251"},    {"CP1253", "cp1253"}, {"Windows-1254", "cp1254"},
-        {"1257", "cp1257"},         {"ibm852", "cp852"},   {"866", "cp866"},     {"IBM865", "cp865"},
-        {"850", "cp850"},           {"ibm437", "cp437"},   {"1252", "cp1252"},   {"windows-852", nullptr},
-        {"ibm1250", nullptr},       {"windows-", nullptr}, {"cp", nullptr},      {"8-1", nullptr},
+        {"windows-1250", "cp1250"},
+        {"1251", "cp1251"},
+        {"CP1253", "cp1253"},
+        {"Windows-1254", "cp1254"},
+        {"1257", "cp1257"},
+        {"ibm852", "cp852"},
+        {"866", "cp866"},
+        {"IBM865", "cp865"},
+        {"850", "cp850"},
+        {"ibm437", "cp437"},
+        {"1252", "cp1252"},
+        {"windows-852", nullptr},
+        {"ibm1250", nullptr},
+        {"windows-", nullptr},
+        {"cp", nullptr},
+        {"8-1", nullptr},
+        // The .cpg texts that GDAL reads as the pages (ogr2ogr writes the
+        // ENCODING it is given), in any case and with or without hyphens.
+        {"ISO-8859-15", "iso-8859-15"},
+        {"ISO8859-15", "iso-8859-15"},
+        {"ISO885915", "iso-8859-15"},
+        {"885915", "iso-8859-15"},
+        {"8859-15", "iso-8859-15"},
+        {"LATIN9", "iso-8859-15"},
+        {"88591", "iso-8859-1"},
+        {"ISO88591", "iso-8859-1"},
+        {"ISO8859_1", "iso-8859-1"},
+        {"UTF8", "utf-8"},
+        {"CP850", "cp850"},
+        {"WINDOWS-1252", "cp1252"},
+        {"iso-8859-2", nullptr},
+        {"8859", nullptr},
+        {"latin", nullptr},
     };
     for (const auto& c : cases) {
         const CodePage* page = FindCodePage(c.name);

@@ -89,6 +89,11 @@ bool OpenDbaseInput(const InputText& input, const CodePage* input_encoding, Dbas
         return false;
     }
     for (const DbaseWarning& warning : warnings) notes.Warn(DbaseWarningText(input, warning));
+    if (input.cut_after_table)
+        notes.Warn(DbaseWarningText(
+            input, {input.text.size(),
+                    "standard input goes on past the records its header counts and the byte after them; the "
+                    "rest is not read"}));
     ChoosePage(input, input_encoding, dbase, notes);
     DbaseInputFacts& facts = notes.dbase;
     facts.read = true;
@@ -102,8 +107,8 @@ bool OpenDbaseInput(const InputText& input, const CodePage* input_encoding, Dbas
 }
 
 std::string DbaseWarningText(const InputText& input, const DbaseWarning& warning) {
-    return input.name + ", byte " + std::to_string(warning.offset) + ": " + warning.message +
-           " (--strict refuses such a table)";
+    return (warning.in_memo_file ? input.memo_file.path : input.name) + ", byte " +
+           std::to_string(warning.offset) + ": " + warning.message + " (--strict refuses such a table)";
 }
 
 std::string UnreadByteProblem(const DbaseInput& dbase, unsigned char byte) {

@@ -11,7 +11,8 @@
 // - FoxPro (.fpt): big-endian; the block size in bytes 6-7; a memo's block
 //   starts with a 4-byte type (1 text, 0 picture, 2 object) and a 4-byte
 //   length that does not count those 8 bytes.
-// The memo file is in memory; a memo is a view into it.  Nothing is read
+// The memo file is read where the records point, not whole, so that
+// memory follows the memos read, not the file's size.  Nothing is read
 // outside it: a block or length that points past its end is refused with
 // the offset of the bytes that do.
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_MEMO_H
@@ -23,12 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "system/system.h"
+
 namespace dbfmt_cli {
 
 // A refusal: where the bytes that cannot be read are, and why, in words.
 struct DbaseError {
     static constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
-    std::size_t offset = 0;     // from the start of the file it names
+    std::uint64_t offset = 0;   // from the start of the file it names
     bool in_memo_file = false;  // the offset is in the memo file, not the table
     std::string message;
     std::size_t field = kNoField;  // a record's fault: the field's index in the layout
@@ -36,8 +39,9 @@ struct DbaseError {
 
 // A fault that the reader reads past, told to the user.
 struct DbaseWarning {
-    std::size_t offset = 0;
+    std::uint64_t offset = 0;
     std::string message;
+    bool in_memo_file = false;  // the offset is in the memo file, not the table
 };
 
 enum class DbaseMemoKind { kNone, kDbase3, kDbase4, kFoxPro };
@@ -53,29 +57,77 @@ std::vector<std::string> DbaseMemoFileNames(std::string_view table_path, DbaseMe
 // case.
 std::vector<std::string> DbaseSideFileNames(std::string_view table_path, std::string_view extension);
 
+// The bytes of a memo file, read at the offsets where memos lie.
+class DbaseMemoBytes {
+public:
+    virtual ~DbaseMemoBytes() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Reads up to size bytes at offset into out; got is fewer only at the
+    // end of the bytes.  0, or the system's error code (sys::ErrorText).
+    virtual int ReadAt(std::uint64_t offset, char* out, std::size_t size, std::size_t& got) const = 0;
+};
+
+// A memo file's bytes in memory.
+class DbaseMemoView final : public DbaseMemoBytes {
+public:
+    explicit DbaseMemoView(std::string_view bytes) : bytes_(bytes) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    int ReadAt(std::uint64_t offset, char* out, std::size_t size, std::size_t& got) const override;
+
+private:
+    std::string_view bytes_;
+};
+
+// A memo file on disk, opened as a regular file.
+class DbaseMemoOnDisk final : public DbaseMemoBytes {
+public:
+    explicit DbaseMemoOnDisk(const sys::RandomAccessFile& file) : file_(file) {}
+    std::uint64_t Size() const override { return file_.Size(); }
+    int ReadAt(std::uint64_t offset, char* out, std::size_t size, std::size_t& got) const override {
+        return file_.ReadAt(offset, out, size, got);
+    }
+
+private:
+    const sys::RandomAccessFile& file_;
+};
+
 class DbaseMemoFile {
 public:
     DbaseMemoFile() = default;
-    // file may be empty: a table whose memo file is missing reads its
-    // records until one names a memo.
-    DbaseMemoFile(DbaseMemoKind kind, std::string_view file);
+    // file may be null or empty: a table whose memo file is missing reads
+    // its records until one names a memo.  file must outlive the reader.
+    DbaseMemoFile(DbaseMemoKind kind, const DbaseMemoBytes* file);
 
     DbaseMemoKind kind() const { return kind_; }
     std::size_t block_size() const { return block_size_; }
 
     // The memo that starts at block (not 0), without the bytes that end it
-    // (0x1A in the dBASE III form): a view into the file.
-    bool Read(std::uint32_t block, std::string_view& memo, DbaseError& error) const;
+    // (0x1A in the dBASE III form): read into buffer, which memo views.
+    // unended tells a memo of the dBASE III form that no 0x1A ends: it
+    // runs to the file's end.
+    bool Read(std::uint32_t block, std::string& buffer, std::string_view& memo, bool& unended,
+              DbaseError& error);
 
 private:
-    bool ReadEndMarked(std::size_t start, std::string_view& memo) const;
-    bool ReadDbase4(std::size_t start, std::string_view& memo, DbaseError& error) const;
-    bool ReadFoxPro(std::size_t start, std::string_view& memo, DbaseError& error) const;
+    bool ReadEndMarked(std::uint64_t start, std::string& buffer, std::string_view& memo, bool& unended,
+                       DbaseError& error);
+    bool ReadDbase4(std::uint64_t start, std::string& buffer, std::string_view& memo, bool& unended,
+                    DbaseError& error);
+    bool ReadFoxPro(std::uint64_t start, std::string& buffer, std::string_view& memo, DbaseError& error);
+    bool ReadLength(std::uint64_t start, std::uint64_t length, std::string& buffer, DbaseError& error);
+    int Append(std::uint64_t offset, std::size_t size, std::string& out);
+    bool Failed(std::uint64_t offset, int code, DbaseError& error) const;
 
     DbaseMemoKind kind_ = DbaseMemoKind::kNone;
-    std::string_view file_;
+    const DbaseMemoBytes* file_ = nullptr;
+    std::uint64_t size_ = 0;
     std::size_t block_size_ = 0;   // 0 when the file is too short to tell it
     std::size_t header_size_ = 0;  // the bytes of block 0 that the kind reads
+    int header_error_ = 0;         // a system error reading block 0
+    // The bytes last read, from window_start_: memos that follow one
+    // another in the file take one read of the system for many.
+    std::string window_;
+    std::uint64_t window_start_ = 0;
 };
 
 }  // namespace dbfmt_cli

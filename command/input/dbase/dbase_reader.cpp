@@ -26,6 +26,8 @@ const Version kVersions[] = {
     {0x03, "dBASE III", DbaseMemoKind::kNone, false},
     {0x83, "dBASE III with memo", DbaseMemoKind::kDbase3, false},
     {0x04, "dBASE IV", DbaseMemoKind::kNone, false},
+    // Perl's XBase writes its dBASE IV tables with memo under 0x84.
+    {0x84, "dBASE IV with memo", DbaseMemoKind::kDbase4, false},
     {0x8B, "dBASE IV with memo", DbaseMemoKind::kDbase4, false},
     {0xF5, "FoxPro 2 with memo", DbaseMemoKind::kFoxPro, false},
     {0x30, "Visual FoxPro", DbaseMemoKind::kNone, true},
@@ -104,6 +106,12 @@ int FullYear(unsigned char byte) {
     return (byte >= 70 ? 1900 : 2000) + byte;
 }
 
+const Version* FindVersion(unsigned char byte) {
+    for (const Version& v : kVersions)
+        if (v.byte == byte) return &v;
+    return nullptr;
+}
+
 // The parts of ReadDbaseLayout, which share the file, the layout and the
 // reports.
 class LayoutReader {
@@ -151,9 +159,7 @@ bool LayoutReader::ReadHeader() {
         return Refuse(file_.size(), "the file is " + Number(file_.size()) +
                                         " bytes long, shorter than the 32-byte header of a dBASE table");
     const auto version = static_cast<unsigned char>(file_[0]);
-    const Version* known = nullptr;
-    for (const Version& v : kVersions)
-        if (v.byte == version) known = &v;
+    const Version* known = FindVersion(version);
     // Another version byte means another layout (dBASE II's fixed header,
     // dBASE 7's 48-byte descriptors, SQL system tables) or no table.
     if (version == 0x8C) return Refuse(0, "version byte 0x8C is that of a dBASE 7 table, which is not read");
@@ -413,6 +419,12 @@ void LayoutReader::CountRecords() {
 }  // namespace
 
 std::string DbaseShownBytes(std::string_view bytes) { return std::string(bytes); }
+
+std::uint64_t DbaseTableExtent(std::string_view header) {
+    if (header.size() < kHeaderSize || FindVersion(static_cast<unsigned char>(header[0])) == nullptr)
+        return 0;
+    return Little16(header, 8) + std::uint64_t{Little32(header, 4)} * Little16(header, 10) + 1;
+}
 
 bool ReadDbaseLayout(std::string_view file, DbaseLayout& layout, std::vector<DbaseWarning>& warnings,
                      DbaseError& error) {

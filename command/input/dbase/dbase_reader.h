@@ -8,8 +8,8 @@
 //
 // Versions read (byte 0): 0x03 dBASE III (and the tables without memo of
 // most later writers), 0x83 dBASE III with memo, 0x04 a dBASE IV table as
-// Perl's XBase writes it, 0x8B dBASE IV with memo, 0xF5 FoxPro 2 with
-// memo, 0x30/0x31/0x32 Visual FoxPro.  Any other byte is refused by name;
+// Perl's XBase writes it, 0x8B dBASE IV with memo (0x84 as XBase writes
+// it), 0xF5 FoxPro 2 with memo, 0x30/0x31/0x32 Visual FoxPro.  Any other byte is refused by name;
 // so is a dBASE 7 table: 0x8C, or 0x04 whose first 32-byte descriptor is
 // none (dBASE 7's descriptors are 48 bytes long, after a longer header).
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_READER_H
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ enum class DbaseValueForm {
     kDouble,    // B of Visual FoxPro: an IEEE double, as the shortest text that reads back the same
     kDate,      // D: "YYYYMMDD" as stored
     kLogical,   // L: "T" or "F", or the stored byte
-    kDateTime,  // T: Julian day and milliseconds, as "2026-12-30T13:45:00"
+    kDateTime,  // T: Julian day and milliseconds, as "2026-12-30T13:45:00" (".500" after it where set)
     kNotRead,   // G, P, W, Q, V, 0, @, +, O, B outside Visual FoxPro...: no value
 };
 
@@ -77,6 +78,12 @@ struct DbaseLayout {
 bool ReadDbaseLayout(std::string_view file, DbaseLayout& layout, std::vector<DbaseWarning>& warnings,
                      DbaseError& error);
 
+// How many bytes, from the first 32 (the header), the table takes that
+// the header describes: to the end of the records it counts and the
+// end-of-file byte after them.  0 where byte 0 is no version read (the
+// bytes are then refused whatever follows them).
+std::uint64_t DbaseTableExtent(std::string_view header);
+
 // Bytes of the file (a field name, a record's bytes) as messages hold
 // them: as they are.  Where a message is printed, ShownText
 // (common/shown_text.h) writes each control byte and each byte of no UTF-8
@@ -101,11 +108,11 @@ struct DbaseCell {
 };
 
 // One record's cells, in the order of the layout's fields.  A cell's text
-// is a view into the table, the memo file or the record's own buffer (for
-// the texts that the reader makes, such as numbers and times): valid
-// while both files live and until the next record is read into it.  The
-// record's arrays are reused, so reading a record allocates nothing once
-// they have grown.
+// is a view into the table or the record's own buffers (for the texts
+// that the reader makes, such as numbers and times, and the memos read
+// from the memo file): valid while the table lives and until the next
+// record is read into it.  The record's arrays are reused, so reading a
+// record allocates nothing once they have grown.
 class DbaseRecord {
 public:
     std::size_t size() const { return cells_.size(); }
@@ -117,15 +124,18 @@ public:
 private:
     friend class DbaseReader;
     std::vector<DbaseCell> cells_;
-    std::string made_;  // one slot per field, of the longest text its form makes
+    std::string made_;                // one slot per field, of the longest text its form makes
+    std::vector<std::string> memos_;  // per field: its memo, for a memo field
 };
 
 class DbaseReader {
 public:
     // layout must have been read from file (the reader keeps a copy of
-    // it).  memo_file may be empty when the table has no memo field or its
-    // memo file was not found: reading then fails at the first record that
-    // names a memo.
+    // it).  memo_file may be null or empty when the table has no memo
+    // field or its memo file was not found: reading then fails at the
+    // first record that names a memo.  It must outlive the reader.
+    DbaseReader(std::string_view file, const DbaseLayout& layout, const DbaseMemoBytes* memo_file);
+    // The memo file's bytes in memory.
     DbaseReader(std::string_view file, const DbaseLayout& layout, std::string_view memo_file = {});
 
     // Record index (from 0, below layout.record_count), deleted or not.
@@ -140,19 +150,24 @@ public:
 
     // The first record whose flag byte is neither ' ' nor '*', told once.
     // Such a record is read as not deleted, as shapelib (and so GDAL),
-    // which tests for '*' alone, reads it; dbfread passes it over.
+    // which tests for '*' alone, reads it; dbfread passes it over.  And
+    // the first memo of the dBASE III form that no 0x1A ends, read to the
+    // memo file's end, told once, naming its field and record.
     const std::vector<DbaseWarning>& warnings() const { return warnings_; }
 
 private:
     void ReadCell(const DbaseField& field, const char* bytes, char* slot, DbaseCell& cell) const;
-    bool ReadMemoCell(const DbaseField& field, std::string_view bytes, const DbaseRecord& record,
-                      DbaseCell& cell, DbaseError& error) const;
+    bool ReadMemoCell(const DbaseField& field, std::string_view bytes, DbaseRecord& record, std::size_t i,
+                      DbaseError& error);
     bool IsNull(const DbaseField& field, const char* record) const;
     void CheckFlag(const DbaseRecord& record, char flag);
 
     std::string_view file_;
     DbaseLayout layout_;
+    std::unique_ptr<DbaseMemoView> memo_view_;  // the memo file's bytes in memory, where given so
     DbaseMemoFile memo_;
+    bool flag_told_ = false;
+    bool unended_memo_told_ = false;
     std::vector<std::size_t> slots_;  // where each field's made text goes in a record's buffer
     std::size_t made_size_ = 0;
     std::size_t next_ = 0;

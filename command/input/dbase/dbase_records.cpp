@@ -117,25 +117,21 @@ void GregorianDate(std::int64_t julian_day, int& year, int& month, int& day) {
     year = static_cast<int>(e / 1461 - 4716 + (14 - month) / 12);
 }
 
-// Milliseconds are rounded to the nearest second; from 23:59:59.500 on
-// that is midnight of the next day.  A time of day past its 86400 seconds,
-// or a date outside the years 1-9999, is given as its two numbers, for the
-// caller to refuse.
+// The time of day to the second, and its milliseconds after a point
+// where they are not zero ("23:59:59.500"): never rounded, so that no
+// value moves to another day (or year).  A time of day past its 86400
+// seconds, or a date outside the years 1-9999, is given as its two
+// numbers, for the caller to refuse.
 std::string_view DateTimeText(std::uint32_t julian_day, std::uint32_t milliseconds, char* slot) {
     int year = 0, month = 0, day = 0;
-    std::uint32_t seconds = (milliseconds + 500) / 1000;
-    std::int64_t days = julian_day;
-    if (seconds == 86400) {
-        seconds = 0;
-        ++days;
-    }
-    GregorianDate(days, year, month, day);
+    GregorianDate(julian_day, year, month, day);
     if (milliseconds >= kMillisecondsPerDay || year < 1 || year > 9999) {
         const int length =
             std::snprintf(slot, kDateTimeSlot, "julian day %lu, %lu ms",
                           static_cast<unsigned long>(julian_day), static_cast<unsigned long>(milliseconds));
         return {slot, static_cast<std::size_t>(length)};
     }
+    const std::uint32_t seconds = milliseconds / 1000;
     char* at = WriteDigits(slot, static_cast<unsigned>(year), 4);
     *at++ = '-';
     at = WriteDigits(at, static_cast<unsigned>(month), 2);
@@ -147,6 +143,10 @@ std::string_view DateTimeText(std::uint32_t julian_day, std::uint32_t millisecon
     at = WriteDigits(at, seconds / 60 % 60, 2);
     *at++ = ':';
     at = WriteDigits(at, seconds % 60, 2);
+    if (milliseconds % 1000 != 0) {
+        *at++ = '.';
+        at = WriteDigits(at, milliseconds % 1000, 3);
+    }
     return Made(slot, at);
 }
 
@@ -185,12 +185,18 @@ std::string RecordName(const DbaseField& field, const DbaseRecord& record) {
 
 }  // namespace
 
-DbaseReader::DbaseReader(std::string_view file, const DbaseLayout& layout, std::string_view memo_file)
+DbaseReader::DbaseReader(std::string_view file, const DbaseLayout& layout, const DbaseMemoBytes* memo_file)
     : file_(file), layout_(layout), memo_(layout.memo_kind, memo_file) {
     for (const DbaseField& field : layout_.fields) {
         slots_.push_back(made_size_);
         made_size_ += SlotSize(field.form);
     }
+}
+
+DbaseReader::DbaseReader(std::string_view file, const DbaseLayout& layout, std::string_view memo_file)
+    : DbaseReader(file, layout, nullptr) {
+    memo_view_.reset(new DbaseMemoView(memo_file));
+    memo_ = DbaseMemoFile(layout.memo_kind, memo_view_.get());
 }
 
 bool DbaseReader::IsNull(const DbaseField& field, const char* record) const {
@@ -245,8 +251,9 @@ void DbaseReader::ReadCell(const DbaseField& field, const char* bytes, char* slo
 
 // A memo field holds its block number as 10 digits, blank for no memo, or
 // (Visual FoxPro, 4 bytes) as a little-endian integer, 0 for no memo.
-bool DbaseReader::ReadMemoCell(const DbaseField& field, std::string_view bytes, const DbaseRecord& record,
-                               DbaseCell& cell, DbaseError& error) const {
+bool DbaseReader::ReadMemoCell(const DbaseField& field, std::string_view bytes, DbaseRecord& record,
+                               std::size_t i, DbaseError& error) {
+    DbaseCell& cell = record.cells_[i];
     std::uint64_t block = 0;
     if (field.length == 4) {
         block = Little32(bytes.data());
@@ -273,16 +280,26 @@ bool DbaseReader::ReadMemoCell(const DbaseField& field, std::string_view bytes, 
         return true;
     }
     std::string_view memo;
-    if (!memo_.Read(static_cast<std::uint32_t>(block), memo, error)) {
+    bool unended = false;
+    if (!memo_.Read(static_cast<std::uint32_t>(block), record.memos_[i], memo, unended, error)) {
         error.message = RecordName(field, record) + ": " + error.message;
         return false;
+    }
+    if (unended && !unended_memo_told_) {
+        unended_memo_told_ = true;
+        warnings_.push_back({block * memo_.block_size(),
+                             RecordName(field, record) + ": the memo at block " + Number(block) +
+                                 " has no end mark (0x1A): it is read to the memo file's end (later memos "
+                                 "without one are not told)",
+                             true});
     }
     cell = ValueOrMissing(memo);
     return true;
 }
 
 void DbaseReader::CheckFlag(const DbaseRecord& record, char flag) {
-    if (flag == ' ' || flag == '*' || !warnings_.empty()) return;
+    if (flag == ' ' || flag == '*' || flag_told_) return;
+    flag_told_ = true;
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(flag));
     warnings_.push_back(
@@ -305,6 +322,7 @@ bool DbaseReader::ReadRecord(std::size_t index, DbaseRecord& record, DbaseError&
     CheckFlag(record, bytes[0]);
     record.cells_.resize(layout_.fields.size());
     record.made_.resize(made_size_);
+    record.memos_.resize(layout_.fields.size());
     for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
         const DbaseField& field = layout_.fields[i];
         DbaseCell& cell = record.cells_[i];
@@ -312,7 +330,7 @@ bool DbaseReader::ReadRecord(std::size_t index, DbaseRecord& record, DbaseError&
         if (field.form != DbaseValueForm::kNotRead && IsNull(field, bytes)) {
             cell = kMissing;
         } else if (field.form == DbaseValueForm::kMemo) {
-            if (!ReadMemoCell(field, {bytes + field.offset, field.length}, record, cell, error)) {
+            if (!ReadMemoCell(field, {bytes + field.offset, field.length}, record, i, error)) {
                 error.field = i;
                 return false;
             }

@@ -17,6 +17,13 @@ DbaseLayout ReadLayout(const DbaseLayout& layout, const std::vector<bool>& read)
     return copy;
 }
 
+// The memo file opened beside the table, or (for a caller that holds
+// them) its bytes.
+std::unique_ptr<DbaseMemoBytes> MemoBytes(const SideFile& memo) {
+    if (memo.file != nullptr) return std::unique_ptr<DbaseMemoBytes>(new DbaseMemoOnDisk(*memo.file));
+    return std::unique_ptr<DbaseMemoBytes>(new DbaseMemoView(memo.bytes));
+}
+
 bool HoldsLineBreak(std::string_view text) {
     return std::memchr(text.data(), '\n', text.size()) != nullptr ||
            std::memchr(text.data(), '\r', text.size()) != nullptr;
@@ -27,7 +34,8 @@ bool HoldsLineBreak(std::string_view text) {
 DbaseRows::DbaseRows(const InputText& input, const DbaseInput& dbase, const std::vector<bool>& read)
     : input_(input),
       dbase_(dbase),
-      reader_(input.text, ReadLayout(dbase.layout, read), input.memo_file.bytes),
+      memo_bytes_(MemoBytes(input.memo_file)),
+      reader_(input.text, ReadLayout(dbase.layout, read), memo_bytes_.get()),
       decoded_(dbase.layout.fields.size()) {
     if (dbase.page != nullptr) decoder_.reset(new TextDecoder(*dbase.page));
 }

@@ -5,7 +5,8 @@
 // dBASE programs count them.  A cell is a view into the table, the memo
 // file, the record's buffer or a buffer of its own (a text decoded to
 // UTF-8), never into the input's text as a CSV cell is: no cell may be
-// ended in place, since the byte after it is the next field's.
+// ended in place, since the byte after it is the next field's.  The memo
+// file is read where the records point (dbase_memo.h).
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 #define DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 
@@ -47,6 +48,7 @@ private:
 
     const InputText& input_;
     const DbaseInput& dbase_;
+    std::unique_ptr<DbaseMemoBytes> memo_bytes_;  // before the reader, which reads through it
     DbaseReader reader_;
     std::unique_ptr<TextDecoder> decoder_;  // null without a code page
     DbaseRecord record_;

@@ -4,7 +4,9 @@
 # dBASE III .dbt), xbase_db4 (dBASE IV, version byte 0x8B, with a
 # dBASE IV .dbt, and a text field longer than 255 bytes, whose length's
 # high byte XBase keeps in the decimals byte) and xbase_v4 (XBase's
-# "version 4" without memo, version byte 0x04).  Texts are given as the
+# "version 4" without memo, version byte 0x04), xbase_v4_memo (that
+# "version 4" with a memo field, which XBase writes under version byte
+# 0x84, with a dBASE IV .dbt).  Texts are given as the
 # bytes of the code page the header names.  The date of the last change
 # is set to 2026-01-02 in XBase's form of the year byte, so that a rerun
 # writes the same bytes.
@@ -73,4 +75,11 @@ make('xbase_db4', 0x8B, 0x02,
 make('xbase_v4', 4, 0x03,
     [ [ 'NAME', 'C', 8, 0 ], [ 'QTY', 'N', 6, 1 ], [ 'DAY', 'D', 8, 0 ], [ 'OK', 'L', 1, 0 ] ],
     [ [ "caf\xE9", 12.5, '20260102', 1 ], [ undef, undef, undef, undef ] ],
+    []);
+
+# The same "version 4" with a memo field: version byte 0x84, the memo
+# file in the dBASE IV form.  cp1252: 0xE9 is e acute, 0x80 the euro sign.
+make('xbase_v4_memo', 4, 0x03,
+    [ [ 'NAME', 'C', 8, 0 ], [ 'NOTE', 'M', 10, 0 ] ],
+    [ [ "caf\xE9", "\x80 5\r\nsecond line" ], [ 'long', 'x' x 600 ], [ undef, undef ] ],
     []);

@@ -5,6 +5,9 @@
 #   in cp1252, numbers and dates typed by GDAL, missing numbers as GDAL
 #   writes them (all '*');
 # - gdal_utf8.dbf and .cpg: the same in UTF-8 (language driver byte 0);
+# - gdal_iso885915.dbf and .cpg: names with the euro sign and the letters
+#   that ISO-8859-15 has in place of ISO-8859-1's signs, in ISO-8859-15
+#   (byte 29 is 0: only the .cpg names it);
 # - lo_cp1252.dbf: a sheet of the same kind saved as dBASE in cp1252.
 # The date of the last change is set to 2026-01-02 in each writer's form
 # of the year byte, so that a rerun writes the same bytes.
@@ -28,6 +31,12 @@ for encoding in CP1252 UTF-8; do
     cp "$out/people.cpg" "$here/$name.cpg"
     fix_date "$here/$name.dbf"
 done
+
+printf 'name,price\nŒuvre € 5,5\nŠárka Žižka,\n' > "$work/latin9.csv"
+ogr2ogr -f 'ESRI Shapefile' -oo AUTODETECT_TYPE=YES -lco ENCODING=ISO-8859-15 "$work/latin9" "$work/latin9.csv"
+cp "$work/latin9/latin9.dbf" "$here/gdal_iso885915.dbf"
+cp "$work/latin9/latin9.cpg" "$here/gdal_iso885915.cpg"
+fix_date "$here/gdal_iso885915.dbf"
 
 printf 'NAME,AMOUNT,BORN,OK\nZoé,12.5,2026-01-02,TRUE\nÅsa,-3,,FALSE\n,,2000-12-31,\n' > "$work/sheet.csv"
 # Comma-separated, quoted with '"', UTF-8 (76), from line 1; saved in

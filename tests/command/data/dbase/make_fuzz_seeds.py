@@ -34,7 +34,8 @@ def seed(name, table, memo=b''):
 
 
 os.makedirs(OUT, exist_ok=True)
-FIXTURES = ['dbf_db3', 'dbf_fox', 'dbf_vfp', 'xbase_db3', 'xbase_db4', 'xbase_v4', 'gdal_cp1252', 'lo_cp1252']
+FIXTURES = ['dbf_db3', 'dbf_fox', 'dbf_vfp', 'xbase_db3', 'xbase_db4', 'xbase_v4', 'xbase_v4_memo', 'gdal_cp1252',
+            'gdal_iso885915', 'lo_cp1252']
 for name in FIXTURES:
     seed(name, *table_and_memo(name))
 
@@ -57,6 +58,32 @@ seed('vfp_memo_file_shorter_than_header', vfp, vfp_memo[:178])
 seed('no_code_page', patched(db3, 29, b'\0'), db3_memo)
 seed('high_byte_name', patched(db3, 32, b'N\x8eME'), db3_memo)
 seed('general_field', patched(db3, 32 + 11, b'G'), db3_memo)
+# A dBASE III memo file whose last memo lacks its 0x1A: it runs to the
+# file's end.
+last = db3_memo.rstrip(b'\0').rstrip(b'\x1a')
+seed('dbase3_memo_without_end_mark', db3, last)
+
+
+def field_offset(table, name):
+    """Where a Visual FoxPro field starts in its record (its descriptor says)."""
+    at = 32
+    while table[at] != 0x0D:
+        if table[at:at + 11].rstrip(b'\0') == name:
+            return struct.unpack_from('<I', table, at + 12)[0]
+        at += 32
+    raise KeyError(name)
+
+
+# A Visual FoxPro time of 1999-12-31 23:59:59.500, which no rounding may
+# move into 2000.
+header_length = struct.unpack_from('<H', vfp, 8)[0]
+seed('vfp_time_with_milliseconds',
+     patched(vfp, header_length + field_offset(vfp, b'SEEN'), struct.pack('<II', 2451544, 86399500)), vfp_memo)
+# Found by the fuzz target: a text whose first 254 bytes are blanks, which
+# the dBASE file written holds as missing while the comma-separated file
+# shows the whole text.
+db4_header, db4_record = struct.unpack_from('<HH', db4, 8)
+seed('text_blank_for_254_bytes', patched(db4, db4_header + 2 * db4_record + 1, b' ' * 280 + b'tail'), db4_memo)
 # Numbers of more than 15 significant digits in their own layout: kept at
 # 15 in a form N(18,15) holds; refused where N(19,15) holds none.
 
