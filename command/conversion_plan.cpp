@@ -16,7 +16,11 @@ namespace {
 // Field i as the dBASE descriptor holds it: the length that the writer
 // gives the table's width, and a number field's decimal count (one byte of
 // the descriptor); its name as the user wrote it.
-FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* encoding) {
+// A number field whose numbers no size holds as the table holds them
+// (notes.no_size_holds) is given unsized, so that its values choose its
+// layout again.
+FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* encoding,
+                           const TableNotes& notes) {
     FieldSpec field;
     field.name = DecodeToUtf8(encoding, table.fieldNames[i]);
     field.type = table.fieldTypes[i];
@@ -24,6 +28,8 @@ FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* enco
     field.width = DbaseFieldLength(table.fieldWidths[i]);
     field.decimals = numeric ? table.fieldDecimals[i] & 0xFFu : 0;
     field.pinned = numeric || field.type == 'C';  // the --schema value gives their sizes
+    const auto index = static_cast<std::size_t>(i);
+    if (index < notes.no_size_holds.size() && !notes.no_size_holds[index].empty()) field.pinned = false;
     return field;
 }
 
@@ -39,15 +45,18 @@ std::vector<FieldSpec> PinnedLayout(const DbFormatter& table, std::vector<FieldS
     return layout;
 }
 
-// The warnings about field i, with what they say after "field NAME".
-std::string WarningsOf(std::size_t i, const std::vector<Warning>& warnings) {
+// The warnings about field i, with what they say after "field NAME", and
+// why no --schema size holds its numbers.
+std::string WarningsOf(std::size_t i, const TableNotes& notes) {
     std::string found;
-    for (const Warning& warning : warnings) {
+    for (const Warning& warning : notes.warnings) {
         if (warning.field != i) continue;
         std::string_view rest = std::string_view(warning.text).substr(warning.detail);
         if (!rest.empty() && rest[0] == ':') rest.remove_prefix(1);
         found += (found.empty() ? "" : ";") + std::string(rest);
     }
+    if (i < notes.no_size_holds.size() && !notes.no_size_holds[i].empty())
+        found += (found.empty() ? " " : "; ") + notes.no_size_holds[i];
     return found;
 }
 
@@ -67,7 +76,7 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
     std::vector<std::string> dbase_names(table.fieldCount);
     std::size_t name_width = 5;
     for (int i = 0; i < table.fieldCount; ++i) {
-        layout.push_back(DescriptorLayout(table, i, encoding));
+        layout.push_back(DescriptorLayout(table, i, encoding, notes));
         dbase_names[i] = DecodeToUtf8(
             encoding, static_cast<std::size_t>(i) < notes.dbase_names.size() ? notes.dbase_names[i] : "");
         const std::string& name = layout.back().name;
@@ -81,7 +90,7 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
         plan += Padded(field.name, name_width) + "  " + Padded(dbase_names[i], 10) + "  " +
                 Padded(std::string(1, field.type), 4) + "  " + Padded(std::to_string(field.width), 5) + "  " +
                 Padded(std::to_string(field.decimals), 8) + "  " + Padded(std::to_string(missing), 7);
-        plan += " " + ShownText(WarningsOf(i, notes.warnings));
+        plan += " " + ShownText(WarningsOf(i, notes));
         plan.erase(plan.find_last_not_of(' ') + 1);
         plan += "\n";
     }

@@ -18,6 +18,7 @@
 #include "layout/layout.h"
 #include "output/dbase_size.h"
 #include "output/output_files.h"
+#include "output_settings.h"
 #include "system/system.h"
 
 namespace {
@@ -40,25 +41,6 @@ std::string OutputList(const std::vector<OutputRequest>& outputs) {
     std::string list;
     for (const OutputRequest& output : outputs) list += (list.empty() ? "" : ", ") + output.path;
     return list;
-}
-
-// What the outputs need besides the table; takes the notes' text cuts.
-OutputSettings SettingsOf(const Options& options, TableNotes& notes) {
-    OutputSettings settings;
-    settings.encoding = options.conversion.encoding;
-    if (notes.names_differ) settings.dbase_names = notes.dbase_names;
-    settings.date = options.date;
-    settings.text_cuts.swap(notes.text_cuts);
-    settings.utf8_texts = notes.text_bytes == TextBytes::kUtf8;
-    // A template's byte stands as it is: 0x57 and 0x03 both name cp1252.
-    const unsigned char template_byte = options.conversion.layout_template.language_driver;
-    settings.language_driver = template_byte != 0 ? template_byte
-                               : options.conversion.encoding != nullptr
-                                   ? options.conversion.encoding->language_driver
-                                   : 0;
-    settings.text_widths = notes.text_widths;
-    settings.number_forms.swap(notes.number_forms);
-    return settings;
 }
 
 int TellWriteFailure(const WriteFailure& failure) {

@@ -64,6 +64,10 @@ struct TableNotes {
     // the table's own); the numbers the dBASE file gets in point form.
     std::vector<std::uint16_t> text_widths;
     std::vector<NumberForm> number_forms;
+    // Per field whose layout the values chose: why no --schema size would
+    // give back the numbers as the table holds them (empty where one
+    // does), for the plan, whose --schema leaves such a field unsized.
+    std::vector<std::string> no_size_holds;
     // With --dbf and no --encoding: what the names and texts are, for the .cpg file.
     TextBytes text_bytes = TextBytes::kAscii;
 

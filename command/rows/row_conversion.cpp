@@ -1,6 +1,7 @@
 // The rows: each row converted (row_converter.h) and added to the table
 // as a record, and the warnings of the values.  The rows come from the CSV
 // reader or from a dBASE table's records, converted alike.
+#include "layout/number_layout.h"
 #include "rows/row_converter.h"
 #include "rows/rows.h"
 
@@ -144,6 +145,7 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
     ApplyPinnedLayout(fields, table, notes);
+    ApplyNumberLayouts(fields, table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     // A short row may be a file cut off in its last line: said, not refused.
     if (converter.short_rows() != 0)

@@ -1,5 +1,6 @@
 #include "rows/row_converter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "input/csv/input_dialect.h"
@@ -171,7 +172,10 @@ bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line, bo
     RoundedDecimal rounded;
     bool digits_lost = false;
     if (!pinned_.FitNumber(fields_[i], i, text, point, line, rounded, digits_lost, message_)) return false;
+    // -0 is that number at any decimals, as the table stores it unpinned.
+    const bool negative_zero = values_.numbers[i] == 0 && std::signbit(values_.numbers[i]);
     ParseNumber(rounded.text, values_.numbers[i]);
+    if (negative_zero && fields_[i].width >= 2) values_.numbers[i] = -0.0;
     if (digits_lost && !text_lost) value_notes_.NoteLongNumber(i, text, values_.numbers[i], line);
     return true;
 }

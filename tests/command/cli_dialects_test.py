@@ -301,6 +301,21 @@ class PinnedLayouts(Workspace):
             # Its point form passes the widest field: exponent text in every file.
             ("1e300", "N(20,2)", ("1e+300", "1e+300")),
             ("1e300", "N(5)", '"1e300" does not fit the pinned width 5'),
+            # 254 digits and the point: kept in exponent form, as unpinned.
+            ("1e253", "N(6,1)", ("1e+253", "1e+253")),
+            # Below 1e-250 or so the point form passes the widest field: a
+            # pin rounds it at its decimals, as any number.
+            ("9e-282", "N(6,4)", "0.0000"),
+            # W-1 decimals: a number below 1 without its 0 before the point where
+            # it needs all its digits (".9999", "-.5"), as readers read it.
+            # The text files keep the 0, in a column as wide as they need.
+            ("0.5", "N(5,4)", ("0.5000", "0.500")), ("0.99994", "N(5,4)", ("0.9999", ".9999")),
+            ("0", "N(5,4)", ("0.0000", "0.000")), ("-0.5", "N(3,1)", ("-0.5", "-.5")),
+            ("1", "N(5,4)", '"1" does not fit the pinned width 5 at 4 decimals (N(5,4) holds 0 to .9999)'),
+            ("-0.5", "N(5,4)", '"-0.5" does not fit the pinned width 5 at 4 decimals (N(5,4) holds 0 to .9999)'),
+            ("-1", "N(3,1)", '"-1" does not fit the pinned width 3 at 1 decimals (N(3,1) holds -.9 to 9.9)'),
+            # -0 is the same number at any decimals.
+            ("-0", "N(3)", "-0"), ("-0.0", "N(5,2)", "-0.00"),
         ]
         for value, layout, expected in cases:
             with self.subTest(value=value, layout=layout):
@@ -444,7 +459,12 @@ PLAN_ROUND_TRIPS = [
      "Stra\u00dfenl\u00e4nge:N(2),Stra\u00dfenl\u00e4nge 2:N(2)"),
     ("a name that starts another", "Note,Note 2\n1,0123\n", [], "Note:N(2),Note 2:C(4)"),
     ("negative numbers", "a,b\n-1.5,-99999\n2.125,1\n", [], "a:N(6,3),b:N(7)"),
-    ("many decimals", "a\n0.1234567890123\n1e-5\n", [], "a:N(15,12)"),
+    # The decimal count covers every digit after the point that a number
+    # keeps at 15 significant digits, beyond 12.
+    ("many decimals", "a\n0.1234567890123\n1e-5\n", [], "a:N(15,13)"),
+    ("15 decimals", "a\n0.123456789012345\n0.333333333333333\n1\n", [], "a:N(17,15)"),
+    ("more than 15 digits", "a\n7647029744500212e+1\n", [], "a:N(20)"),
+    ("-0", "a\n-0\n", [], "a:N(3)"),
     ("99999 in a whole column", "a\n99999\n-9999\n", [], "a:N(6)"),
     ("1e15 with decimals", "a\n1e15\n0.5\n", [], "a:N(18,1)"),
     # Whole numbers from 1e15 on are stored in exponent form and written in
@@ -457,6 +477,13 @@ PLAN_ROUND_TRIPS = [
     # table stores it, in exponent form, in the dBASE file too: the pin of
     # that text's width holds it.
     ("1e300", "a\n1e300\n1\n", [], "a:N(6)"),
+    ("1e253 beside decimals", "a\n1e253\n1.5\n", [], "a:N(6,1)"),
+    # No size gives back what these write: 9e-282 keeps its exponent form
+    # in the dBASE file, which a pin would round at its decimals; at 250
+    # decimals -689980 would take 258 characters.  Unsized, as their
+    # values size them.
+    ("a tiny number kept in exponent form", "a\n9e-282\n", [], "a:N"),
+    ("a tiny number beside a large one", "a\n1e-250\n-689980\n", [], "a:N"),
     ("an empty column", "a,b\n1,\n2,\n", [], "a:N(2),b:C(1)"),
 ]
 # The text files keep a longer text whole, the dBASE field its first 254
@@ -508,16 +535,23 @@ class Plans(Workspace):
                 self.assertEqual(shown, written)
 
     def test_plan_schema_given_back(self):
+        # The same three files, byte for byte (the header's date fixed).
+        dated = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
+        outputs = lambda name: ["--dbf", "out/%s.dbf" % name, "--csv", "out/%s.csv" % name, "--txt",
+                                "out/%s.txt" % name]
         for case, data, args, expected in PLAN_ROUND_TRIPS:
             with self.subTest(case):
                 self.write("in.csv", data)
-                _, schema = self.plan_schema("--infer", *args)
+                plan, schema = self.plan_schema("--infer", *args)
                 self.assertEqual(schema, expected)
-                first = self.run_dbfmt("convert", "in.csv", "--infer", *args, "--dbf", "out/a.dbf")
+                if not re.search(r":N(,|$)", schema):
+                    self.assertNotIn("no --schema size holds", plan.stdout.decode())
+                first = self.run_dbfmt("convert", "in.csv", "--infer", *args, *outputs("a"), env=dated)
                 self.assertEqual(first.returncode, 0, first.stderr)
-                again = self.run_dbfmt("convert", "in.csv", *args, "--schema", schema, "--dbf", "out/b.dbf")
+                again = self.run_dbfmt("convert", "in.csv", *args, "--schema", schema, *outputs("b"), env=dated)
                 self.assertEqual(again.returncode, 0, again.stderr)
-                self.assertEqual(descriptors(self.path("out/b.dbf")), descriptors(self.path("out/a.dbf")))
+                for kind in ("dbf", "csv", "txt"):
+                    self.assertEqual(read(self.path("out/b." + kind)), read(self.path("out/a." + kind)), kind)
                 self.assertEqual(self.plan_schema(*args, "--schema", schema)[1], schema)
 
     def test_long_texts_given_back_write_the_same_files(self):
@@ -534,6 +568,23 @@ class Plans(Workspace):
                 self.assertEqual(again.stderr, first.stderr)
                 for kind in ("dbf", "csv", "txt"):
                     self.assertEqual(read(self.path("out/b." + kind)), read(self.path("out/a." + kind)), kind)
+
+    def test_plan_tells_a_field_no_size_holds(self):
+        # Its line says why, and its --schema item leaves the size to the values.
+        cases = [("a\n9e-282\n", "no --schema size holds its numbers as written here (9e-282 keeps its exponent "
+                  "form, which a size rounds at its decimals): --schema a:N leaves its size to its values"),
+                 ("a\n1e-250\n-689980\n", "no --schema size holds its numbers as written here (at 250 decimals "
+                  "-689980 takes 258 characters, more than the 254 of a dBASE field): --schema a:N leaves its size "
+                  "to its values")]
+        for data, told in cases:
+            with self.subTest(data=data):
+                self.write("in.csv", data)
+                plan, schema = self.plan_schema("--infer")
+                self.assertEqual([row[4] for row in plan_rows(plan.stdout)], [told])
+                self.assertEqual(schema, "a:N")
+                # No warning of a run: the files hold every value, --strict too.
+                run = self.run_dbfmt("convert", "in.csv", "--infer", "--strict", "--dbf", "out/t.dbf")
+                self.assertEqual((run.returncode, run.stderr.count(b"warning")), (0, 0), run.stderr)
 
     def test_each_field_shows_its_own_warnings(self):
         # Note 2 and Ozone level start with the names of fields that have no warning.

@@ -308,6 +308,23 @@ class Refusals(Workspace):
         strict = self.run_dbfmt("convert", "in.csv", "--layout-from", "t.dbf", "--strict", "--dbf", "out/s.dbf")
         self.assertEqual(strict.returncode, 1)
 
+    def test_fields_with_no_room_before_the_point(self):
+        # N(5,4) and N(3,1) hold numbers below 1 without their 0 (".9999",
+        # "-.5"), as dBASE readers read them; larger ones are refused.
+        self.write("t.dbf", template([(b"P", "N", 5, 4), (b"Q", "N", 3, 1)]))
+        self.write("in.csv", "p,q\n0,-0.5\n0.99994,0.25\n")
+        result = self.run_dbfmt("convert", "in.csv", "--layout-from", "t.dbf", "--dbf", "out/t.dbf", "--csv",
+                                "out/t.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        records = read_dbf(self.path("out/t.dbf"))[1]
+        self.assertEqual(records, [[b"0.000", b"-.5"], [b".9999", b"0.3"]])
+        self.assertEqual(read(self.path("out/t.csv")), b"P,Q\r\n0.0000,-0.5\r\n0.9999,0.3\r\n")
+        self.write("in.csv", "p,q\n1,0\n")
+        refused = self.run_dbfmt("convert", "in.csv", "--layout-from", "t.dbf", "--dbf", "out/t.dbf")
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn('"1" does not fit the pinned width 5 at 4 decimals (N(5,4) holds 0 to .9999)',
+                      refused.stderr.decode())
+
 
 if __name__ == "__main__":
     cli_test.main()

@@ -10,7 +10,10 @@
 #include "csv_rows.h"
 #include "input/csv/csv_reader.h"
 #include "layout/column_selection.h"
+#include "layout/number_layout.h"
+#include "layout/pins/pinned_layout.h"
 #include "values/decimal_rounding.h"
+#include "values/stored_number.h"
 
 namespace dbfmt_cli {
 namespace {
@@ -98,6 +101,103 @@ TEST(DecimalRounding, RefusesWholePartsPastTheLimitAndOtherForms) {
     EXPECT_FALSE(RoundDecimal("1e300", '.', 2, 250, out));
     for (const char* text : {"", "-", "1.5", "1,2,3", "1e", "e5", "1x"})
         EXPECT_FALSE(RoundDecimal(text, ',', 2, 100, out)) << text;
+}
+
+// The library's rule: a point form (with the point a whole number ends
+// with) longer than 254 characters keeps the exponent text.
+TEST(StoredNumbers, TellHowTheDbaseFileWritesThem) {
+    const struct {
+        const char* stored;
+        bool kept_as_text;
+        std::size_t decimals, whole;
+        std::size_t at_two;  // its length in the dBASE file at 2 decimals
+    } cases[] = {
+        {"2207.01", false, 2, 4, 7},    {"12.", false, 0, 2, 5},        {"-0.5", false, 1, 2, 5},
+        {"-0", false, 0, 2, 5},         {"-2.5e-07", false, 8, 2, 11},  {"1.5e+20", false, 0, 21, 24},
+        {"1e+252", false, 0, 253, 256}, {"1e+253", true, 0, 254, 6},    {"-1e+252", true, 0, 254, 7},
+        {"1e-251", false, 251, 1, 253}, {"1e-252", false, 252, 1, 254}, {"1e-253", true, 253, 1, 6},
+        {"9e-282", true, 282, 1, 6},    {"inf", false, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const StoredNumber number = DescribeStoredNumber(c.stored);
+        EXPECT_EQ(number.kept_as_text, c.kept_as_text) << c.stored;
+        EXPECT_EQ(number.decimals, c.decimals) << c.stored;
+        EXPECT_EQ(number.whole, c.whole) << c.stored;
+        EXPECT_EQ(DbaseWrittenLength(number, std::strlen(c.stored), 2), c.at_two) << c.stored;
+    }
+}
+
+// A pin holds what the table keeps unpinned: its 15 digits where the
+// decimals reach them, .9999 in N(5,4), 1e+253 as its exponent text.
+TEST(PinnedNumbers, HoldWhatTheTableKeeps) {
+    const struct {
+        const char* number;
+        unsigned width, decimals;
+        const char* rounded;  // nullptr: refused
+        bool digits_lost;
+    } cases[] = {
+        {"6530.7219654544547214", 16, 11, "6530.72196545446", true},  // not ...445, the text at 11
+        {"6530.7219654544547214", 16, 8, "6530.72196545", false},     // rounded before the 15th digit
+        {"7647029744500212e+1", 20, 0, "76470297445002100", true},
+        {"0.99994", 5, 4, "0.9999", false},
+        {"0.5", 3, 1, "0.5", false},
+        {"-0.5", 3, 1, "-0.5", false},
+        {"1", 5, 4, nullptr, false},
+        {"-0.5", 5, 4, nullptr, false},
+        {"1e253", 6, 1, "9.9999999999999994e+252", false},  // the double of 1e253: 1e+253 stored
+        {"1e252", 6, 1, nullptr, false},                    // its point form fits 254: too wide for N(6,1)
+    };
+    for (const auto& c : cases) {
+        FieldSpec field;
+        field.name = "a";
+        field.type = 'N';
+        field.pinned = true;
+        field.width = c.width;
+        field.decimals = c.decimals;
+        PinnedValues pins;
+        RoundedDecimal rounded;
+        bool digits_lost = false;
+        std::string problem;
+        const bool fits = pins.FitNumber(field, 0, c.number, '.', 2, rounded, digits_lost, problem);
+        EXPECT_EQ(fits, c.rounded != nullptr) << c.number << " " << problem;
+        if (!fits) continue;
+        EXPECT_EQ(rounded.text, c.rounded) << c.number;
+        EXPECT_EQ(digits_lost, c.digits_lost) << c.number;
+    }
+}
+
+// The figures of a field its values size, and why no size would hold some.
+TEST(NumberLayouts, CoverEveryDigitAndTellWhereNoSizeHolds) {
+    const struct {
+        std::vector<double> values;
+        unsigned width, decimals;
+        const char* reason;  // the start of it, "" for none
+    } cases[] = {
+        {{0.123456789012345, 1.0 / 3}, 17, 15, ""},
+        {{1.5, 10}, 4, 1, ""},
+        {{1e253, 1.5}, 6, 1, ""},
+        {{-0.0}, 3, 0, ""},
+        {{9e-282}, 6, 0, "no --schema size holds its numbers as written here (9e-282 keeps"},
+        {{1e-250, -689980},
+         258,
+         250,
+         "no --schema size holds its numbers as written here (at 250 decimals -689980"},
+    };
+    for (const auto& c : cases) {
+        DbFormatter table;
+        ASSERT_EQ(table.AddField('N', "a"), DBFMT_OK);
+        for (double value : c.values) ASSERT_EQ(table.AddRecord('N', &value, 0), DBFMT_OK);
+        std::vector<FieldSpec> fields(1);
+        fields[0].name = "a";
+        fields[0].type = 'N';
+        TableNotes notes;
+        ApplyNumberLayouts(fields, table, notes);
+        EXPECT_EQ(table.fieldWidths[0], c.width) << c.values[0];
+        EXPECT_EQ(table.fieldDecimals[0], c.decimals) << c.values[0];
+        ASSERT_EQ(notes.no_size_holds.size(), 1u);
+        EXPECT_EQ(notes.no_size_holds[0].rfind(c.reason, 0), 0u) << notes.no_size_holds[0];
+        EXPECT_EQ(notes.no_size_holds[0].empty(), *c.reason == '\0');
+    }
 }
 
 TEST(ColumnLists, ChooseByNameNumberAndRangeInTheGivenOrder) {

@@ -10,6 +10,7 @@
 #include "common/problems.h"
 #include "encodings/code_pages.h"
 #include "values/decimal_comma.h"
+#include "values/stored_number.h"
 #include "values/value_parsing.h"
 
 namespace dbfmt_cli {
@@ -45,32 +46,45 @@ std::string RangeHint(const FieldSpec& field) {
     constexpr unsigned kWidestTold = 20;
     if (field.width > kWidestTold) return "";
     // Characters before the point: the sign counts, and a number below 1
-    // is written with a 0 there.
+    // is written with a 0 there where the width has room for it.
+    // A number below 1 may go without that 0 (".9999" in N(5,4)).
     const unsigned whole = field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
     const std::string fraction = field.decimals > 0 ? "." + std::string(field.decimals, '9') : "";
-    const std::string lowest = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction : "0";
+    const std::string lowest = whole > 1 ? "-" + std::string(whole - 1, '9') + fraction
+                               : whole == 1 && field.decimals > 0 ? "-" + fraction
+                                                                  : "0";
     return " (" + LayoutText(field) + " holds " + lowest + " to " + std::string(whole, '9') + fraction + ")";
 }
 
-// A number whose point form would pass the widest dBASE field (1e300 and
-// up) keeps its exponent text in every file, the dBASE file too
-// (1e+300): that text is its dBASE form, and fits a pin of its width.
+// A number whose point form would pass the widest dBASE field (1e253 and
+// up: 254 digits and the point a whole number ends with) keeps its
+// exponent text in every file, the dBASE file too (1e+253): that text is
+// its dBASE form, and fits a pin of its width.
 bool FitsAsStoredExponent(std::string_view number, char point, unsigned width, RoundedDecimal& rounded) {
     double value = 0;
     const ParseResult parsed = point == ',' ? ParseCommaNumber(number, value) : ParseNumber(number, value);
     if (parsed.status != ParseStatus::kOk) return false;
     char stored[32];
     const int length = std::snprintf(stored, sizeof stored, "%.15g", value);
-    const char* const e = std::strchr(stored, 'e');
-    if (length <= 0 || static_cast<unsigned>(length) > width || e == nullptr) return false;
-    const long point_form = (value < 0 ? 1 : 0) + std::strtol(e + 1, nullptr, 10) + 1;
-    if (point_form <= static_cast<long>(kWidthMax)) return false;
+    if (length <= 0 || static_cast<unsigned>(length) > width) return false;
+    const StoredNumber form = DescribeStoredNumber(stored);
+    if (!form.kept_as_text || form.exponent < 0) return false;
     char exact[32];
     std::snprintf(exact, sizeof exact, "%.17g", value);
     rounded.text = exact;
     rounded.changed = false;
     rounded.significant = SignificantDigits(number, point);
     return true;
+}
+
+// Whether the rounded number fits the width: as it is, or for a number
+// below 1 without the 0 before its point (".9999" in N(5,4), "-.5" in
+// N(3,1)), the form the dBASE writer takes where the other passes the
+// width, and which readers read as the same number.
+bool FitsWidth(const std::string& text, unsigned width) {
+    if (text.size() <= width) return true;
+    const std::size_t zero = text[0] == '-' ? 1 : 0;
+    return text.size() == width + 1 && text.compare(zero, 2, "0.") == 0;
 }
 
 // The rounded number at the 15 significant digits the table keeps (its
@@ -119,6 +133,34 @@ KeptDigits KeptDigitsOf(double value) {
 std::size_t WholeLength(double value) {
     const KeptDigits kept = KeptDigitsOf(value);
     return (kept.negative ? 1u : 0u) + static_cast<std::size_t>(kept.exponent >= 0 ? kept.exponent + 1 : 1);
+}
+
+// Whether decimals reach the 15th significant digit of number: then the
+// pin holds the number as the table keeps it unpinned, its double at 15
+// digits (6530.7219654544547214 is 6530.72196545446 in N(16,11), as it is
+// unpinned), not its text rounded there (6530.72196545445).
+bool KeepsFifteenDigits(std::string_view number, char point, unsigned decimals) {
+    double value = 0;
+    const ParseResult parsed = point == ',' ? ParseCommaNumber(number, value) : ParseNumber(number, value);
+    if (parsed.status != ParseStatus::kOk || value == 0 || !std::isfinite(value)) return false;
+    return static_cast<long>(decimals) >= static_cast<long>(kDigitsKept) - 1 - KeptDigitsOf(value).exponent;
+}
+
+// The number at the table's 15 digits, at the decimals (which hold them).
+bool KeepTablesDigits(std::string_view number, char point, unsigned decimals, RoundedDecimal& rounded) {
+    double value = 0;
+    if (point == ',') {
+        ParseCommaNumber(number, value);
+    } else {
+        ParseNumber(number, value);
+    }
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.15g", value);
+    RoundedDecimal at_fifteen;
+    if (!RoundDecimal(kept, '.', decimals, kWidthMax, at_fifteen)) return false;
+    at_fifteen.significant = SignificantDigits(number, point);
+    rounded = at_fifteen;
+    return true;
 }
 
 }  // namespace
@@ -199,8 +241,14 @@ bool PinnedValues::FitNumber(const FieldSpec& field, std::size_t index, std::str
     // at 15, as the table keeps it, and fits where that number fits.
     bool fits = RoundDecimal(number, point, field.decimals, kWidthMax, rounded);
     digits_lost = fits && rounded.significant > kDigitsKept;
+    // Told as digits beyond 15, as unpinned, not as rounded decimals.
+    if (fits && SignificantDigits(number, point) > kDigitsKept &&
+        KeepsFifteenDigits(number, point, field.decimals)) {
+        fits = KeepTablesDigits(number, point, field.decimals, rounded);
+        digits_lost = fits;
+    }
     if (digits_lost) fits = KeepFifteenDigits(field.decimals, rounded);
-    fits = fits && rounded.text.size() <= field.width;
+    fits = fits && FitsWidth(rounded.text, field.width);
     if (!fits && FitsAsStoredExponent(number, point, field.width, rounded)) {
         fits = true;
         digits_lost = rounded.significant > kDigitsKept;
@@ -271,19 +319,27 @@ namespace {
 // stored text, or dBASE text at the table's decimals, which the pin
 // holds) passes the pin.  Past it by one is the point the table stores
 // after a whole number, which the writers drop, unless the pin is wide
-// enough for numbers from 1e15, stored in exponent form.
+// enough for numbers from 1e15, stored in exponent form.  A pin with room
+// for one character or none before the point holds numbers below 1
+// without their 0 (".5000" in N(5,4)), which the text files keep.
 bool MayStoreLongerTexts(const FieldSpec& field, std::size_t own_width) {
     constexpr unsigned kExponentFormDigits = 16;  // from 1e15 on
-    if (!field.pinned || (field.type != 'N' && field.type != 'F') || own_width <= field.width) return false;
+    if (!field.pinned || (field.type != 'N' && field.type != 'F')) return false;
+    if (field.decimals > 0 && field.width <= field.decimals + 2) return true;
+    if (own_width <= field.width) return false;
     return field.decimals > 0 || own_width > field.width + 1 || field.width >= kExponentFormDigits;
 }
 
-// A stored text longer than its pin: the text files take it whole, and
-// the dBASE file its point form at the pinned decimals, which fits.
+// A stored text longer than its pin in the text files (padded to the
+// pinned decimals): they take it whole; the dBASE file takes the point
+// form of one in exponent form at the pinned decimals, which fits.
 void NoteLongerText(const FieldSpec& field, std::uint32_t record, std::uint16_t index, std::string_view text,
                     TableNotes& notes) {
+    const std::size_t shown =
+        std::max(text.size(), DbaseWrittenLength(DescribeStoredNumber(text), text.size(), field.decimals));
     std::uint16_t& width = notes.text_widths[index];
-    if (text.size() > width) width = static_cast<std::uint16_t>(text.size());
+    if (shown > width) width = static_cast<std::uint16_t>(shown);
+    if (text.size() <= field.width || std::memchr(text.data(), 'e', text.size()) == nullptr) return;
     RoundedDecimal rounded;
     if (RoundDecimal(text, '.', field.decimals, field.width, rounded) && rounded.text.size() <= field.width)
         notes.number_forms.push_back({record, index, rounded.text});
@@ -301,7 +357,7 @@ void MeasureStoredTexts(const std::vector<FieldSpec>& fields, const std::vector<
         const char* at = node->text;
         for (std::size_t i = 0; i <= last && *at != '\0'; ++i) {
             const std::size_t length = std::strcspn(at, "\n");
-            if (scanned[i] && length > fields[i].width && std::memchr(at, 'e', length) != nullptr)
+            if (scanned[i] && length != 0)
                 NoteLongerText(fields[i], record, static_cast<std::uint16_t>(i), {at, length}, notes);
             at += length + (at[length] == '\n' ? 1 : 0);
         }

@@ -1,0 +1,30 @@
+// The layout of a number field whose values choose it (--infer, a header's
+// NAME:N, --schema NAME:N without a size): its decimal count covers every
+// digit after the point that its numbers have at the 15 significant digits
+// the table keeps, so that the dBASE file holds each number whole and a
+// reader that formats the field by its descriptor's decimals shows every
+// digit; its width is that of the widest number at that count.  The
+// library counts decimals at 12 significant digits, for the figures of its
+// own hosts; the command sets the figures itself once the table is filled,
+// as any host may.
+#ifndef DBFMT_COMMAND_LAYOUT_NUMBER_LAYOUT_H
+#define DBFMT_COMMAND_LAYOUT_NUMBER_LAYOUT_H
+
+#include <vector>
+
+#include "common/fields.h"
+#include "common/table_notes.h"
+#include "dbfmt.h"
+
+namespace dbfmt_cli {
+
+// Sets the figures of every number field that is not pinned, and
+// notes.no_size_holds for those whose numbers no pinned size gives back
+// as the table holds them: a width past 254 at the decimal count, or a
+// number the dBASE file keeps in exponent form below 1 (9e-282), which a
+// pin rounds at its decimals.
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes);
+
+}  // namespace dbfmt_cli
+
+#endif
