@@ -190,7 +190,7 @@ void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, in
     const Output csv{dir + "/w1-input-out.csv", true};
     WriteDbaseFile(dbf, n);
     w1::CheckDbaseFile(dbf, n);
-    std::printf("\nW1 as a dBASE file: %ld records, %.1f MB, in %s; best of %d\n", n,
+    std::printf("\nW1 as a dBASE file: %ld records, %.1f MB, in %s; best of %d, every output checked\n", n,
                 static_cast<double>(measure::ReadWhole(dbf).size()) / 1e6, dir.c_str(), repeats);
     const Run library = Best(repeats, [&] { return LibraryJob(n, csv); });
     const Run command = Best(repeats, [&] {
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     const std::string said = dir + "/w1-convert.out";
     WriteCsvFile(csv, n);
     w1::CheckCsvFile(csv, n);
-    std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d\n", n,
+    std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d, every output checked\n", n,
                 static_cast<double>(measure::ReadWhole(csv).size()) / 1e6, dir.c_str(), repeats);
 
     const Run library = Best(repeats, [&] { return LibraryJob(n, dbf); });
