@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace dbfmt_fuzz {
 
@@ -108,6 +109,33 @@ std::string DbaseNumber(const std::string& stored, std::size_t decimals) {
     if (stored == "nan" || stored.find("inf") != std::string::npos) return "";
     const std::string point_form = PointForm(stored);
     return Padded(point_form.empty() ? stored : point_form, decimals);
+}
+
+std::string DbaseField(const std::string& stored, std::size_t field_length, std::size_t decimals) {
+    if (stored.empty() || stored == "nan" || stored.find("inf") != std::string::npos)
+        return std::string(field_length, ' ');
+    const std::string point_form = PointForm(stored);
+    const std::string number = point_form.empty() ? stored : point_form;
+    std::vector<std::string> forms;
+    if (InPointForm(number)) {
+        const std::size_t fraction = number.size() - number.find('.') - 1;
+        for (std::size_t zeros = decimals > fraction ? decimals - fraction : 0; zeros > 0; --zeros) {
+            if (number.size() + zeros <= field_length) {
+                forms.push_back(number + std::string(zeros, '0'));
+                break;
+            }
+        }
+        forms.push_back(fraction == 0 ? number.substr(0, number.size() - 1) : number);
+        const std::size_t zero = number[0] == '-' ? 1 : 0;
+        if (fraction > 0 && number.compare(zero, 2, "0.") == 0)
+            forms.push_back(number.substr(0, zero) + number.substr(zero + 1));
+    } else {
+        forms.push_back(number);
+    }
+    for (const std::string& form : forms) {
+        if (form.size() <= field_length) return std::string(field_length - form.size(), ' ') + form;
+    }
+    return std::string(field_length, '*');
 }
 
 std::size_t NumberRoom(const std::string& stored, std::size_t decimals) {

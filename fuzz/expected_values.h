@@ -41,6 +41,17 @@ std::string Padded(const std::string& number, std::size_t decimals);
 // Padded to the count.
 std::string DbaseNumber(const std::string& stored, std::size_t decimals);
 
+// The bytes of a dBASE number field of field_length (1 to 254) bytes for a
+// stored number at a decimal count, whatever figures a host set: blank for
+// a missing value, inf, -inf and nan; else the first of these forms that
+// fits, right-justified: the point form (DbaseNumber's text before its
+// padding) with as many of the zeros up to the decimal count as fit, at
+// least one; the point form without the point that ends a whole number,
+// or as it is; without the 0 before the point of a number below 1.  A
+// point form longer than 254 characters is the stored exponent text, its
+// only form.  Where none fits, the field is all '*'.
+std::string DbaseField(const std::string& stored, std::size_t field_length, std::size_t decimals);
+
 // The room one stored number needs in its column: the longer of its
 // stored text and its DbaseNumber.
 std::size_t NumberRoom(const std::string& stored, std::size_t decimals);

@@ -103,21 +103,28 @@ std::string StoredValue(const char* text, int field) {
 }
 
 // The display form that the text files give a stored value: numbers
-// padded to their column's decimal count, dates and times rearranged,
-// every other text whole.
+// whole, padded to their column's decimal count; any other value up to
+// its column's width (a width a host set can be shorter than the value),
+// but for a column of long texts (width 65535), whose texts are whole;
+// dates and times rearranged.
 std::string DisplayValue(const DbFormatter& table, int field, const std::string& stored) {
     const char type = table.fieldTypes[field];
     if (type == 'F' || type == 'N') return Padded(stored, table.fieldDecimals[field]);
-    if (type == 'D' || type == 'T') return DisplayDateTime(stored, type);
-    return stored;
+    const std::size_t width = table.fieldWidths[field];
+    const std::string read = type == 'C' && width == UINT16_MAX ? stored : stored.substr(0, width);
+    if (type == 'D' || type == 'T') return DisplayDateTime(read, type);
+    return read;
 }
 
-// The fields of numbers and logicals in the dBASE file.  A number is the
-// point form of its stored text padded to the decimal count, right-
-// justified in its field, which is as wide as that (up to 254), and reads
-// back as the stored text's value: padding and point forms change how it
-// is written, never what it is.  inf, -inf and nan are blank, a missing
-// logical is "?".
+// The fields of numbers and logicals in the dBASE file.  A number field
+// is DbaseField of its stored text: its point form padded to the decimal
+// count as far as it fits, or a shorter form of the same number, or stars;
+// inf, -inf and nan are blank.  Whatever the model says, a number field
+// reads back as the stored text's value, in point form where the stored
+// text has one within 254 characters, or is blank or stars: padding and
+// point forms change how a number is written, never what it is.  A
+// logical is its flag, or "?" where it has none (a missing one, or one a
+// width of 0 that a host set leaves unread), left-justified.
 void CheckDbaseValues(const DbFormatter& table, const std::string& file, std::size_t records_at,
                       std::size_t record_length) {
     const RecordNode* record = table.firstRecord;
@@ -128,19 +135,22 @@ void CheckDbaseValues(const DbFormatter& table, const std::string& file, std::si
             const std::size_t length = FieldLength(table, i);
             const std::string field = file.substr(at, length);
             const std::string stored = StoredValue(record->text, i);
-            if (type == 'L') FUZZ_CHECK(field == (stored.empty() ? "?" : stored));
+            if (type == 'L') {
+                // Read up to the width, which a host may have set.
+                std::string flag = stored.substr(0, table.fieldWidths[i]);
+                if (flag.empty()) flag = "?";
+                flag.resize(length, ' ');
+                FUZZ_CHECK(field == flag);
+            }
             if (type != 'N' && type != 'F') continue;
-            const std::string number = DbaseNumber(stored, table.fieldDecimals[i]);
-            if (number.size() > length) {
-                // Only beyond a dBASE field's 254 bytes: the number's start.
-                FUZZ_CHECK(length == DBASE_FIELD_MAX && field == number.substr(0, length));
-                continue;
-            }
-            FUZZ_CHECK(field == std::string(length - number.size(), ' ') + number);
-            if (!number.empty()) {
-                if (!PointForm(stored).empty()) FUZZ_CHECK(number.find('e') == std::string::npos);
-                FUZZ_CHECK(std::strtod(number.c_str(), nullptr) == std::strtod(stored.c_str(), nullptr));
-            }
+            FUZZ_CHECK(field == DbaseField(stored, length, table.fieldDecimals[i]));
+            const std::size_t start = field.find_first_not_of(' ');
+            if (start == std::string::npos || field == std::string(length, '*')) continue;
+            const std::string number = field.substr(start);
+            if (!PointForm(stored).empty()) FUZZ_CHECK(number.find('e') == std::string::npos);
+            char* end = nullptr;
+            FUZZ_CHECK(std::strtod(number.c_str(), &end) == std::strtod(stored.c_str(), nullptr) &&
+                       *end == '\0');
         }
     }
 }

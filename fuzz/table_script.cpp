@@ -36,6 +36,8 @@ constexpr std::size_t kLongTextMax = 100000;
 constexpr std::size_t kTextBudget = std::size_t{4} << 20;
 constexpr std::size_t kOutputBudget = std::size_t{32} << 20;
 constexpr char kTypeLetters[] = "CDFLNT";
+// A step byte from here on sets a field's width and decimal count.
+constexpr std::uint8_t kFiguresStep = 0xF0;
 
 const double kSpecialNumbers[] = {
     std::numeric_limits<double>::quiet_NaN(),
@@ -159,7 +161,12 @@ public:
         const int fields = 1 + in_.Byte() % kSchemaFieldsMax;
         for (int i = 0; i < fields; ++i) Step([this] { DefineField(); });
         while (!in_.AtEnd()) {
-            switch (in_.Byte() % 9) {
+            const std::uint8_t step = in_.Byte();
+            if (step >= kFiguresStep) {
+                SetFigures();
+                continue;
+            }
+            switch (step % 9) {
                 case 3:
                     Step([this] { DefineField(); });
                     break;
@@ -200,8 +207,34 @@ private:
         CheckTable(table_, before);
         // A failure may leave figures that no value stored explains.
         if (fired_) expected_ = FiguresOf(table_);
-        FUZZ_CHECK(std::memcmp(expected_.widths, table_.fieldWidths, sizeof expected_.widths) == 0);
         FUZZ_CHECK(std::memcmp(expected_.decimals, table_.fieldDecimals, sizeof expected_.decimals) == 0);
+        for (int i = 0; i < DBFMT_MAX_FIELDS; ++i) {
+            // A width a host lowered leaves the library free to measure
+            // earlier numbers again or not: it must hold the new ones.
+            if (host_set_[i]) {
+                FUZZ_CHECK(table_.fieldWidths[i] >= expected_.widths[i]);
+                expected_.widths[i] = table_.fieldWidths[i];
+            }
+            FUZZ_CHECK(table_.fieldWidths[i] == expected_.widths[i]);
+        }
+    }
+
+    // A width or decimal count of 0 to 254, or any of 16 bits.
+    std::uint16_t Figure() {
+        const std::uint8_t figure = in_.Byte();
+        return figure < 0xFF ? figure : static_cast<std::uint16_t>(in_.Word());
+    }
+
+    // A host sets a field's figures between calls, as dbfmt.h allows.
+    void SetFigures() {
+        const std::uint8_t choice = in_.Byte();
+        const std::uint16_t width = Figure();
+        const std::uint16_t decimals = Figure();
+        if (table_.fieldCount == 0) return;
+        const int field = choice % table_.fieldCount;
+        table_.fieldWidths[field] = expected_.widths[field] = width;
+        table_.fieldDecimals[field] = expected_.decimals[field] = decimals;
+        host_set_[field] = true;
     }
 
     // The library call of a step, under the armed failure; fired_ tells
@@ -343,10 +376,10 @@ private:
             }
             case 'D':
             case 'T':
-                width = 8;
+                Raise(width, 8);  // 8, or more where a host set more
                 return pair.text.c_str();
             case 'L':
-                width = 1;
+                Raise(width, 1);
                 return pair.flag != 0 ? "T" : "F";
             default: {
                 // The column is as wide as its widest number at its decimal
@@ -357,7 +390,7 @@ private:
                 Raise(expected_.decimals[field], ExpectedDecimals(pair.number, text));
                 const std::size_t decimals = expected_.decimals[field];
                 std::size_t room = NumberRoom(text, decimals);
-                if (decimals != before) {
+                if (decimals != before && !host_set_[field]) {
                     for (const std::string& earlier : numbers_[field])
                         room = std::max(room, NumberRoom(earlier, decimals));
                 }
@@ -428,7 +461,8 @@ private:
     std::size_t OutputBound() const {
         std::size_t line = 2;
         for (int i = 0; i < table_.fieldCount; ++i) {
-            line += table_.fieldWidths[i] + table_.fieldDecimals[i] + std::strlen(table_.fieldNames[i]) + 16;
+            // 48: a number read whole past a width a host set, and more.
+            line += table_.fieldWidths[i] + table_.fieldDecimals[i] + std::strlen(table_.fieldNames[i]) + 48;
         }
         return line * (static_cast<std::size_t>(table_.recordCount) + 1);
     }
@@ -496,6 +530,8 @@ private:
     std::vector<std::pair<int, std::string>> pending_numbers_;
     std::size_t text_budget_ = kTextBudget;
     std::size_t output_budget_ = kOutputBudget;
+    // Fields whose figures a host step set.
+    bool host_set_[DBFMT_MAX_FIELDS] = {};
     long fail_nth_ = 0;
     long armed_ = 0;
     bool fired_ = false;

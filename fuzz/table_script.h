@@ -4,7 +4,9 @@
 //   script := count field{count} step*      count: 1 + byte % 70 fields
 //   field  := letter text
 //   letter := byte < 0xC0 ? "CDFLNT"[byte % 6] : any byte that follows
-//   step   := byte, by byte % 9:
+//   step   := byte: from 0xF0 a host's figures: a field (byte % fields),
+//             then its width and its decimal count, each a byte, or for
+//             0xFF two bytes (0 to 65535); below 0xF0, by byte % 9:
 //     0-2  a record: pairs := byte % 73, then that many pairs; a list shorter
 //          than the table's fields ends with the letter 0
 //     3    AddField with letter and text (also past 64 fields)

@@ -27,9 +27,10 @@ struct FieldSpec {
     bool pinned = false;
     unsigned width = 0;
     unsigned decimals = 0;
-    // The layout of a dBASE input's own descriptor (not of --schema): a
-    // pinned number of more than 15 significant digits is kept at 15 with
-    // a warning, as an unpinned one is, not refused: the input holds it.
+    // The layout of a dBASE input's own descriptor (not of --schema): its
+    // numbers are taken as the input holds them, neither rounded to the
+    // decimals nor refused for the width, unless the 15 significant
+    // digits the table keeps make one too long for the field.
     bool kept_from_input = false;
     // A text field's least width: a dBASE input's field length, kept
     // without cutting a value that needs more bytes once in UTF-8.

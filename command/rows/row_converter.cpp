@@ -162,12 +162,17 @@ ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size
 }
 
 // A number of a pinned field, rounded to its decimals on the digits of
-// its text, then read again: the double of the rounded text.
-bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line) {
+// its text, then read again: the double of the rounded text.  One of more
+// than 15 significant digits after rounding is kept at 15, with the
+// warning an unpinned one gets (but for an integer, whose lost text has
+// its own).
+bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line, bool text_lost) {
     const char point = options_.decimal_comma ? ',' : '.';
     RoundedDecimal rounded;
-    if (!pinned_.FitNumber(fields_[i], i, text, point, line, rounded, message_)) return false;
+    bool digits_lost = false;
+    if (!pinned_.FitNumber(fields_[i], i, text, point, line, rounded, digits_lost, message_)) return false;
     ParseNumber(rounded.text, values_.numbers[i]);
+    if (digits_lost && !text_lost) value_notes_.NoteLongNumber(i, text, values_.numbers[i], line);
     return true;
 }
 
@@ -210,19 +215,22 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
                       ": " + result.reason);
     }
     if (field.type == 'D' || field.type == 'T' || field.type == 'L') return true;
-    if (NumberLosesText(text)) {
-        value_notes_.NoteLostNumber(i, text, row.cell_line(column));
-    } else if ((!field.pinned || field.kept_from_input) &&
-               NumberLosesDigits(text, options_.decimal_comma ? ',' : '.')) {
-        // A pinned field rounds on the digits of the text, and refuses
-        // what keeps more than 15: nothing to tell there.
-        value_notes_.NoteLongNumber(i, text, values_.numbers[i], row.cell_line(column));
-    }
+    const bool text_lost = NumberLosesText(text);
+    if (text_lost) value_notes_.NoteLostNumber(i, text, CellLine());
+    // A pinned field rounds on the digits of the text: the digits lost
+    // are those of the rounded number.
+    if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine(), text_lost);
+    if (!text_lost && NumberLosesDigits(text, options_.decimal_comma ? ',' : '.'))
+        value_notes_.NoteLongNumber(i, text, values_.numbers[i], CellLine());
     // A dBASE input's own layout takes its values as its file holds them,
     // neither rounded to its decimals nor refused for its width: the
-    // dBASE writer writes each in the field as the input had it, and the
-    // text files give what readers of the input read.
-    if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine());
+    // dBASE writer writes each in the field as the input had it (at the
+    // 15 digits the table keeps), and the text files give what readers of
+    // the input read.  Only a number that its 15 digits make too long for
+    // the field (9999999999999999999, 1e+19, in N(19,15)) would leave the
+    // dBASE field without it: refused.
+    if (field.kept_from_input && options_.dbase_output)
+        return FitKeptNumber(field, text, values_.numbers[i], message_);
     return true;
 }
 

@@ -73,7 +73,7 @@ private:
     }
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const CsvRow& row, std::size_t column, std::size_t i);
-    bool FitNumber(std::string_view text, std::size_t i, long line);
+    bool FitNumber(std::string_view text, std::size_t i, long line, bool text_lost);
     bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);

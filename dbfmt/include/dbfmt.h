@@ -38,10 +38,24 @@
  *   copied during the call, a path is used only during its writer's call.
  *   The public members may be read (they describe the table).  A host may
  *   also set fieldWidths and fieldDecimals between calls to shape the files
- *   (a layout a receiving system prescribes): the writers take them as they
- *   find them, a value longer than its field's width cut there, and
- *   AddRecord raises them again as its values need.  Writing any other
- *   member breaks the object.
+ *   (a layout a receiving system prescribes), to any value: the writers
+ *   take them as they find them, and AddRecord raises them again as its
+ *   values need.  Writing any other member breaks the object.  With
+ *   figures a host set:
+ *     - a "C", "D", "T" or "L" value longer than its field's width is cut
+ *       there, in every file;
+ *     - a number is never cut and never rounded.  The text files write it
+ *       whole, padded to the decimal count.  A dBASE field (min(width, 254)
+ *       bytes) holds the number or nothing: its point form with the zeros
+ *       up to the decimal count that fit; where the point form itself does
+ *       not fit, the same number without the point that ends a whole
+ *       number (222222222222222000 for 2.22222222222222e+17 in 18 bytes)
+ *       or without the 0 before the point of a number below 1 (-.5 in 3);
+ *       where no such form fits, the field is filled with '*', as dBASE
+ *       writers fill a field too narrow for its number, and readers take it
+ *       for a missing value (1e+19, 20 digits, in 19 bytes).  A host that
+ *       wants numbers rounded to a field's decimals rounds them before
+ *       AddRecord.  The descriptor carries the decimal count's low byte.
  *
  * Threads
  *   The library has no global state, no threads and no locks.  One object

@@ -43,16 +43,17 @@ std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char*
     return result;
 }
 
-// A date or time: its column is 8 wide whatever the text's length.
+// A date or time: its column is 8 wide whatever the text's length (or
+// wider, where a host set it so: a width never falls).
 std::int32_t StoreDateTime(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
     const std::size_t length = std::strlen(text);
     if (HoldsNewline(text, length)) return DBFMT_INVALID;
-    width = 8;
+    RaiseFigure(width, 8);
     return Append(record.node, record.length, text, length);
 }
 
 std::int32_t StoreFlag(RecordUnderWay& record, std::uint16_t& width, char flag) noexcept {
-    width = 1;
+    RaiseFigure(width, 1);
     return Append(record.node, record.length, flag != 0 ? "T" : "F", 1);
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
-#include "../table/number_text.h"
+#include "dbase_number.h"
 #include "dbfmt.h"
 #include "value_rendering.h"
 #include "writer_frame.h"
@@ -77,63 +77,40 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
 // What a record field needs to know of its column, worked out once per
 // write instead of once per value.
 struct DbaseColumn {
+    std::size_t length;  // min(width, 254): the field's bytes in a record
+    // Room for what is read, its NUL, and the field's bytes.
+    std::size_t scratch_size;
+    // The most characters of a value read: a number whole, whatever the
+    // width (a number cut would be another number; none is longer than
+    // kNumberTextMax); any other value up to the width, the field's bytes
+    // and more.
+    std::uint32_t limit;
+    std::uint16_t decimals;
     bool number;
     bool logical;
-    std::uint16_t width;
-    std::uint16_t decimals;
-    std::size_t length;  // min(width, 254): the field's bytes in a record
-    // max(width, length) + decimal count + 2: room for the zeros PadFraction
-    // adds, and for the point that ends the point form of a whole number
-    // in exponent form, which the width does not count at decimal count 0.
-    std::size_t scratch_size;
 };
 
 DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
-    const std::uint16_t decimals = table.fieldDecimals[field];
     const std::size_t length = FieldLength(table, field);
-    const std::size_t room = width > length ? width : length;
-    return {type == 'F' || type == 'N', type == 'L', width, decimals, length, room + decimals + 2};
-}
-
-// Shapes one field in its scratch buffer, exactly its field length, so that
-// it reaches the file in one piece: numbers right-justified, everything else
-// left-justified and cut.  A number that its padding made longer than the
-// field keeps its stored characters and the zeros that fit.  The scratch
-// buffer holds width + decimal count + 1 bytes, more than the field length.
-void ShapeField(const DbaseColumn& column, char* text, std::int32_t value_length) noexcept {
-    std::size_t length = static_cast<std::size_t>(value_length);
-    if (length >= column.length) return;
-    const std::size_t spaces = column.length - length;
-    if (column.number) {
-        std::memmove(text + spaces, text, length);
-        std::memset(text, ' ', spaces);
-    } else {
-        std::memset(text + length, ' ', spaces);
+    if (type == 'F' || type == 'N') {
+        constexpr std::size_t kStored = platform::kNumberTextMax;
+        return {length,
+                (length > kStored ? length : kStored) + 1,
+                static_cast<std::uint32_t>(kStored),
+                table.fieldDecimals[field],
+                true,
+                false};
     }
+    const std::size_t room = width > length ? width : length;
+    return {length, room + 1, width, 0, false, type == 'L'};
 }
 
-// A dBASE numeric field holds a sign, digits and a point: a number stored
-// in exponent form is put in its point form, digits moved exactly, where
-// that fits a field.  The column's width counted the point form padded to
-// the decimal count, so the scratch buffer holds it with those zeros.
-void PutPointForm(char* text, std::int32_t& length, std::size_t room) noexcept {
-    const std::size_t size = static_cast<std::size_t>(length);
-    if (std::memchr(text, 'e', size) == nullptr) return;
-    const NumberText number = DescribeNumberText(text, size);
-    if (number.point_form_length == 0 || number.point_form_length >= room) return;
-    char point_form[kPointFormMax + 1];
-    length = static_cast<std::int32_t>(WritePointForm(text, size, point_form));
-    std::memcpy(text, point_form, static_cast<std::size_t>(length) + 1);
-}
-
-// inf, -inf and nan: no dBASE reader takes them as numbers, and all take a
-// blank field as a missing value.
-bool IsNonFinite(const char* text) noexcept {
-    const char first = text[0];
-    if (static_cast<unsigned char>(first - '0') <= 9) return false;  // the usual case, a digit
-    return first == 'i' || first == 'n' || (first == '-' && text[1] == 'i');
+// Everything but a number left-justified in the field and cut to it.
+void ShapeText(const DbaseColumn& column, char* text, std::int32_t value_length) noexcept {
+    const std::size_t length = static_cast<std::size_t>(value_length);
+    if (length < column.length) std::memset(text + length, ' ', column.length - length);
 }
 
 // Writes one record; false when a scratch buffer cannot be obtained.
@@ -145,21 +122,19 @@ bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record
         const DbaseColumn& column = columns[i];
         const Scratch scratch(column.scratch_size);
         if (!scratch.ok()) return false;
-        std::int32_t length = NextValue(record.text, position, scratch.data(), column.width);
+        std::int32_t length = NextValue(record.text, position, scratch.data(), column.limit);
         if (column.number) {
-            if (IsNonFinite(scratch.data())) {
-                scratch.data()[0] = '\0';
-                length = 0;
+            ShapeDbaseNumber(scratch.data(), static_cast<std::size_t>(length), column.length,
+                             column.decimals);
+        } else {
+            if (column.logical && length == 0) {
+                // The dBASE mark of an unknown logical; readers take a blank
+                // one for false.
+                std::memcpy(scratch.data(), "?", 2);
+                length = 1;
             }
-            PutPointForm(scratch.data(), length, column.scratch_size);
-            PadFraction(scratch.data(), length, column.decimals);
-        } else if (column.logical && length == 0) {
-            // The dBASE mark of an unknown logical; readers take a blank
-            // one for false.
-            std::memcpy(scratch.data(), "?", 2);
-            length = 1;
+            ShapeText(column, scratch.data(), length);
         }
-        ShapeField(column, scratch.data(), length);
         platform::WriteBytes(file, scratch.data(), column.length);
     }
     return true;

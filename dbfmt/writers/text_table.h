@@ -16,15 +16,14 @@
 namespace dbfmt {
 
 // The records' lines.  Every value of a column gets a scratch buffer of the
-// same size and is read up to the column's width; with LongTexts, the
+// same size and is read up to TextReadLimit; with LongTexts, the
 // values of a column of long texts are each read whole, into a buffer as
 // large as they (a walk of its own, so that the usual one tests nothing).
 template <bool LongTexts, class Layout>
 std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
     ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
     for (int i = 0; i < table.fieldCount; ++i) {
-        rooms[i] = {TextScratchSize(table, i),
-                    HoldsLongTexts(table, i) ? kMeasureEachValue : table.fieldWidths[i]};
+        rooms[i] = {TextScratchSize(table, i), TextReadLimit(table, i)};
     }
     const RecordNode* record = table.firstRecord;
     RecordPrefetch prefetch(record);

@@ -12,12 +12,28 @@ std::int32_t OpenForWriting(const DbFormatter& table, const char* path, platform
     return platform::OpenFile(file, path, mode);
 }
 
+namespace {
+
+bool IsNumberField(const DbFormatter& table, int field) noexcept {
+    return table.fieldTypes[field] == 'F' || table.fieldTypes[field] == 'N';
+}
+
+}  // namespace
+
 std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept {
     const std::size_t width = table.fieldWidths[field];
+    if (!IsNumberField(table, field)) return width + 4;
+    // A number is read whole, whatever the width a host set (see
+    // TextReadLimit), and gains up to the decimal count in zeros.
     const std::size_t decimals = table.fieldDecimals[field];
-    const char type = table.fieldTypes[field];
-    if ((type == 'F' || type == 'N') && decimals > 3) return width + decimals + 1;
-    return width + 4;
+    const std::size_t read = width > platform::kNumberTextMax ? width : platform::kNumberTextMax;
+    return read + (decimals > 3 ? decimals : 3) + 1;
+}
+
+std::uint32_t TextReadLimit(const DbFormatter& table, int field) noexcept {
+    if (HoldsLongTexts(table, field)) return kMeasureEachValue;
+    if (IsNumberField(table, field)) return static_cast<std::uint32_t>(platform::kNumberTextMax);
+    return table.fieldWidths[field];
 }
 
 bool HoldsLongTexts(const DbFormatter& table, int field) noexcept {

@@ -57,7 +57,8 @@ private:
 };
 
 // Size of a text writer's scratch buffer for field: room for the display
-// form of a date or time, or for the zeros that PadFraction appends.
+// form of a date or time, or for a number read whole and the zeros that
+// PadFraction appends.
 std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept;
 
 // What a text writer reads one value into: a scratch buffer of size bytes,
@@ -76,13 +77,19 @@ constexpr std::uint32_t kMeasureEachValue = UINT32_MAX;
 // that holds it.
 ValueRoom LongTextRoom(const char* record_text, std::int32_t position, ValueRoom usual) noexcept;
 
+// The most characters a text writer reads of field's values: a number
+// whole (no stored number is longer than kNumberTextMax), since a number
+// cut at a width a host set would be another number; a column of long
+// texts kMeasureEachValue; any other value up to the field's width.
+std::uint32_t TextReadLimit(const DbFormatter& table, int field) noexcept;
+
 // Whether the text files must measure field's values one by one: a "C"
 // column whose width stopped at 65535 can hold longer texts, which the
 // text files write whole.
 bool HoldsLongTexts(const DbFormatter& table, int field) noexcept;
 
 // Reads the next value of a record into scratch, at most limit characters
-// (the field's width, or the value's length where HoldsLongTexts), and
+// (TextReadLimit, or the value's length where HoldsLongTexts), and
 // gives it its display form for the text files; returns the text's length.
 std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
                               std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept;

@@ -159,6 +159,8 @@ class RoundTrip(Workspace):
             return [[("" if cell in ("inf", "-inf", "nan") else cell) for cell in row] for row in rows]
         if name == "quoting":
             return [[cell.replace("\r", " ") for cell in row] for row in rows]
+        if name == "hostfigures":  # a field of stars is a missing value
+            return [rows[0]] + [[""] + row[1:] for row in rows[1:]]
         return rows
 
     def test_library_tables_read_back(self):
@@ -481,6 +483,47 @@ class Encodings(Workspace):
                                       [b"2.500", b"1.500000000000000"]])
         values = [[float(cell) for cell in row] for row in csv_rows(read(self.path("out/t.csv")))[1:]]
         self.assertEqual(values, [[0.1111049, 318622525.0], [2.5, 1.5]])
+
+    def test_numbers_of_more_than_15_digits(self):
+        # Kept at 15 significant digits with the warning, whether the layout
+        # is the input's own, a --schema pin of it or a template of it; the
+        # dBASE field holds the kept number in a form it has room for
+        # (222222222222222000 in N(18,15), no decimals).
+        warning = ("dbfmt: warning: field V (N): 1 value has more than 15 significant digits and is kept at 15 "
+                   "(first: record 1, 1234567890123456.5 -> 1.23456789012346e+15); give --schema V:C to keep its "
+                   "text\n")
+        self.write("v.dbf", dbase_table([(b"V", "N", 20, 1)], [[b"1234567890123456.5"]]))
+        for args in ([], ["--schema", "V:N(20,1)"], ["--layout-from", "v.dbf"]):
+            with self.subTest(args=args):
+                result = self.run_dbfmt("convert", "v.dbf", *args, "--dbf", "out/v.dbf", "--csv", "out/v.csv")
+                self.assertEqual((result.returncode, result.stderr.decode()), (0, warning))
+                self.assertEqual(read_dbf(self.path("out/v.dbf"))[:2],
+                                 ([(b"V", "N", 20, 1)], [[b"1234567890123460.0"]]))
+                self.assertEqual(read(self.path("out/v.csv")), b"V\r\n1.23456789012346e+15\r\n")
+                self.assertEqual(self.run_dbfmt("convert", "v.dbf", *args, "--strict", "--dbf", "out/s.dbf").returncode, 1)
+        self.write("x.dbf", dbase_table([(b"X", "N", 18, 15)], [[b"222222222222222222"]]))
+        result = self.run_dbfmt("convert", "x.dbf", "--dbf", "out/x.dbf", "--csv", "out/x.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('"222222222222222222" on record 1, is written as 2.22222222222222e+17', result.stderr.decode())
+        self.assertEqual(read_dbf(self.path("out/x.dbf"))[:2], ([(b"X", "N", 18, 15)], [[b"222222222222222000"]]))
+        self.assertEqual(read(self.path("out/x.csv")), b"X\r\n2.22222222222222e+17\r\n")
+        # 9999999999999999999 at 15 digits is 1e+19, 20 digits, which N(19,15)
+        # holds in no form: refused for the dBASE file, which would hold no
+        # number there; the text files hold it.
+        self.write("y.dbf", dbase_table([(b"Y", "N", 19, 15)], [[b"9999999999999999999"]]))
+        result = self.run_dbfmt("convert", "y.dbf", "--dbf", "out/y.dbf", "--csv", "out/y.csv")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('y.dbf, record 1, field 1 (Y:N): "9999999999999999999" is kept at 15 significant digits as '
+                      "1e+19, which takes 20 characters in the dBASE file, more than its field N(19,15) holds; give "
+                      "--schema 'Y:N(36,15)' to widen the field, or --schema Y:C to keep its text",
+                      result.stderr.decode())
+        self.assertFalse(os.path.exists(self.path("out/y.dbf")) or os.path.exists(self.path("out/y.csv")))
+        result = self.run_dbfmt("convert", "y.dbf", "--schema", "Y:N(36,15)", "--dbf", "out/y.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read_dbf(self.path("out/y.dbf"))[1], [[b"10000000000000000000.000000000000000"]])
+        result = self.run_dbfmt("convert", "y.dbf", "--csv", "out/y.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(self.path("out/y.csv")), b"Y\r\n1e+19\r\n")
 
     def test_more_fields_than_dbase_holds(self):
         # R writes tables of more than 255 fields; --select takes from them.

@@ -294,7 +294,10 @@ class PinnedLayouts(Workspace):
             ("999999999.994", "N(12,2)", "999999999.99"),
             ("999999999.995", "N(12,2)", 'line 2, column 1 (V:N): "999999999.995" does not fit the pinned width 12 '
                                          'at 2 decimals (N(12,2) holds -99999999.99 to 999999999.99)'),
-            ("1234567890123456.5", "N(20,1)", "has 17 significant digits at 1 decimals; the table keeps 15"),
+            # More than 15 significant digits: kept at 15 (with the warning
+            # of long digits), and fitted as that number.
+            ("1234567890123456.5", "N(20,1)", ("1.23456789012346e+15", "1234567890123460.0")),
+            ("9999999999999999.5", "N(18,1)", '"9999999999999999.5" does not fit the pinned width 18 at 1 decimals'),
             # Its point form passes the widest field: exponent text in every file.
             ("1e300", "N(20,2)", ("1e+300", "1e+300")),
             ("1e300", "N(5)", '"1e300" does not fit the pinned width 5'),

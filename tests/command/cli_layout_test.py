@@ -155,6 +155,9 @@ DIGIT_CASES = [
     ("pinned", ["0.23837975086644292"], ["--schema", "p:N(12,4)"],
      "dbfmt: warning: field p: 1 value with more than the pinned 4 decimals rounded half away from zero (the "
      "first on line 2)\n", ["0.2384"]),
+    # More than 15 digits after its rounding: kept at 15, as unpinned.
+    ("pinned, 17 digits", ["1234567890123456.5"], ["--schema", "p:N(20,1)"],
+     ("N", "1 value has", "is", 2, "1234567890123456.5", "1.23456789012346e+15", "its"), ["1.23456789012346e+15"]),
     ("decimal comma", ["0,23837975086644292"], ["--infer", "--decimal-comma", "--delimiter", ";"],
      ("N", "1 value has", "is", 2, "0,23837975086644292", "0.238379750866443", "its"), ["0.238379750866443"]),
 ]

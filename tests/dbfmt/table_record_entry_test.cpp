@@ -140,6 +140,7 @@ struct ColumnCase {
     std::vector<Value> values;  // one record each
     Texts texts;
     Figures figures;
+    Figures host_set = {0, 0};  // what a host set before the records
 };
 
 TEST(RecordEntry, FiguresFollowEveryRecordAndNeverFall) {
@@ -165,11 +166,18 @@ TEST(RecordEntry, FiguresFollowEveryRecordAndNeverFall) {
         {"short date kept", 'D', {Text("2026")}, {"2026\n"}, {8, 0}},
         {"short time kept", 'T', {Text("1234")}, {"1234\n"}, {8, 0}},
         {"empty date", 'D', {Text("")}, {"\n"}, {8, 0}},
+        // Figures a host set are raised as the values need, never lowered.
+        {"a host's wider date", 'D', {Text("20261230")}, {"20261230\n"}, {10, 0}, {10, 0}},
+        {"a host's wider flag", 'L', {Flag(1)}, {"T\n"}, {3, 0}, {3, 0}},
+        {"a host's narrow date", 'D', {Text("20261230")}, {"20261230\n"}, {8, 0}, {3, 0}},
+        {"a host's decimals", 'N', {Number(2.5)}, {"2.5\n"}, {6, 4}, {1, 4}},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.what);
         DbFormatter table;
         ASSERT_EQ(table.AddField(c.type, "X"), DBFMT_OK);
+        table.fieldWidths[0] = c.host_set.width;
+        table.fieldDecimals[0] = c.host_set.decimals;
         for (const Value& value : c.values) ASSERT_EQ(AddOne(table, c.type, value), DBFMT_OK);
         EXPECT_EQ(RecordTexts(table), c.texts);
         EXPECT_EQ(ColumnFigures(table), FigureList{c.figures});

@@ -93,7 +93,8 @@ using writer_tables::kTrue;
 const double k2 = 2.0, k12 = 12.0, kMinus3 = -3.0, k10_5 = 10.5, k1_25 = 1.25, kMinus10_5 = -10.5,
              k1234_5 = 1234.5, k0_12345 = 0.12345, k8192_7 = 8192.7, k2207_01 = 2207.01, k4780_17 = 4780.17,
              k282_76 = 282.76, k2_5 = 2.5, k1e_5 = 1e-5, k1e20 = 1e20, k1_5e20 = 1.5e20, k1e300 = 1e300,
-             kMinus2_5e_7 = -2.5e-7, k1e_10 = 1e-10, k1_23e15 = 1.23456789012345e15;
+             kMinus2_5e_7 = -2.5e-7, k1e_10 = 1e-10, k1_23e15 = 1.23456789012345e15, k1e19 = 1e19,
+             k2_5e_7 = 2.5e-7, k2_2e17 = 2.22222222222222e17, kMinus0_5 = -0.5;
 
 const std::string k300 = std::string(254, 'a') + std::string(46, 'b');
 
@@ -200,6 +201,39 @@ INSTANTIATE_TEST_SUITE_P(
             {{"P", 'N', 27, 10}},
             28,
             {"               -0.0000002500", "                0.0000000001", " 1234567890123450.0000000000"}},
+        // Widths and decimal counts a host set: a number is the same
+        // number or stars, never cut.  Its point form gets the zeros that
+        // fit; a whole number without them loses its point, a number below
+        // 1 its leading 0 where the field needs that room; an exponent
+        // text beyond the point form's 254 characters is kept where it
+        // fits.  No form fits 1e20 (21 digits) in 19, 1e19 (20) in 19 or
+        // 0.00000025 in 6: stars, a missing value to readers.
+        DbaseCase{"HostSetFigures",
+                  [](DbFormatter& t) {
+                      AddFields(t, {{'N', "A"}, {'N', "B"}, {'N', "C"}, {'N', "D"}, {'N', "E"}, {'N', "F"},
+                                    {'F', "G"}, {'N', "H"}, {'N', "I"}, {'N', "J"}});
+                      t.AddRecord('N', &k1e20, 'N', &k1e19, 'N', &k2_5e_7, 'N', &k2_2e17, 'N', &k2_5, 'N',
+                                  &kMinus0_5, 'F', &k12, 'N', &k1e300, 'N', &k1e20, 'N', &k1e20);
+                      const std::uint16_t widths[] = {19, 19, 6, 18, 4, 3, 2, 6, 19, 23};
+                      const std::uint16_t decimals[] = {30, 15, 30, 0, 3, 1, 1, 2, 15, 30};
+                      for (int i = 0; i < 10; ++i) {
+                          t.fieldWidths[i] = widths[i];
+                          t.fieldDecimals[i] = decimals[i];
+                      }
+                  },
+                  {{"A", 'N', 19, 30},
+                   {"B", 'N', 19, 15},
+                   {"C", 'N', 6, 30},
+                   {"D", 'N', 18, 0},
+                   {"E", 'N', 4, 3},
+                   {"F", 'N', 3, 1},
+                   {"G", 'F', 2, 1},
+                   {"H", 'N', 6, 2},
+                   {"I", 'N', 19, 15},
+                   {"J", 'N', 23, 30}},
+                  120,
+                  {" " + std::string(19 + 19 + 6, '*') + "2222222222222220002.50-.5121e+300" + std::string(19, '*') +
+                   "100000000000000000000.0"}},
         DbaseCase{"TextCutTo254",
                   [](DbFormatter& t) {
                       AddFields(t, {{'C', "LONG"}, {'C', "NEXT"}});

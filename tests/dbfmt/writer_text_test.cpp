@@ -164,6 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
                  Lines({"AREA,NAME", "10036042.97678730000,Canada", "0.12345678901,Fiji", "-17.50000000000,Nowhere"}),
                  Lines({Cell("AREA", 22) + Cell("NAME", 9), Cell("10036042.97678730000", 22) + Cell("Canada", 9),
                         Cell("0.12345678901", 22) + Cell("Fiji", 9), Cell("-17.50000000000", 22) + Cell("Nowhere", 9)})},
+        // Widths and decimal counts a host set: numbers are read whole
+        // (a number cut would be another number), padded to the decimal
+        // count, a longer one followed by its cell gap; texts are cut at
+        // the width.
+        TextCase{"HostSetFiguresKeepNumbersWhole",
+                 [](DbFormatter& t) {
+                     static const double k2_5e_7 = 2.5e-7, k2_5 = 2.5, k2_2e17 = 2.22222222222222e17;
+                     AddFields(t, {{'N', "P"}, {'N', "Q"}, {'N', "R"}, {'C', "S"}});
+                     t.AddRecord('N', &k2_5e_7, 'N', &k2_5, 'N', &k2_2e17, 'C', "abcdef");
+                     const std::uint16_t widths[] = {6, 1, 18, 3}, decimals[] = {30, 3, 0, 0};
+                     for (int i = 0; i < 4; ++i) {
+                         t.fieldWidths[i] = widths[i];
+                         t.fieldDecimals[i] = decimals[i];
+                     }
+                 },
+                 Lines({"P,Q,R,S", "2.5e-07,2.500,2.22222222222222e+17,abc"}),
+                 Lines({Cell("P", 8) + Cell("Q", 3) + Cell("R", 20) + Cell("S", 5),
+                        "2.5e-07  2.500  2.22222222222222e+17  abc  "})},
         // The text files show non-finite numbers as stored and a missing
         // logical as empty.
         TextCase{"NonFiniteAndUnknownLogicals",

@@ -162,6 +162,14 @@ FIXTURES = {
         'records': [[v, v] for v in MAGNITUDES],
         'csv': [['AMOUNT', 'RATE']] + [['%.15g' % v] * 2 for v in MAGNITUDES],
     },
+    # Widths and decimals a host set: no number but the stored one, or
+    # stars (A: 1e+19 has 20 digits), a missing value to every reader; -.5
+    # for -0.5 in 3 bytes.  The comma-separated file keeps every number.
+    'hostfigures': {
+        'fields': [field('A', 'N', 19, 15), field('B', 'N', 18, 15), field('C', 'N', 3, 1), field('D', 'N', 4, 3)],
+        'records': [[None, 2.22222222222222e17, -0.5, 2.5]],
+        'csv': [['A', 'B', 'C', 'D'], ['1e+19', '2.22222222222222e+17', '-0.5', '2.500']],
+    },
     # Missing values before and after given ones; NEVER only ever receives
     # missing values, so its width is 0 and its length 1.
     'missing': {
@@ -239,8 +247,8 @@ def dbfdump_value(text, f):
         # shapelib's null test for "L" is "?" alone: a blank reads as false
         # once a reader takes "L" for a Boolean, so it is not a missing value.
         return {'T': True, 'F': False, '?': None}.get(text, 'blank' if text == '' else text)
-    if text == '':
-        return None
+    if text == '' or text == '*' * len(text):
+        return None  # shapelib's null: a blank, or a field of stars
     if f['type'] == 'D':
         return D(int(text[:4]), int(text[4:6]), int(text[6:8]))
     return float(text)

@@ -192,6 +192,24 @@ bool Magnitudes(DbFormatter& t) {
     return true;
 }
 
+// Widths and decimal counts a host set: 1e+19 (20 digits) at width 19 is
+// stars, a missing value; 2.22222222222222e+17 at width 18 and 15 decimals
+// is 222222222222222000; -0.5 at width 3 is -.5; 2.5 at width 4 and 3
+// decimals is 2.50.
+bool HostFigures(DbFormatter& t) {
+    static const double values[] = {1e19, 2.22222222222222e17, -0.5, 2.5};
+    static const std::uint16_t widths[] = {19, 18, 3, 4}, decimals[] = {15, 15, 1, 3};
+    if (!Fields(t, {{'N', "A"}, {'N', "B"}, {'N', "C"}, {'N', "D"}}) ||
+        !Ok("host", t.AddRecord('N', &values[0], 'N', &values[1], 'N', &values[2], 'N', &values[3]))) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        t.fieldWidths[i] = widths[i];
+        t.fieldDecimals[i] = decimals[i];
+    }
+    return true;
+}
+
 // Missing values (null pointers) before and after given ones, in every
 // type, and a column that only missing values reach.
 bool Missing(DbFormatter& t) {
@@ -239,7 +257,8 @@ int main(int argc, char** argv) {
         {"fractions", Fractions},
         {"quoting", Quoting},
         {"magnitudes", Magnitudes},
-        {"missing", Missing}};
+        {"missing", Missing},
+        {"hostfigures", HostFigures}};
     for (const auto& table : tables) {
         DbFormatter t;
         const std::string base = (folder / table.first).string();

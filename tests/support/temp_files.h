@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -44,8 +45,12 @@ private:
 
 // The file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path) {
+    // The stream's buffer copied whole: quicker than a character at a time,
+    // which counts under valgrind.
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    return bytes.str();
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -1,9 +1,12 @@
 #include "layout/pins/pinned_layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/problems.h"
 #include "encodings/code_pages.h"
 #include "values/decimal_comma.h"
 #include "values/value_parsing.h"
@@ -63,7 +66,70 @@ bool FitsAsStoredExponent(std::string_view number, char point, unsigned width, R
     return true;
 }
 
+// The rounded number at the 15 significant digits the table keeps (its
+// digits beyond the 15th gone, as the table stores it), at the decimals.
+bool KeepFifteenDigits(unsigned decimals, RoundedDecimal& rounded) {
+    double value = 0;
+    ParseNumber(rounded.text, value);
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.15g", value);
+    RoundedDecimal at_fifteen;
+    if (!RoundDecimal(kept, '.', decimals, kWidthMax, at_fifteen)) return false;
+    at_fifteen.changed = rounded.changed;
+    rounded = at_fifteen;
+    return true;
+}
+
+// A number at 15 significant digits (value's %.15g text): its sign, its
+// digits and the place of its point.
+struct KeptDigits {
+    bool negative = false;
+    int digits = 0;    // significant digits, trailing zeros left out
+    int exponent = 0;  // of the first digit
+};
+
+KeptDigits KeptDigitsOf(double value) {
+    char scientific[32];  // "-d.dddddddddddddde+XXX"
+    std::snprintf(scientific, sizeof scientific, "%.14e", value);
+    KeptDigits kept;
+    const char* at = scientific;
+    kept.negative = *at == '-';
+    if (kept.negative) ++at;
+    const char* e = std::strchr(at, 'e');
+    kept.exponent = static_cast<int>(std::strtol(e + 1, nullptr, 10));
+    int digits = 0, last = 0;
+    for (const char* c = at; c < e; ++c) {
+        if (*c < '0' || *c > '9') continue;
+        ++digits;
+        if (*c != '0') last = digits;
+    }
+    kept.digits = last;
+    return kept;
+}
+
+// Characters before the point of the number's point form, its sign
+// included (a 0 for a number below 1).
+std::size_t WholeLength(double value) {
+    const KeptDigits kept = KeptDigitsOf(value);
+    return (kept.negative ? 1u : 0u) + static_cast<std::size_t>(kept.exponent >= 0 ? kept.exponent + 1 : 1);
+}
+
 }  // namespace
+
+std::size_t DbaseFormLength(double value) {
+    if (!std::isfinite(value)) return 0;  // blank
+    if (value == 0) return std::signbit(value) ? 2 : 1;
+    const KeptDigits kept = KeptDigitsOf(value);
+    const std::size_t sign = kept.negative ? 1 : 0;
+    const int fraction = std::max(kept.digits - 1 - kept.exponent, 0);
+    const std::size_t point_form = WholeLength(value) + 1 + static_cast<std::size_t>(fraction);
+    if (point_form > kWidthMax) {
+        char stored[32];
+        return static_cast<std::size_t>(std::snprintf(stored, sizeof stored, "%.15g", value));
+    }
+    if (kept.exponent < 0) return sign + 1 + static_cast<std::size_t>(fraction);  // ".5", "-.25"
+    return point_form - (fraction == 0 ? 1 : 0);
+}
 
 bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error) {
     const std::string item = SchemaName(field.name) + ":" + std::string(1, field.type) + std::string(size);
@@ -116,27 +182,48 @@ void PinnedValues::Note(std::size_t index, long line) {
 }
 
 bool PinnedValues::FitNumber(const FieldSpec& field, std::size_t index, std::string_view number, char point,
-                             long line, RoundedDecimal& rounded, std::string& problem) {
+                             long line, RoundedDecimal& rounded, bool& digits_lost, std::string& problem) {
     // The dBASE field holds the number at the pinned decimals, a whole
     // number without the point the table stores after it (the writers
-    // drop that point): 99999 fits N(5), as every reader reads it.
-    const bool fits = RoundDecimal(number, point, field.decimals, field.width, rounded) &&
-                      rounded.text.size() <= field.width;
-    if (!fits && !FitsAsStoredExponent(number, point, field.width, rounded)) {
+    // drop that point): 99999 fits N(5), as every reader reads it.  A
+    // number of more than 15 significant digits at those decimals is kept
+    // at 15, as the table keeps it, and fits where that number fits.
+    bool fits = RoundDecimal(number, point, field.decimals, kWidthMax, rounded);
+    digits_lost = fits && rounded.significant > kDigitsKept;
+    if (digits_lost) fits = KeepFifteenDigits(field.decimals, rounded);
+    fits = fits && rounded.text.size() <= field.width;
+    if (!fits && FitsAsStoredExponent(number, point, field.width, rounded)) {
+        fits = true;
+        digits_lost = rounded.significant > kDigitsKept;
+    }
+    if (!fits) {
         problem = "\"" + std::string(number) + "\" does not fit the pinned width " +
                   std::to_string(field.width) +
                   (field.decimals == 0 ? "" : " at " + std::to_string(field.decimals) + " decimals") +
                   RangeHint(field);
         return false;
     }
-    if (rounded.significant > kDigitsKept) {
-        problem = "\"" + std::string(number) + "\" has " + std::to_string(rounded.significant) +
-                  " significant digits at " + std::to_string(field.decimals) + " decimals; the table keeps " +
-                  std::to_string(kDigitsKept);
-        return false;
-    }
     if (rounded.changed) Note(index, line);
     return true;
+}
+
+bool FitKeptNumber(const FieldSpec& field, std::string_view number, double value, std::string& problem) {
+    const std::size_t length = DbaseFormLength(value);
+    if (length <= field.width) return true;
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.15g", value);
+    // A pin that holds the number at the field's decimals, where one can.
+    FieldSpec wider = field;
+    wider.kept_from_input = false;
+    wider.width = static_cast<unsigned>(WholeLength(value)) + (field.decimals > 0 ? field.decimals + 1 : 0);
+    const std::string widen = wider.width <= kWidthMax ? "give --schema " + ShellWord(SchemaItem(wider)) +
+                                                             " to widen the field, or "
+                                                       : "give ";
+    problem = "\"" + std::string(number) + "\" is kept at " + std::to_string(kDigitsKept) +
+              " significant digits as " + kept + ", which takes " + std::to_string(length) +
+              " characters in the dBASE file, more than its field " + LayoutText(field) + " holds; " + widen +
+              SchemaOption(field.name, 'C') + " to keep its text";
+    return false;
 }
 
 std::size_t PinnedValues::FitText(const FieldSpec& field, std::size_t index, std::string_view text, bool utf8,

@@ -29,10 +29,12 @@ std::string LayoutText(const FieldSpec& field);
 // Per pinned field: the values rounded or cut, for one warning each.
 class PinnedValues {
 public:
-    // Rounds number (with point as its decimal point) for field; false with
-    // problem when it does not fit the width.
+    // Rounds number (with point as its decimal point) for field, and keeps
+    // it at 15 significant digits where it has more (digits_lost, for the
+    // warning of TYPES AND VALUES); false with problem when it does not
+    // fit the width.
     bool FitNumber(const FieldSpec& field, std::size_t index, std::string_view number, char point, long line,
-                   RoundedDecimal& rounded, std::string& problem);
+                   RoundedDecimal& rounded, bool& digits_lost, std::string& problem);
     // The length text keeps in field: its whole characters within the width
     // (bytes alone when utf8 is false).
     std::size_t FitText(const FieldSpec& field, std::size_t index, std::string_view text, bool utf8,
@@ -50,6 +52,20 @@ private:
     void Note(std::size_t index, long line);
     Count counts_[DBFMT_MAX_FIELDS];
 };
+
+// The characters of the shortest form in which the dBASE writer holds
+// value at the 15 digits the table keeps it at: its point form without a
+// point that no digit follows, and without the 0 before the point of a
+// number below 1 (".5"); its exponent text where the point form would
+// pass 254 characters; 0 for inf and nan, which are blank.
+std::size_t DbaseFormLength(double value);
+
+// A number of a dBASE input's own layout (field.kept_from_input), taken as
+// its file holds it and kept at 15 significant digits: false with problem
+// where that number fits its field in no form (9999999999999999999 is
+// 1e+19, 20 digits, in N(19,15)), since the dBASE file would hold no
+// number there.  number: the cell's text, value: the number read from it.
+bool FitKeptNumber(const FieldSpec& field, std::string_view number, double value, std::string& problem);
 
 // Sets the table's widths and decimal counts to the pinned layouts, the
 // dBASE file's.  A number the table stores in a text longer than its pin

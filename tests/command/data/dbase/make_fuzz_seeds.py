@@ -57,3 +57,15 @@ seed('vfp_memo_file_shorter_than_header', vfp, vfp_memo[:178])
 seed('no_code_page', patched(db3, 29, b'\0'), db3_memo)
 seed('high_byte_name', patched(db3, 32, b'N\x8eME'), db3_memo)
 seed('general_field', patched(db3, 32 + 11, b'G'), db3_memo)
+# Numbers of more than 15 significant digits in their own layout: kept at
+# 15 in a form N(18,15) holds; refused where N(19,15) holds none.
+
+
+def number_table(length, decimals, cell):
+    header = struct.pack('<B3BIHH20x', 3, 126, 1, 2, 1, 65, 1 + length)
+    descriptor = b'X'.ljust(11, b'\0') + b'N' + b'\0' * 4 + bytes([length, decimals]) + b'\0' * 14
+    return header + descriptor + b'\r' + b' ' + cell.rjust(length) + b'\x1a'
+
+
+seed('long_number_n18', number_table(18, 15, b'222222222222222222'))
+seed('long_number_n19', number_table(19, 15, b'9999999999999999999'))
