@@ -16,6 +16,10 @@
 // for (AddRecord of the same records, then WriteDelimited), GDAL's
 // ogr2ogr -f CSV on the same file (with --ogr2ogr) and dbfread reading
 // every record (/usr/bin/python3, one run, for scale).
+//
+// Every timed run starts without its output file and is checked after the
+// clock stops (w1_check.h): a file of W1's N records and values, or the
+// program fails.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +33,7 @@
 
 #include "measure.h"
 #include "w1.h"
+#include "w1_check.h"
 
 namespace {
 
@@ -38,29 +43,24 @@ struct Run {
     double own_seconds = 0;  // the command's own figure, without starting and ending the process
 };
 
-// The W1 records as the command reads them: separated by delimiter, and
-// with a decimal comma when decimal_comma.
-void WriteCsv(const std::string& path, long n, char delimiter = ',', bool decimal_comma = false) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) measure::Fail("cannot create " + path);
-    std::fprintf(out, "NAME%cQTY%cPRICE%cDAY%cOK\n", delimiter, delimiter, delimiter, delimiter);
-    char qty[32], price[32];
-    for (long i = 0; i < n; ++i) {
-        const w1::Values v = w1::Make(i);
-        std::snprintf(qty, sizeof qty, "%.15g", v.qty);
-        std::snprintf(price, sizeof price, "%.15g", v.price);
-        if (decimal_comma) {
-            for (char* c : {qty, price}) {
-                for (; *c != '\0'; ++c) {
-                    if (*c == '.') *c = ',';
-                }
-            }
-        }
-        std::fprintf(out, "%s%c%s%c%s%c%s%c%s\n", v.name, delimiter, qty, delimiter, price, delimiter, v.day,
-                     delimiter, v.ok ? "T" : "F");
-    }
-    if (std::fclose(out) != 0) measure::Fail("cannot write " + path);
+void WriteCsvFile(const std::string& path, long n, char delimiter = ',', bool decimal_comma = false) {
+    if (!w1::WriteCsv(path.c_str(), n, delimiter, decimal_comma)) measure::Fail("cannot write " + path);
 }
+
+// What a run must have written: W1's n records in path, as a dBASE file
+// or a comma-separated one.
+struct Output {
+    std::string path;
+    bool delimited;
+    void Remove() const { std::remove(path.c_str()); }
+    void Check(long n) const {
+        if (delimited) {
+            w1::CheckCsvFile(path, n);
+        } else {
+            w1::CheckDbaseFile(path, n);
+        }
+    }
+};
 
 // Runs body in a child process; returns its result and peak memory.
 template <class Body>
@@ -91,10 +91,12 @@ Run InChild(Body body) {
 // The library job: values made before the clock starts, as dbfmt-bench
 // does; the table written as a dBASE file, or with delimited as a
 // comma-separated one.
-Run LibraryJob(long n, const std::string& path, bool delimited = false) {
+Run LibraryJob(long n, const Output& output) {
     const auto write = [&](DbFormatter& table) {
-        return delimited ? table.WriteDelimited(path.c_str()) : table.WriteDbase(path.c_str());
+        return output.delimited ? table.WriteDelimited(output.path.c_str())
+                                : table.WriteDbase(output.path.c_str());
     };
+    output.Remove();
     Run timed = InChild([&] {
         const std::vector<w1::Values> all = w1::MakeAll(n);
         const double start = measure::Now();
@@ -104,6 +106,7 @@ Run LibraryJob(long n, const std::string& path, bool delimited = false) {
         if (write(table) != DBFMT_OK) ::_exit(1);
         return measure::Now() - start;
     });
+    output.Check(n);
     // Its memory without the prepared values, each record made as it is added.
     const Run memory = InChild([&] {
         DbFormatter table;
@@ -129,7 +132,8 @@ void WriteDbaseFile(const std::string& path, long n) {
 }
 
 // A program run to its end: wall time and peak memory, and the time in
-// dbfmt's closing line "... (1.23 s)" when it gives one.
+// dbfmt's closing line "... (1.23 s)" when it gives one.  What it prints
+// goes to output_file.
 Run Command(const std::vector<std::string>& words, const std::string& output_file) {
     std::fflush(stdout);
     const double start = measure::Now();
@@ -155,6 +159,16 @@ Run Command(const std::vector<std::string>& words, const std::string& output_fil
     return run;
 }
 
+// Command on a run that must write output: without it before the run,
+// checked after.
+Run CheckedCommand(const std::vector<std::string>& words, const std::string& said, const Output& output,
+                   long n) {
+    output.Remove();
+    const Run run = Command(words, said);
+    output.Check(n);
+    return run;
+}
+
 Run Best(int repeats, const std::function<Run()>& body) {
     Run best{1e300, 0};
     for (int r = 0; r < repeats; ++r) {
@@ -173,12 +187,15 @@ Run Best(int repeats, const std::function<Run()>& body) {
 void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, int repeats, bool ogr2ogr,
                     const std::string& said) {
     const std::string dbf = dir + "/w1-input.dbf";
-    const std::string csv = dir + "/w1-input-out.csv";
+    const Output csv{dir + "/w1-input-out.csv", true};
     WriteDbaseFile(dbf, n);
-    std::printf("\nW1 as a dBASE file: %ld records, %.1f MB, in %s; best of %d\n", n,
+    w1::CheckDbaseFile(dbf, n);
+    std::printf("\nW1 as a dBASE file: %ld records, %.1f MB, in %s; best of %d, every output checked\n", n,
                 static_cast<double>(measure::ReadWhole(dbf).size()) / 1e6, dir.c_str(), repeats);
-    const Run library = Best(repeats, [&] { return LibraryJob(n, csv, true); });
-    const Run command = Best(repeats, [&] { return Command({dbfmt, "convert", dbf, "--csv", csv}, said); });
+    const Run library = Best(repeats, [&] { return LibraryJob(n, csv); });
+    const Run command = Best(repeats, [&] {
+        return CheckedCommand({dbfmt, "convert", dbf, "--csv", csv.path}, said, csv, n);
+    });
     const double per = static_cast<double>(n);
     std::printf("%-34s %8s %8s %8s %8s %14s\n", "job", "seconds", "x lib", "own s", "own x", "peak B/record");
     std::printf("%-34s %8.3f %8s %8s %8s %14.1f\n", "library AddRecord+WriteDelimited", library.seconds,
@@ -188,8 +205,7 @@ void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, in
                 command.peak_bytes / per);
     if (ogr2ogr) {
         const Run gdal = Best(repeats, [&] {
-            std::remove(csv.c_str());
-            return Command({"ogr2ogr", "-f", "CSV", csv, dbf}, said);
+            return CheckedCommand({"ogr2ogr", "-f", "CSV", csv.path, dbf}, said, csv, n);
         });
         std::printf("%-34s %8.3f %8.2f %8s %8s %14.1f\n", "ogr2ogr -f CSV", gdal.seconds,
                     gdal.seconds / library.seconds, "", "", gdal.peak_bytes / per);
@@ -204,7 +220,7 @@ void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, in
                 dbfread.seconds / library.seconds, "", "", dbfread.peak_bytes / per);
     std::printf("dBASE input ratio: %.2f (target at most 1.5)\n", command.seconds / library.seconds);
     std::remove(dbf.c_str());
-    std::remove(csv.c_str());
+    csv.Remove();
 }
 
 int main(int argc, char** argv) {
@@ -240,19 +256,21 @@ int main(int argc, char** argv) {
     }
     if (dbfmt.empty() || n <= 0 || repeats <= 0) measure::Fail("give --dbfmt PATH, and N and R above 0");
     const std::string csv = dir + "/w1-convert.csv";
-    const std::string dbf = dir + "/w1-convert.dbf";
+    const Output dbf{dir + "/w1-convert.dbf", false};
     const std::string said = dir + "/w1-convert.out";
-    WriteCsv(csv, n);
-    std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d\n", n,
+    WriteCsvFile(csv, n);
+    w1::CheckCsvFile(csv, n);
+    std::printf("W1 as CSV: %ld records, %.1f MB, in %s; best of %d, every output checked\n", n,
                 static_cast<double>(measure::ReadWhole(csv).size()) / 1e6, dir.c_str(), repeats);
 
     const Run library = Best(repeats, [&] { return LibraryJob(n, dbf); });
     const Run schema = Best(repeats, [&] {
-        return Command({dbfmt, "convert", csv, "--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf},
-                       said);
+        return CheckedCommand(
+            {dbfmt, "convert", csv, "--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf.path}, said,
+            dbf, n);
     });
     const Run infer = Best(repeats, [&] {
-        return Command({dbfmt, "convert", csv, "--infer", "--dbf", dbf}, said);
+        return CheckedCommand({dbfmt, "convert", csv, "--infer", "--dbf", dbf.path}, said, dbf, n);
     });
     const double per = static_cast<double>(n);
     // "own": the time dbfmt reports itself, from reading to the last
@@ -275,14 +293,15 @@ int main(int argc, char** argv) {
     if (dialects) {
         const std::string semicolons = dir + "/w1-semicolons.csv";
         const std::string commas = dir + "/w1-decimal-commas.csv";
-        WriteCsv(semicolons, n, ';');
-        WriteCsv(commas, n, ';', true);
-        const std::vector<std::string> typed = {"--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf", dbf};
+        WriteCsvFile(semicolons, n, ';');
+        WriteCsvFile(commas, n, ';', true);
+        const std::vector<std::string> typed = {"--schema", "NAME:C,QTY:N,PRICE:F,DAY:D,OK:L", "--dbf",
+                                                dbf.path};
         const auto run = [&](const std::string& input, std::vector<std::string> extra) {
             std::vector<std::string> words = {dbfmt, "convert", input};
             words.insert(words.end(), extra.begin(), extra.end());
             words.insert(words.end(), typed.begin(), typed.end());
-            return Best(repeats, [&] { return Command(words, said); });
+            return Best(repeats, [&] { return CheckedCommand(words, said, dbf, n); });
         };
         // The default again, between the others, for the same moment's noise.
         const Run base = run(csv, {});
@@ -305,7 +324,8 @@ int main(int argc, char** argv) {
         const std::string shp_dir = dir + "/w1-ogr";
         const Run gdal = Best(1, [&] {
             Command({"rm", "-rf", shp_dir}, said);
-            return Command({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said);
+            return CheckedCommand({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said,
+                                  {shp_dir + "/w1-convert.dbf", false}, n);
         });
         std::printf("%-28s %8.3f %8.2f %14.1f\n", "ogr2ogr (one run)", gdal.seconds,
                     gdal.seconds / library.seconds, gdal.peak_bytes / per);
@@ -313,7 +333,7 @@ int main(int argc, char** argv) {
     }
     if (dbase) DbaseInputJobs(dbfmt, dir, n, repeats, ogr2ogr, said);
     std::remove(csv.c_str());
-    std::remove(dbf.c_str());
+    dbf.Remove();
     std::remove(said.c_str());
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "dbfmt.h"
 #include "measure.h"
 #include "w1.h"
+#include "w1_check.h"
 
 namespace {
 
@@ -309,6 +310,8 @@ W1Result RunW1(const Options& o) {
         static_cast<double>(o.n) *
             (1 + table->fieldWidths[0] + table->fieldWidths[1] + table->fieldWidths[2] + 8 + 1);
     if (result.phases[2].bytes != expected_dbf) measure::Fail("the dBASE file has not the expected size");
+    w1::CheckDbaseFile(base + ".dbf", o.n);
+    w1::CheckCsvFile(base + ".csv", o.n);
 
     // The layout floors, the same way: on fresh pages, then on reused ones.
     table.reset();

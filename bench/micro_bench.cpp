@@ -154,7 +154,9 @@ void BM_FormatDateTime(benchmark::State& state, const char* stored, char type) {
 BENCHMARK_CAPTURE(BM_FormatDateTime, date, "20260615", 'D');
 BENCHMARK_CAPTURE(BM_FormatDateTime, time, "12304599", 'T');
 
-// Number rendering as record entry does it, beside C's %.*g.
+// Number rendering as record entry does it, beside C's %.*g.  w1_qty is
+// W1's QTY of record 123457 (30864.25), the value docs/performance.md
+// quotes.
 void BM_FormatNumber(benchmark::State& state, double value, int digits) {
     char out[dbfmt::platform::kNumberTextMax];
     for (auto _ : state) {
@@ -163,6 +165,7 @@ void BM_FormatNumber(benchmark::State& state, double value, int digits) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK_CAPTURE(BM_FormatNumber, w1_qty_15, 30864.25, 15);
 BENCHMARK_CAPTURE(BM_FormatNumber, quarter_15, 123456.25, 15);
 BENCHMARK_CAPTURE(BM_FormatNumber, fraction_12, 0.25, 12);
 BENCHMARK_CAPTURE(BM_FormatNumber, long_fraction_12, 0.7000000000007276, 12);
@@ -177,6 +180,7 @@ void BM_Snprintf(benchmark::State& state, double value, int digits) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK_CAPTURE(BM_Snprintf, w1_qty_15, 30864.25, 15);
 BENCHMARK_CAPTURE(BM_Snprintf, quarter_15, 123456.25, 15);
 BENCHMARK_CAPTURE(BM_Snprintf, third_15, 1.0 / 3.0, 15);
 

@@ -55,6 +55,31 @@ inline std::int32_t Add(DbFormatter& table, const Values& v) {
     return table.AddRecord('C', v.name, 'N', &v.qty, 'F', &v.price, 'D', v.day, 'L', &v.ok);
 }
 
+// W1 as a CSV file, as the command reads it: a header line, then the
+// records separated by delimiter, numbers at 15 digits (with a decimal
+// comma when decimal_comma), dates as YYYYMMDD and logicals as T or F.
+inline bool WriteCsv(const char* path, long n, char delimiter = ',', bool decimal_comma = false) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return false;
+    std::fprintf(out, "NAME%cQTY%cPRICE%cDAY%cOK\n", delimiter, delimiter, delimiter, delimiter);
+    char qty[32], price[32];
+    for (long i = 0; i < n; ++i) {
+        const Values v = Make(i);
+        std::snprintf(qty, sizeof qty, "%.15g", v.qty);
+        std::snprintf(price, sizeof price, "%.15g", v.price);
+        if (decimal_comma) {
+            for (char* c : {qty, price}) {
+                for (; *c != '\0'; ++c) {
+                    if (*c == '.') *c = ',';
+                }
+            }
+        }
+        std::fprintf(out, "%s%c%s%c%s%c%s%c%s\n", v.name, delimiter, qty, delimiter, price, delimiter, v.day,
+                     delimiter, v.ok ? "T" : "F");
+    }
+    return std::fclose(out) == 0;
+}
+
 }  // namespace w1
 
 #endif  // DBFMT_BENCH_W1_H

@@ -4,6 +4,14 @@
 DBFMT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# The commit that a measurement is taken on, and whether the tracked files
+# differ from it, for the first line of a benchmark's output.
+describe_commit() {
+    local tree=clean
+    [ -z "$(git -C "$DBFMT_ROOT" status --porcelain --untracked-files=no)" ] || tree="dirty: uncommitted changes"
+    echo "commit $(git -C "$DBFMT_ROOT" rev-parse --short HEAD) ($tree), $(date -u '+%Y-%m-%d %H:%M UTC')"
+}
+
 # Installs the Debian packages named, those not installed yet.  As root
 # with apt-get; otherwise it says what is missing and fails.
 need_packages() {
