@@ -50,6 +50,8 @@ const char* const kHelpText =
     "                    per field; else it is refused\n"
     "  --date YYYY-MM-DD  the dBASE header's date of last update (else SOURCE_DATE_EPOCH,\n"
     "                    else today), so that two runs give the same bytes\n"
+    "  --text-dates FORM  dates in the comma-separated and column files as us\n"
+    "                    (MM/DD/YYYY, the default) or iso (YYYY-MM-DD)\n"
     "  --strict          every warning (a cut, a lost digit, a substitution) is an error\n"
     "\n"
     "Inputs and layouts:\n"

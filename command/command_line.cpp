@@ -42,7 +42,7 @@ namespace {
 bool FirstTime(const std::string& arg, std::vector<std::string>& given, std::string& error) {
     static const char* const kOneValue[] = {
         "--schema", "--encoding",       "--substitute", "--date",        "--delimiter", "--skip-lines",
-        "--select", "--input-encoding", "--exclude",    "--layout-from", "--from"};
+        "--select", "--input-encoding", "--exclude",    "--layout-from", "--from",      "--text-dates"};
     const std::string name = arg.substr(0, arg.find('='));
     bool one_value = false;
     for (const char* option : kOneValue) one_value = one_value || name == option;
@@ -83,6 +83,21 @@ bool TakeSubstituteOrDate(int argc, const char* const* argv, int& i, Options& op
     }
     if (!TakeValue("--date", argc, argv, i, value, error, matched)) return false;
     return !matched || ParseHeaderDate(value, options.date, error);
+}
+
+// --text-dates us|iso: the form of dates in the text files.
+bool TakeTextDates(int argc, const char* const* argv, int& i, Options& options, std::string& error,
+                   bool& matched) {
+    std::string value;
+    if (!TakeValue("--text-dates", argc, argv, i, value, error, matched)) return false;
+    if (!matched) return true;
+    if (value != "us" && value != "iso") {
+        error = "--text-dates: \"" + value +
+                "\" is no form of dates; give --text-dates iso (YYYY-MM-DD) or --text-dates us (MM/DD/YYYY)";
+        return false;
+    }
+    options.iso_text_dates = value == "iso";
+    return true;
 }
 
 // --substitute stands in for the characters that a one-byte --encoding
@@ -160,6 +175,8 @@ bool TakeOptionWithValue(int argc, const char* const* argv, int& i, Options& opt
         return options.conversion.encoding != nullptr;
     }
     if (!TakeSubstituteOrDate(argc, argv, i, options, error, matched)) return false;
+    if (matched) return true;
+    if (!TakeTextDates(argc, argv, i, options, error, matched)) return false;
     if (matched) return true;
     return TakeOutput(argc, argv, i, options, error, matched);
 }

@@ -15,8 +15,9 @@ struct Options {
     std::string input;
     ConversionOptions conversion;
     std::vector<OutputRequest> outputs;
-    bool strict = false;  // --strict: a warning is an error
-    HeaderDate date;      // --date, else SOURCE_DATE_EPOCH: the dBASE header's date
+    bool strict = false;          // --strict: a warning is an error
+    HeaderDate date;              // --date, else SOURCE_DATE_EPOCH: the dBASE header's date
+    bool iso_text_dates = false;  // --text-dates iso: YYYY-MM-DD in the text files
 };
 
 // On bad usage returns false with error in words.

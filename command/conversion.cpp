@@ -6,6 +6,7 @@
 #include "input/dbase/dbase_rows.h"
 #include "input/input_decoding.h"
 #include "layout/layout.h"
+#include "output/code_page_note.h"
 #include "rows/rows.h"
 
 namespace dbfmt_cli {
@@ -41,12 +42,9 @@ BuildResult BuildFromDbase(InputText& input, const ConversionOptions& options, D
     return FillTable(input, records, options, header, table, problems, notes, progress);
 }
 
-}  // namespace
-
-BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
-                       Problems& problems, TableNotes& notes, Progress& progress) {
-    if (input.kind == InputKind::kDbase)
-        return BuildFromDbase(input, options, table, problems, notes, progress);
+// A CSV file, decoded to UTF-8 first where it is in another code page.
+BuildResult BuildFromCsv(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                         Problems& problems, TableNotes& notes, Progress& progress) {
     // UTF-16 is told as such before its bytes are judged as another code page.
     if (LooksLikeUtf16(input.text)) {
         problems.Add(input.name +
@@ -71,6 +69,17 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());
     return FillTable(input, options, header, table, problems, notes, progress);
+}
+
+}  // namespace
+
+BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                       Problems& problems, TableNotes& notes, Progress& progress) {
+    const BuildResult built = input.kind == InputKind::kDbase
+                                  ? BuildFromDbase(input, options, table, problems, notes, progress)
+                                  : BuildFromCsv(input, options, table, problems, notes, progress);
+    if (built == BuildResult::kOk) NoteUtf8Dbase(options, notes);
+    return built;
 }
 
 }  // namespace dbfmt_cli

@@ -7,6 +7,7 @@ OutputSettings SettingsOf(const Options& options, TableNotes& notes) {
     settings.encoding = options.conversion.encoding;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
     settings.date = options.date;
+    settings.iso_text_dates = options.iso_text_dates;
     settings.text_cuts.swap(notes.text_cuts);
     settings.utf8_texts = notes.text_bytes == TextBytes::kUtf8;
     // A template's byte stands as it is: 0x57 and 0x03 both name cp1252.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encodings/text_forms.h"
+#include "encodings/wide_characters.h"
 
 namespace dbfmt_cli {
 
@@ -70,6 +71,9 @@ struct TableNotes {
     std::vector<std::string> no_size_holds;
     // With --dbf and no --encoding: what the names and texts are, for the .cpg file.
     TextBytes text_bytes = TextBytes::kAscii;
+    // With --dbf and no --encoding: the characters beyond ASCII of those
+    // names and texts, for the note that names a code page holding them.
+    WideCharacters wide_characters;
 
     void Warn(std::string text) { warnings.push_back({Warning::kWholeTable, std::move(text), 0}); }
     // "field NAME" + detail, about field (name: as the user wrote it, in UTF-8).

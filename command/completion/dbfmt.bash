@@ -4,7 +4,7 @@
 # they never differ from what it takes: the options from `dbfmt --help`
 # (its lines "  --name VALUE   what it does"), the code page names from its
 # refusal of an unknown one ("... the code pages are cp1252, cp850 or ..."),
-# the input kinds of --from likewise.
+# the input kinds of --from and the forms of --text-dates likewise.
 
 # The options of `dbfmt --help`, one a line, each with its value's name
 # when it takes one: "--dbf OUT", "--date YYYY-MM-DD".
@@ -21,6 +21,13 @@ _dbfmt_code_pages() {
 # ("... give --from csv or --from dbase").
 _dbfmt_input_kinds() {
     "$1" convert '--from=?' 2>&1 | sed -n 's/.*; give --from \([a-z]*\) or --from \([a-z]*\)$/\1 \2/p'
+}
+
+# The forms that --text-dates takes, from its refusal of another
+# ("... give --text-dates iso (YYYY-MM-DD) or --text-dates us (MM/DD/YYYY)").
+_dbfmt_date_forms() {
+    "$1" convert '--text-dates=?' 2>&1 |
+        sed -n 's/.*; give --text-dates \([a-z]*\) .* or --text-dates \([a-z]*\) .*/\1 \2/p'
 }
 
 # Puts $1 before every reply.
@@ -69,6 +76,9 @@ _dbfmt() {
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --from ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_input_kinds "$command")" -- "$cur")
+                    _dbfmt_prefix "$joined"
+                elif [ "$prev" = --text-dates ]; then
+                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_date_forms "$command")" -- "$cur")
                     _dbfmt_prefix "$joined"
                 fi
                 return 0

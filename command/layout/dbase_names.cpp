@@ -120,8 +120,10 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
     const std::vector<FieldSpec>& fields = header.fields;
     std::vector<std::string> names, upper;
     for (const FieldSpec& field : fields) {
-        if (options.encoding == nullptr)
+        if (options.encoding == nullptr) {
             notes.text_bytes = Together(notes.text_bytes, ClassifyText(field.encoded_name));
+            notes.wide_characters.Take(field.encoded_name);
+        }
         names.push_back(DbaseName(field.encoded_name, field.type, utf8_names));
         upper.push_back(DbaseNameKey(names.back()));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/iso_date_table.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -45,7 +46,8 @@ std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* p
 // The dBASE file takes the table's column figures, which hold the pinned
 // layouts; the text files take widths of their own where a pinned field
 // stores longer numbers, so that the library reads each of them whole.
-std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, const OutputSettings& settings) {
+std::int32_t WriteWithWidths(DbFormatter& table, OutputKind kind, const char* path,
+                             const OutputSettings& settings) {
     if (kind == OutputKind::kDbase || settings.text_widths.size() != table.fieldCount)
         return WriteWithFigures(table, kind, path);
     std::uint16_t own[DBFMT_MAX_FIELDS];
@@ -54,6 +56,18 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, con
     const std::int32_t code = WriteWithFigures(table, kind, path);
     std::copy(own, own + table.fieldCount, table.fieldWidths);
     return code;
+}
+
+// --text-dates iso: the text files are written from a copy of the table
+// whose dates are YYYY-MM-DD texts; the dBASE file from the table itself.
+std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, const OutputSettings& settings) {
+    if (kind == OutputKind::kDbase || !settings.iso_text_dates || !HasDateField(table))
+        return WriteWithWidths(table, kind, path, settings);
+    IsoDateTable iso;
+    const bool own_widths = settings.text_widths.size() == table.fieldCount;
+    const std::int32_t built = iso.Build(table, own_widths ? settings.text_widths.data() : table.fieldWidths);
+    if (built != DBFMT_OK) return built;
+    return WriteWithFigures(iso.table(), kind, path);
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {

@@ -45,6 +45,7 @@ struct OutputSettings {
     // forms the dBASE file gets in place of the cut texts the library wrote.
     std::vector<std::uint16_t> text_widths;
     std::vector<NumberForm> number_forms;
+    bool iso_text_dates = false;  // the text files write dates as YYYY-MM-DD (see iso_date_table.h)
 };
 
 // "-", or a path that names the standard output's descriptor (/dev/stdout).

@@ -147,6 +147,7 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
     ApplyPinnedLayout(fields, table, notes);
     ApplyNumberLayouts(fields, table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
+    notes.wide_characters.Take(converter.wide_characters());
     // A short row may be a file cut off in its last line: said, not refused.
     if (converter.short_rows() != 0)
         notes.Warn(ShortRowWarning(converter, header, options.dialect.no_header));

@@ -90,8 +90,11 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
     // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
-    if (options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther)
-        text_bytes_ = Together(text_bytes_, ClassifyText(value));
+    if (options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther) {
+        const TextBytes bytes = ClassifyText(value);
+        text_bytes_ = Together(text_bytes_, bytes);
+        if (bytes == TextBytes::kUtf8) wide_characters_.Take(value);
+    }
     if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, CellLine()));
     CountLongText(value, i);
     if (in_text) {

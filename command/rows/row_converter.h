@@ -57,6 +57,7 @@ public:
     long short_rows() const { return short_rows_; }
     long first_short_line() const { return first_short_line_; }
     TextBytes text_bytes() const { return text_bytes_; }
+    const WideCharacters& wide_characters() const { return wide_characters_; }
 
     const RecordArguments& arguments() const { return values_.arguments; }
     const LongTexts& long_texts() const { return long_texts_; }
@@ -113,6 +114,7 @@ private:
     long short_rows_ = 0;
     long first_short_line_ = 0;
     TextBytes text_bytes_ = TextBytes::kAscii;
+    WideCharacters wide_characters_;
     std::string message_;
 };
 

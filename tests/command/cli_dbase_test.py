@@ -575,7 +575,7 @@ class Encodings(Workspace):
         self.write("t.dbf", dbase_table([(b"NAME", "C", 3, 0)], [[b"Zo\xe9"], [b"abc"]], driver=0x03))
         result = self.run_dbfmt("convert", "t.dbf", "--dbf", "out/t.dbf")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stderr.decode(),
+        self.assertEqual(result.stderr.decode(), cli_test.utf8_note("--encoding cp1252") +
                          "dbfmt: warning: field NAME: its longest value takes 4 bytes in UTF-8, more than the "
                          "input field's 3: the dBASE field is 4 wide; give --schema 'NAME:C(3)' to keep the width, "
                          "cutting such values\n")

@@ -721,6 +721,28 @@ class ManualCommands(Workspace):
                 self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout.decode(), shown, "the plan of the last command")
 
+    def test_first_examples(self):
+        """The first conversion of the README, of --help and of EXAMPLES runs on the installed samples."""
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        with open(os.path.join(ROOT, "docs", "command.md"), encoding="utf-8") as f:
+            examples = f.read().split("## EXAMPLES", 1)[1]
+        help_text = subprocess.run([*cli_test.DBFMT, "--help"], capture_output=True, timeout=60).stdout.decode()
+        sources = {"README": readme, "manual": examples, "--help": help_text.split("Examples:", 1)[1]}
+        for sample in os.environ.get("DBFMT_MANUAL_SAMPLES", "").split(os.pathsep):
+            shutil.copy(sample, self.folder)
+        os.makedirs(os.path.join(self.folder, "out"), exist_ok=True)
+        for source, text in sources.items():
+            command = next(line.strip() for line in text.splitlines() if line.strip().startswith("dbfmt convert "))
+            with self.subTest(source, command=command):
+                words = shlex.split(command)
+                result = subprocess.run([*cli_test.DBFMT, *words[1:]], cwd=self.folder, capture_output=True,
+                                        timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                outputs = [word for option, word in zip(words, words[1:]) if option == "--dbf"]
+                for output in outputs:
+                    self.assertTrue(os.path.getsize(os.path.join(self.folder, output)) > 0, output)
+
 
 if __name__ == "__main__":
     cli_test.main()

@@ -134,6 +134,8 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "parts.csv", "--date=p"], []),
             (["dbfmt", "convert", "parts.csv", "--from", ""], ["csv", "dbase"]),
             (["dbfmt", "convert", "parts.csv", "--from=d"], ["--from=dbase"]),
+            (["dbfmt", "convert", "parts.csv", "--text-dates", ""], ["iso", "us"]),
+            (["dbfmt", "convert", "parts.csv", "--text-dates=i"], ["--text-dates=iso"]),
             (["dbfmt", "other", ""], []),
         ]
         for words, expected in cases:

@@ -4,10 +4,11 @@
 Usage: cli_kept_values_test.py [--runner PREFIX] PATH_TO_DBFMT [unittest arguments]
 
 Codes and long integers, UTF-8 texts cut for the dBASE file, the hints of
-its refusals and warnings, the code pages and --substitute, and a fixed
-header date.  The helpers are cli_test.py's.
+its refusals and warnings, the code pages and --substitute, a fixed
+header date, and the form of dates in the text files.  The helpers are cli_test.py's.
 """
 import os
+import re
 import subprocess
 import unittest
 
@@ -290,6 +291,75 @@ class HeaderDate(Checked):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(message, result.stderr.decode())
                 self.assertIn("--date", result.stderr.decode())
+                self.assertEqual(os.listdir(self.path("out")), [])
+
+
+class TextDates(Checked):
+    """--text-dates iso writes YYYY-MM-DD in the text files; the dBASE file, times and other values stay."""
+
+    US_DATE = re.compile(rb"\b(\d\d)/(\d\d)/(\d{4})\b")
+
+    def write_all(self, text, *args):
+        files = {}
+        for form in ("us", "iso", None):
+            given = ["--text-dates", form] if form else []
+            self.convert(text, *args, *given, "--date", "2026-01-04", "--dbf", "out/t.dbf", "--csv", "out/t.csv",
+                         "--txt", "out/t.txt")
+            files[form] = {name: read(self.path("out/t." + name)) for name in ("dbf", "csv", "txt")}
+        return files
+
+    def test_iso_is_the_us_files_with_dates_turned(self):
+        # The iso files are the us files with each MM/DD/YYYY as YYYY-MM-DD:
+        # the widths, a pinned number's text width, quoting, times alike.
+        for case, text, args in [
+                ("types", 'ID:N,DAY:D,AT:T,OK:L,NOTE:C\n1,2026-01-02,08:30:00.25,T,"a, b"\n'
+                          "22,1999-12-31,23:59:59,F,\n", []),
+                ("a long name over a date", "A_LONG_FIELD_NAME:D,X:C\n2026-02-28,x\n", []),
+                ("a pinned number the text files widen", "V,DAY\n1234567890123456,20260704\n",
+                 ["--schema", "V:N(17),DAY:D"]),
+                ("a dBASE input's dates", None, [])]:
+            with self.subTest(case):
+                if text is None:
+                    self.convert("D:D,T:T\n2026-03-01,12:00:00\n", "--dbf", "out/in.dbf")
+                    os.replace(self.path("out/in.dbf"), self.path("in.dbf"))
+                    text, args = read(self.path("in.dbf")), []
+                    files = {}
+                    for form in ("us", "iso", None):
+                        given = ["--text-dates", form] if form else []
+                        result = self.run_dbfmt("convert", "in.dbf", *given, "--csv", "out/t.csv", "--txt", "out/t.txt")
+                        self.assertEqual(result.returncode, 0, result.stderr)
+                        files[form] = {name: read(self.path("out/t." + name)) for name in ("csv", "txt")}
+                else:
+                    files = self.write_all(text, *args)
+                self.assertEqual(files[None], files["us"])
+                self.assertEqual(files["iso"].get("dbf"), files["us"].get("dbf"))
+                for name in ("csv", "txt"):
+                    us, iso = files["us"][name], files["iso"][name]
+                    self.assertRegex(us, self.US_DATE)
+                    self.assertEqual(iso, self.US_DATE.sub(rb"\3-\1-\2", us), name)
+
+    def test_iso_exact_files_with_a_missing_date(self):
+        # A text that reads as a date is a text: it stays as written.
+        files = self.write_all("ID:N,DAY:D,AT:T,NOTE:C\n1,2026-01-02,08:30:00,12/31/1999\n2,,,x\n")
+        self.assertEqual(files["iso"]["csv"],
+                         b"ID,DAY,AT,NOTE\r\n1,2026-01-02,08:30:00.00,12/31/1999\r\n2,,,x\r\n")
+        # A missing date is blank across the date's width; a missing time's
+        # cell is as wide as its name, as the library writes it.
+        self.assertEqual(files["iso"]["txt"], b"ID  DAY         AT           NOTE        \r\n"
+                                              b"1   2026-01-02  08:30:00.00  12/31/1999  \r\n"
+                                              b"2                   x           \r\n")
+        piped = self.run_dbfmt("convert", "in.csv", "--text-dates", "iso", "--csv", "-")
+        self.assertEqual(piped.stdout, files["iso"]["csv"])
+
+    def test_other_forms_and_repeats_are_bad_usage(self):
+        self.write("in.csv", "DAY:D\n2026-01-02\n")
+        for args, message in [(["--text-dates", "eu"], '--text-dates: "eu" is no form of dates; give --text-dates iso'),
+                              (["--text-dates=ISO"], "--text-dates iso (YYYY-MM-DD) or --text-dates us"),
+                              (["--text-dates", "iso", "--text-dates", "us"], "--text-dates is given twice")]:
+            with self.subTest(args=args):
+                result = self.run_dbfmt("convert", "in.csv", *args, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(message, result.stderr.decode())
                 self.assertEqual(os.listdir(self.path("out")), [])
 
 

@@ -7,6 +7,7 @@ is not one, and column ranges in --select and --exclude.
 Usage: cli_layout_test.py [--runner PREFIX] PATH_TO_DBFMT [unittest arguments]
 """
 import os
+import re
 import shutil
 
 import cli_test
@@ -72,7 +73,8 @@ class MadeNames(Workspace):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 names = [n.decode() for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
                 self.assertEqual(names, dbase_names)
-                stderr = result.stderr.decode()
+                # Names beyond ASCII get the note of a UTF-8 dBASE file: not what this test is about.
+                stderr = re.sub(r"^dbfmt: note: the dBASE file is UTF-8, .*\n", "", result.stderr.decode())
                 if listed == "":
                     self.assertEqual(stderr, "")
                     continue

@@ -43,6 +43,12 @@ DBFMT = None  # set from the command line: the runner's words, then the command
 OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
 
 
+def utf8_note(way):
+    """The note on a dBASE file in UTF-8 without --encoding; way: "--encoding cp1252", "only --encoding utf-8"."""
+    return ("dbfmt: note: the dBASE file is UTF-8, as its .cpg says: GDAL and pyshp read it, dbfread with "
+            "encoding='utf-8', LibreOffice and Gnumeric show other letters; %s holds these texts\n" % way)
+
+
 def is_windows_program():
     return DBFMT[-1].lower().endswith(".exe")
 
@@ -524,7 +530,8 @@ class Names(Workspace):
         result = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
         self.assertEqual(result.returncode, 0, result.stderr)
         stderr = result.stderr.decode()
-        self.assertEqual(stderr, "dbfmt: warning: dBASE names keep 10 bytes (a time field's 7, then TM9): %s -> "
+        self.assertEqual(stderr, utf8_note("only --encoding utf-8") +
+                         "dbfmt: warning: dBASE names keep 10 bytes (a time field's 7, then TM9): %s -> "
                                  "\u6771\u4eac\u90fd, ARRIVAL_TIME -> ARRIVALTM9; give --rename OLD=NEW to choose "
                                  "other names\n" % name)
         names = [n for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
@@ -618,6 +625,41 @@ class CodePages(Workspace):
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.cpg", "t.csv", "t.dbf"])
         self.assertEqual(read(self.path("out/t.cpg")), b"UTF-8")
         self.assertTrue(read_dbf(self.path("out/t.dbf"))[1][0][1].startswith(b"Caf\xc3\xa9"))
+
+    def test_utf8_dbase_note_names_a_page_that_holds_the_texts(self):
+        # An input in UTF-8 (in_bytes None) or in the page of --input-encoding;
+        # way: what the note names, None for no note.  Each page named is
+        # then given, and writes the file with no note and no refusal.
+        cafe = "Caf\u00e9 \u2013 Stra\u00dfe 5 \u20ac"  # the dash and the euro: cp1252, not Latin-1
+        for case, text, args, way in [
+                ("ASCII alone", "NAME:C\nBolt\n", [], None),
+                ("letters of cp1252", "NAME:C\n%s\n" % cafe, [], "--encoding cp1252"),
+                ("a name beyond ASCII", "Gr\u00f6\u00dfe:C\nx\n", [], "--encoding cp1252"),
+                ("Cyrillic", "NAME:C\n\u041c\u043e\u0441\u043a\u0432\u0430\n", [], "--encoding cp1251"),
+                ("letters of no one page", "NAME:C\nCaf\u00e9 \u041c\u043e\u0441\n", [], "only --encoding utf-8"),
+                ("CJK", "NAME:C\n\u6771\u4eac\n", [], "only --encoding utf-8"),
+                ("the input's own page first", "NAME:C\nM\u00fcller\n", ["--input-encoding", "cp850"],
+                 "--encoding cp850"),
+                ("--encoding utf-8", "NAME:C\n%s\n" % cafe, ["--encoding", "utf-8"], None),
+                ("--strict: a note is no warning", "NAME:C\n%s\n" % cafe, ["--strict"], "--encoding cp1252"),
+                ("no dBASE file", "NAME:C\n%s\n" % cafe, ["--no-dbf"], None)]:
+            with self.subTest(case):
+                page = args[1] if args[:1] == ["--input-encoding"] else "utf-8"
+                with open(self.path("in.csv"), "wb") as f:
+                    f.write(text.encode(page))
+                outputs = ["--csv", "out/t.csv"] if args == ["--no-dbf"] else ["--dbf", "out/t.dbf"]
+                options = [a for a in args if a != "--no-dbf"]
+                result = self.run_dbfmt("convert", "in.csv", *options, *outputs)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr.decode(), utf8_note(way) if way else "")
+                if way and not way.startswith("only"):
+                    named = self.run_dbfmt("convert", "in.csv", *options, *way.split(), "--dbf", "out/t.dbf")
+                    self.assertEqual((named.returncode, named.stderr), (0, b""))
+        # A dBASE input in cp850: its own page holds its texts.
+        result = self.run_dbfmt("convert", os.path.join(HERE, "..", "..", "examples", "data", "kunden.dbf"),
+                                "--join-lines", "--dbf", "out/k.dbf")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(utf8_note("--encoding cp850"), result.stderr.decode())
 
     def test_dbfread_decodes_by_the_driver_byte(self):
         try:
