@@ -13,6 +13,10 @@ bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error) 
         delimiter = '\t';
         return true;
     }
+    if (text == "whitespace") {
+        delimiter = kWhitespaceDelimiter;
+        return true;
+    }
     if (text.size() == 1) {
         for (char candidate : kDelimiters) {
             if (text[0] == candidate) {
@@ -21,9 +25,21 @@ bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error) 
             }
         }
     }
-    error =
-        "--delimiter: \"" + std::string(text) + "\" is not one of , ; | and tab (--delimiter tab for a tab)";
+    error = "--delimiter: \"" + std::string(text) +
+            "\" is not one of , ; | tab and whitespace (--delimiter tab for a tab, --delimiter whitespace "
+            "for runs of spaces and tabs)";
     return false;
+}
+
+bool ParseComment(std::string_view text, char& comment, std::string& error) {
+    const bool ok = text.size() == 1 && text[0] > ' ' && text[0] <= '~' && text[0] != '"';
+    if (ok) {
+        comment = text[0];
+    } else {
+        error = "--comment: \"" + std::string(text) +
+                "\" is not one printable ASCII character other than a quote, such as #";
+    }
+    return ok;
 }
 
 bool ParseSkipLines(std::string_view text, long& lines, std::string& error) {
@@ -38,6 +54,7 @@ bool ParseSkipLines(std::string_view text, long& lines, std::string& error) {
 }
 
 std::string DelimiterWords(char delimiter) {
+    if (delimiter == kWhitespaceDelimiter) return "whitespace";
     return delimiter == '\t' ? std::string("tab") : "'" + std::string(1, delimiter) + "'";
 }
 
@@ -59,6 +76,7 @@ const DelimiterName* OtherDelimiter(std::string_view text, const CsvDialect& dia
 }
 
 const char* PluralOf(char delimiter) {
+    if (delimiter == kWhitespaceDelimiter) return "runs of spaces and tabs";
     for (const DelimiterName& name : kNames) {
         if (name.delimiter == delimiter) return name.plural;
     }
