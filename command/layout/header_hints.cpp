@@ -172,6 +172,13 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     // A header of one name less than its rows may be R's write.table with
     // row names: its rows are refused as long, as any such file is.
     const bool one_name_short = first.cells + 1 == cells && first.cells >= 2 && !first.data;
+    if (cells != 0 && first.comment && first.cells != cells && CommentsAbove(rows, header_row, dialect)) {
+        hint.options = WayOutOptions(rows, header_row, dialect);
+        hint.error = where + "the header starts with # and has " + Cells(first.cells) +
+                     ", but the lines below it have " + std::to_string(cells) + "; when the lines that start " +
+                     "with # are comments, " + way_out;
+        return hint;
+    }
     if (cells != 0 && first.cells < cells && !one_name_short && !way_out.empty()) {
         hint.options = WayOutOptions(rows, header_row, dialect);
         hint.error = where + "the header has " + Cells(first.cells) + ", but the lines below it have " +

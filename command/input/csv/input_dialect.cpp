@@ -102,7 +102,28 @@ std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect) {
            DelimiterWords(other->delimiter) + ")";
 }
 
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells) {
+namespace {
+
+// Some cell of the row from the first past the header's on starts
+// with # after blanks.
+bool CommentPastHeader(const CsvRow& row, std::size_t header_cells) {
+    const std::size_t first = header_cells == 0 ? 0 : header_cells - 1;
+    for (std::size_t i = first; i < row.size(); ++i) {
+        const std::string_view cell = row.cell(i);
+        const std::size_t at = cell.find_first_not_of(" \t");
+        if (at != std::string_view::npos && cell[at] == '#') return true;
+        // "206\t\t\t# Africa": the comment inside the header's last cell.
+        if (i == first && cell.find("\t#") != std::string_view::npos) return true;
+        if (i == first && cell.find(" #") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row) {
+    if (dialect.comment == 0 && CommentPastHeader(row, header_cells))
+        return " (when the text from # on is a comment, give --comment '#', which passes it over)";
     std::string hint =
         " (" + (dialect.delimiter == ',' ? std::string("a comma") : DelimiterWords(dialect.delimiter)) +
         " inside a value needs quotes around the value";

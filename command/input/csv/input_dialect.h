@@ -32,8 +32,9 @@ std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect
 std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect);
 
 // For a row longer than a header of header_cells: " (...)" with what may
-// help.
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells);
+// help: --comment '#' where a cell from the header's count on starts with
+// # (a comment after the values, as GDAL's tables end their rows).
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row);
 
 }  // namespace dbfmt_cli
 
