@@ -30,18 +30,34 @@ Rows FirstRows(std::string_view text, const CsvDialect& dialect, bool& error) {
     return rows;
 }
 
-// The cell count that every row from the first of two or more cells on
-// shares, with at most kMostTitleLines rows of one cell above them, and
-// at least two such rows where the input has two; 0 when there is none.
-std::size_t EvenCount(const Rows& rows) {
-    std::size_t first = 0;
-    while (first < rows.size() && rows[first].size() < 2) ++first;
-    if (first == rows.size() || first > kMostTitleLines) return 0;
-    if (rows.size() > 1 && rows.size() - first < 2) return 0;
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        if (rows[i].size() != rows[first].size()) return 0;
+// How a delimiter splits the first rows: the cell count that every row
+// from the first of two or more cells on shares, with at most
+// kMostTitleLines rows of one cell above them, and at least two such rows
+// where the input has two; count 0 when there is none.
+struct Split {
+    std::size_t count = 0;
+    std::size_t first = 0;  // the first row of the count
+};
+
+Split EvenSplit(const Rows& rows) {
+    Split split;
+    while (split.first < rows.size() && rows[split.first].size() < 2) ++split.first;
+    if (split.first == rows.size() || split.first > kMostTitleLines) return {};
+    if (rows.size() > 1 && rows.size() - split.first < 2) return {};
+    for (std::size_t i = split.first; i < rows.size(); ++i) {
+        if (rows[i].size() != rows[split.first].size()) return {};
     }
-    return rows[first].size();
+    split.count = rows[split.first].size();
+    return split;
+}
+
+// Another delimiter reads the rows better than commas: evenly where commas
+// do not, or from a row above theirs (the header of a file of semicolons
+// whose rows hold decimal commas), or into more cells from the same row.
+bool SplitsBetter(const Split& other, const Split& commas) {
+    if (other.count == 0) return false;
+    if (commas.count == 0) return true;
+    return other.first < commas.first || (other.first == commas.first && other.count > commas.count);
 }
 
 // A cell as numpy and R write numbers: digits, signs, points and
@@ -108,10 +124,9 @@ CsvDialect JudgingDialect(std::string_view text, const CsvDialect& dialect) {
 char SniffDelimiter(std::string_view text, const CsvDialect& dialect) {
     const CsvDialect judging = JudgingDialect(text, dialect);
     bool error = false;
-    const Rows comma_rows = FirstRows(text, judging, error);
-    // Commas split the first line: the file is what it says.
-    if (!comma_rows.empty() && comma_rows[0].size() > 1) return dialect.delimiter;
-    if (comma_rows.empty() && !error) return dialect.delimiter;
+    // Commas split the first lines evenly (a title above them aside): the
+    // file is what it says, unless another delimiter splits them better.
+    const Split commas = EvenSplit(FirstRows(text, judging, error));
     char best = 0;
     std::size_t best_count = 0;
     bool tie = false;
@@ -119,14 +134,14 @@ char SniffDelimiter(std::string_view text, const CsvDialect& dialect) {
         CsvDialect other = judging;
         other.delimiter = candidate;
         const Rows rows = FirstRows(text, other, error);
-        const std::size_t count = error ? 0 : EvenCount(rows);
-        if (count == 0 || count < best_count) continue;
-        tie = count == best_count;
+        const Split split = error ? Split() : EvenSplit(rows);
+        if (!SplitsBetter(split, commas) || split.count < best_count) continue;
+        tie = split.count == best_count;
         best = candidate;
-        best_count = count;
+        best_count = split.count;
     }
     if (best != 0 && !tie) return best;
-    if (best == 0 && SplitsOnBlanks(text, judging)) return kWhitespaceDelimiter;
+    if (best == 0 && commas.count == 0 && SplitsOnBlanks(text, judging)) return kWhitespaceDelimiter;
     return dialect.delimiter;
 }
 

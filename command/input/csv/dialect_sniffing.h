@@ -1,5 +1,5 @@
 // The delimiter of an input given without --delimiter, judged from its
-// first lines: where commas leave the first line one cell, and another
+// first lines: where commas split them unevenly or not at all, and another
 // delimiter splits the lines into one count of two or more, the input is
 // read with that one.  A given --delimiter is never judged.
 #ifndef DBFMT_COMMAND_INPUT_CSV_DIALECT_SNIFFING_H
@@ -12,8 +12,9 @@
 
 namespace dbfmt_cli {
 
-// The delimiter to read text with: ';', tab or '|' where one of them
-// splits the first lines evenly (title lines above them aside), else
+// The delimiter to read text with, where commas do not split the first
+// lines evenly: ';', tab or '|' where one of them does (title lines of
+// one cell above them aside; the higher count of two), else
 // kWhitespaceDelimiter where runs of blanks split every first line below
 // the header into one count (and the header into it, or one less for R's
 // row names) and the lines look like a table of blanks (a run of two
