@@ -66,9 +66,12 @@ void Append(std::string& line, const std::string& option) {
     line += (line.empty() ? "" : " ") + option;
 }
 
+// The options of line but --delimiter, which the input is read with
+// whether it is given or judged.
 std::size_t CountOptions(const std::string& line) {
     std::size_t count = 0;
-    for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) ++count;
+    for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2))
+        count += line.compare(at, 11, "--delimiter") == 0 ? 0 : 1;
     return count;
 }
 

@@ -23,7 +23,8 @@ namespace dbfmt_cli {
 std::string NeededInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options);
 
 // Adds the line that names them to problems, where they are two or more
-// (one is named by the refusal itself).
+// but the delimiter (one is named by the refusal itself, and a delimiter
+// judged is read without its option).
 void AdviseInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options,
                         Problems& problems);
 
