@@ -134,6 +134,40 @@ std::string FirstCells(const CsvRow& row) {
 
 std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
+// The shapes of the first rows, header the first.
+std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, CsvRow& header) {
+    CsvReader reader(input.text, dialect);
+    CsvRow row;
+    std::vector<RowShape> rows;
+    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow)
+        rows.push_back(ShapeOf(rows.empty() ? header : row));
+    return rows;
+}
+
+// A header that starts with #, where the lines read with --comment '#'
+// agree on another cell count (or on one at all, past a comment block
+// longer than the rows read ahead): comments above the table, or numpy's
+// "# x y z" above rows of numbers.
+HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const RowShape& first,
+                       std::size_t cells) {
+    CsvDialect commented = dialect;
+    commented.comment = '#';
+    CsvRow header;
+    const std::vector<RowShape> rows = ShapesAhead(input, commented, header);
+    HeaderHint hint;
+    const std::size_t table_cells = TableCells(rows);
+    if (table_cells == 0 || (cells == table_cells && first.cells == cells)) return hint;
+    const RowShape& table = rows[0];
+    hint.options = table.data ? "--comment '#' --no-header" : "--comment '#'";
+    const std::string line = std::to_string(table.line);
+    hint.error = Where(input, first.line) + "the header starts with # and has " + Cells(first.cells) +
+                 ", but the lines that do not start with # have " + std::to_string(table_cells) +
+                 "; when those that do are comments, give " + hint.options +
+                 ", which passes over them (and the rest of a line after an unquoted #)" +
+                 (table.data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
+    return hint;
+}
+
 }  // namespace
 
 bool IsTitleLine(const CsvRow& row) {
@@ -148,15 +182,16 @@ bool IsTitleLine(const CsvRow& row) {
 }
 
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
-    CsvReader reader(input.text, dialect);
-    CsvRow row, header;
-    std::vector<RowShape> rows;
-    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow)
-        rows.push_back(ShapeOf(rows.empty() ? header : row));
+    CsvRow header;
+    const std::vector<RowShape> rows = ShapesAhead(input, dialect, header);
     HeaderHint hint;
     if (rows.empty()) return hint;
     const RowShape& first = rows[0];
     const std::size_t cells = TableCells(rows);
+    if (first.comment && dialect.comment == 0) {
+        hint = CommentHint(input, dialect, first, cells);
+        if (!hint.error.empty()) return hint;
+    }
     const std::size_t header_row = cells == 0 ? std::string::npos : HeaderRow(rows, cells);
     const std::string way_out = WayOut(rows, header_row, dialect);
     const std::string where = Where(input, first.line);
@@ -172,13 +207,6 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     // A header of one name less than its rows may be R's write.table with
     // row names: its rows are refused as long, as any such file is.
     const bool one_name_short = first.cells + 1 == cells && first.cells >= 2 && !first.data;
-    if (cells != 0 && first.comment && first.cells != cells && CommentsAbove(rows, header_row, dialect)) {
-        hint.options = WayOutOptions(rows, header_row, dialect);
-        hint.error = where + "the header starts with # and has " + Cells(first.cells) +
-                     ", but the lines below it have " + std::to_string(cells) + "; when the lines that start " +
-                     "with # are comments, " + way_out;
-        return hint;
-    }
     if (cells != 0 && first.cells < cells && !one_name_short && !way_out.empty()) {
         hint.options = WayOutOptions(rows, header_row, dialect);
         hint.error = where + "the header has " + Cells(first.cells) + ", but the lines below it have " +

@@ -44,6 +44,8 @@ CONVERTED = [
       "Arc 1960,4210,5,-160,-8,-300"], None),
     ("a comment byte inside quotes is text", b'# made by hand\nA,B\n"#1",x # note\n', ["--comment", "#"],
      ["A,B", "#1,x "], None),
+    # A header whose first name starts with # is a header where the lines agree.
+    ("a name that starts with #", b"#,name\n1,x\n2,y\n", [], ["#,name", "1,x", "2,y"], None),
     ("semicolons below comment lines", b"# one\n# two\na;b\n1;2\n", ["--comment", "#"], ["a,b", "1,2"],
      "separated by semicolons"),
 ]
@@ -51,12 +53,17 @@ CONVERTED = [
 # (case, input, arguments, exit status, a part of standard error)
 REFUSED = [
     ("comment lines above the header", b"# made by a tool\n# on a day\nA,B\n1,2\n3,4\n", [], 1,
-     "in.csv, line 1: the header starts with # and has 1 cell, but the lines below it have 2; when the lines that "
-     "start with # are comments, give --comment '#', which passes over the lines that start with # (and the rest "
-     "of a line after an unquoted #)"),
+     "in.csv, line 1: the header starts with # and has 1 cell, but the lines that do not start with # have 2; when "
+     "those that do are comments, give --comment '#', which passes over them (and the rest of a line after an "
+     "unquoted #) and reads the header from line 3"),
+    # Past more comment lines than the rows the header is judged by.
+    ("a long comment block", b"# note\n" * 40 + b"A,B\n1,2\n", [], 1,
+     "give --comment '#', which passes over them (and the rest of a line after an unquoted #) and reads the header "
+     "from line 41"),
     ("numpy's header comment", "numpy_savetxt.txt", [], 1,
-     "the header starts with # and has 4 cells, but the lines below it have 3; when the lines that start with # "
-     "are comments, give --comment '#' --no-header"),
+     "numpy_savetxt.txt, line 1: the header starts with # and has 4 cells, but the lines that do not start with # "
+     "have 3; when those that do are comments, give --comment '#' --no-header, which passes over them (and the "
+     "rest of a line after an unquoted #) and reads line 2 on as data"),
     ("a comment after the values", "gdal_ozi_datum.csv", [], 1,
      "gdal_ozi_datum.csv, line 9, column 7: the row has 7 cells, but the header names 6 fields (when the text "
      "from # on is a comment, give --comment '#', which passes it over)"),
