@@ -97,7 +97,12 @@ BuildResult BuildFromCsvText(InputText& input, const ConversionOptions& options,
     if (options.layout_template.Given() && !ApplyTemplateLayout(input, options, header, problems))
         return BuildResult::kBadInput;
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, options, header, progress, notes);
+    if (options.infer) {
+        std::vector<bool> inferred;
+        for (const FieldSpec& field : header.fields) inferred.push_back(field.type == 0);
+        InferTypes(input, options, header, progress, notes);
+        WarnDecimalCommaTexts(input, options, header, inferred, notes);
+    }
     if (!RequireTypes(input, options, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;

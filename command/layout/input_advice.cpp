@@ -19,6 +19,8 @@ namespace {
 
 // Rows below the header looked at for numbers with a decimal comma.
 constexpr std::size_t kRowsLooked = 200;
+// Fields a warning names; it counts the others.
+constexpr std::size_t kFieldsListed = 3;
 
 // The code pages tried, in turn, for a text that is no UTF-8: the
 // Windows page of western Europe's spreadsheets, then the DOS page,
@@ -35,28 +37,36 @@ bool DecodedWith(const InputText& input, const CodePage* page, const CsvDialect&
     return DecodeInput(decoded, page, dialect, ignored);
 }
 
-// Some column holds numbers with a decimal comma (1234,50), and nothing
-// else but empty cells and missing values.
-bool HoldsDecimalCommas(const InputText& input, const CsvDialect& dialect) {
+// Per column of the first rows below the header: the first number with a
+// decimal comma (1234,50) where the column holds such numbers and nothing
+// else but whole numbers, empty cells and missing values; else empty.
+std::vector<std::string> DecimalCommaColumns(const InputText& input, const CsvDialect& dialect) {
     CsvReader reader(input.text, dialect);
     CsvRow row;
-    if (!dialect.no_header && reader.Next(row) != CsvReader::Status::kRow) return false;
-    std::vector<int> columns;  // per column: 0 unseen, 1 comma numbers so far, -1 other cells
+    if (!dialect.no_header && reader.Next(row) != CsvReader::Status::kRow) return {};
+    std::vector<std::string> first;
+    std::vector<bool> other;  // per column: some cell is no such number
     for (std::size_t rows = 0; rows < kRowsLooked && reader.Next(row) == CsvReader::Status::kRow; ++rows) {
-        if (columns.size() < row.size()) columns.resize(row.size(), 0);
+        if (first.size() < row.size()) first.resize(row.size()), other.resize(row.size(), false);
         for (std::size_t i = 0; i < row.size(); ++i) {
             const std::string_view cell = TrimBlanks(row.cell(i));
-            if (cell.empty() || IsMissingToken(cell) || columns[i] < 0) continue;
-            const bool comma = cell.find(',') != std::string_view::npos && IsCommaNumber(cell);
-            if (comma) {
-                columns[i] = 1;
-            } else if (!IsCommaNumber(cell)) {
-                columns[i] = -1;
+            if (cell.empty() || IsMissingToken(cell) || other[i]) continue;
+            if (!IsCommaNumber(cell)) {
+                other[i] = true;
+            } else if (first[i].empty() && cell.find(',') != std::string_view::npos) {
+                first[i] = std::string(cell) + " on line " + std::to_string(row.cell_line(i));
             }
         }
     }
-    for (int column : columns) {
-        if (column == 1) return true;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (other[i]) first[i].clear();
+    }
+    return first;
+}
+
+bool HoldsDecimalCommas(const InputText& input, const CsvDialect& dialect) {
+    for (const std::string& column : DecimalCommaColumns(input, dialect)) {
+        if (!column.empty()) return true;
     }
     return false;
 }
@@ -113,6 +123,27 @@ std::string NeededInputOptions(const InputText& input, bool decoded_already, con
     }
     if (!options.decimal_comma && HoldsDecimalCommas(decoded, dialect)) Append(line, "--decimal-comma");
     return line;
+}
+
+void WarnDecimalCommaTexts(const InputText& input, const ConversionOptions& options, const Header& header,
+                           const std::vector<bool>& inferred, TableNotes& notes) {
+    if (options.decimal_comma) return;
+    std::vector<std::string> columns;
+    std::size_t count = 0;
+    std::string listed;
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        if (!inferred[i] || header.fields[i].type != 'C') continue;
+        if (columns.empty()) columns = DecimalCommaColumns(input, options.dialect);
+        const std::size_t column = header.ColumnNumber(i) - 1;
+        if (column >= columns.size() || columns[column].empty()) continue;
+        if (count++ < kFieldsListed)
+            listed += (listed.empty() ? "" : ", ") + header.fields[i].name + " (" + columns[column] + ")";
+    }
+    if (count == 0) return;
+    if (count > kFieldsListed) listed += " and " + std::to_string(count - kFieldsListed) + " more";
+    notes.Warn(std::to_string(count) + (count == 1 ? " field holds" : " fields hold") +
+               " numbers with a decimal comma, kept as text: " + listed +
+               "; give --decimal-comma to read them as numbers");
 }
 
 void AdviseInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options,

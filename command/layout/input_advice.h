@@ -8,9 +8,13 @@
 
 #include <string>
 
+#include <vector>
+
+#include "common/fields.h"
 #include "common/input_text.h"
 #include "common/options.h"
 #include "common/problems.h"
+#include "common/table_notes.h"
 
 namespace dbfmt_cli {
 
@@ -27,6 +31,12 @@ std::string NeededInputOptions(const InputText& input, bool decoded_already, con
 // judged is read without its option).
 void AdviseInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options,
                         Problems& problems);
+
+// After --infer without --decimal-comma: a warning naming --decimal-comma
+// for each field given its type by inference (inferred, by field) that
+// became text where its first values are numbers with a decimal comma.
+void WarnDecimalCommaTexts(const InputText& input, const ConversionOptions& options, const Header& header,
+                           const std::vector<bool>& inferred, TableNotes& notes);
 
 }  // namespace dbfmt_cli
 

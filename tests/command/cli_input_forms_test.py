@@ -44,6 +44,10 @@ CONVERTED = [
       "Arc 1960,4210,5,-160,-8,-300"], None),
     ("a comment byte inside quotes is text", b'# made by hand\nA,B\n"#1",x # note\n', ["--comment", "#"],
      ["A,B", "#1,x "], None),
+    # Numbers with a decimal comma that --infer keeps as text are told.
+    ("decimal commas kept as text", b"a;b;c;d\nx;1,5;1;7\ny;2;2,25;8\n", [],
+     ["a,b,c,d", 'x,"1,5",1,7', 'y,2,"2,25",8'], "dbfmt: warning: 2 fields hold numbers with a decimal comma, kept "
+     "as text: b (1,5 on line 2), c (2,25 on line 3); give --decimal-comma to read them as numbers"),
     # A header whose first name starts with # is a header where the lines agree.
     ("a name that starts with #", b"#,name\n1,x\n2,y\n", [], ["#,name", "1,x", "2,y"], None),
     ("semicolons below comment lines", b"# one\n# two\na;b\n1;2\n", ["--comment", "#"], ["a,b", "1,2"],
