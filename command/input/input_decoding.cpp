@@ -166,7 +166,8 @@ bool DecodeUtf16(InputText& input, Problems& problems) {
             }
         }
         if (what != nullptr) {
-            problems.Add(Where(input, line) + "the input starts with the UTF-16 byte-order mark, but at byte " +
+            problems.Add(Where(input, line) +
+                         "the input starts with the UTF-16 byte-order mark, but at byte " +
                          std::to_string(at) + " there is " + what +
                          "; is it UTF-16? (give --input-encoding with its code page)");
             return false;

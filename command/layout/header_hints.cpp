@@ -96,11 +96,14 @@ bool CommentsAbove(const std::vector<RowShape>& rows, std::size_t header_row, co
 
 // The options of the way out: "--skip-lines 2", "--no-header",
 // "--comment '#'"; empty for no row.
-std::string WayOutOptions(const std::vector<RowShape>& rows, std::size_t header_row, const CsvDialect& dialect) {
+std::string WayOutOptions(const std::vector<RowShape>& rows, std::size_t header_row,
+                          const CsvDialect& dialect) {
     if (header_row == std::string::npos) return {};
     const RowShape& row = rows[header_row];
     const bool comments = CommentsAbove(rows, header_row, dialect);
-    std::string skip = comments ? "--comment '#'" : row.line > 1 ? "--skip-lines " + std::to_string(row.line - 1) : "";
+    std::string skip = comments       ? "--comment '#'"
+                       : row.line > 1 ? "--skip-lines " + std::to_string(row.line - 1)
+                                      : "";
     if (!row.data) return skip;
     return skip.empty() ? "--no-header" : skip + " --no-header";
 }
@@ -113,7 +116,9 @@ std::string WayOut(const std::vector<RowShape>& rows, std::size_t header_row, co
     const RowShape& row = rows[header_row];
     const std::string line = std::to_string(row.line);
     if (CommentsAbove(rows, header_row, dialect))
-        return "give " + options + ", which passes over the lines that start with # (and the rest of a line after an unquoted #)" +
+        return "give " + options +
+               ", which passes over the lines that start with # (and the rest of a line after an unquoted "
+               "#)" +
                (row.data ? " and reads line " + line + " on as data" : "");
     if (!row.data) return "give " + options + ", which reads the header from line " + line;
     return "give " + options + ", which reads line " + line + " on as data";
@@ -160,11 +165,12 @@ HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const 
     const RowShape& table = rows[0];
     hint.options = table.data ? "--comment '#' --no-header" : "--comment '#'";
     const std::string line = std::to_string(table.line);
-    hint.error = Where(input, first.line) + "the header starts with # and has " + Cells(first.cells) +
-                 ", but the lines that do not start with # have " + std::to_string(table_cells) +
-                 "; when those that do are comments, give " + hint.options +
-                 ", which passes over them (and the rest of a line after an unquoted #)" +
-                 (table.data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
+    hint.error =
+        Where(input, first.line) + "the header starts with # and has " + Cells(first.cells) +
+        ", but the lines that do not start with # have " + std::to_string(table_cells) +
+        "; when those that do are comments, give " + hint.options +
+        ", which passes over them (and the rest of a line after an unquoted #)" +
+        (table.data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
     return hint;
 }
 

@@ -29,7 +29,8 @@ constexpr const char* kGuessedPages[] = {"cp1252", "cp850"};
 
 // The input decoded as it would be with --input-encoding page; false
 // where some byte is no character of it.
-bool DecodedWith(const InputText& input, const CodePage* page, const CsvDialect& dialect, InputText& decoded) {
+bool DecodedWith(const InputText& input, const CodePage* page, const CsvDialect& dialect,
+                 InputText& decoded) {
     decoded = InputText();
     decoded.name = input.name;
     decoded.text = input.text;
@@ -87,7 +88,8 @@ std::size_t CountOptions(const std::string& line) {
 
 }  // namespace
 
-std::string NeededInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options) {
+std::string NeededInputOptions(const InputText& input, bool decoded_already,
+                               const ConversionOptions& options) {
     std::string line;
     InputText decoded_copy;
     const InputText* text = &input;

@@ -7,7 +7,6 @@
 #define DBFMT_COMMAND_LAYOUT_INPUT_ADVICE_H
 
 #include <string>
-
 #include <vector>
 
 #include "common/fields.h"
@@ -24,7 +23,8 @@ namespace dbfmt_cli {
 // read with any.  decoded_already: the input is in UTF-8 (decoded with
 // --input-encoding); else it was found to be no UTF-8, and the code pages
 // of spreadsheets are tried.
-std::string NeededInputOptions(const InputText& input, bool decoded_already, const ConversionOptions& options);
+std::string NeededInputOptions(const InputText& input, bool decoded_already,
+                               const ConversionOptions& options);
 
 // Adds the line that names them to problems, where they are two or more
 // but the delimiter (one is named by the refusal itself, and a delimiter
