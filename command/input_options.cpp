@@ -33,6 +33,13 @@ bool SettleInputKind(const std::string& input, const std::vector<std::string>& g
                      ConversionOptions& options, std::string& error) {
     if (!options.input_kind_given && input != "-" && EndsWithDbf(input))
         options.input_kind = InputKind::kDbase;
+    const CsvDialect& dialect = options.dialect;
+    if (dialect.comment != 0 && dialect.comment == dialect.delimiter) {
+        error = std::string("--comment ") + dialect.comment + " is the delimiter " +
+                (options.delimiter_given ? "--delimiter gives" : "of a comma-separated file") +
+                ": give --comment another character, such as #";
+        return false;
+    }
     if (options.input_kind != InputKind::kDbase) return true;
     // Its descriptors tell where each value is and what it is.
     const char* not_applying = nullptr;

@@ -80,6 +80,10 @@ REFUSED = [
      "--delimiter ';' for a file separated by semicolons"),
     ("a comment byte of none", b"a\n1\n", ["--comment", "ab"], 2,
      '--comment: "ab" is not one printable ASCII character other than a quote, such as #'),
+    ("a comment byte that is the delimiter", b"a;b\n", ["--comment", ";", "--delimiter", ";"], 2,
+     "--comment ; is the delimiter --delimiter gives: give --comment another character, such as #"),
+    ("a comment byte that is the comma", b"a\n", ["--comment", ","], 2,
+     "--comment , is the delimiter of a comma-separated file: give --comment another character, such as #"),
     ("a comment for a dBASE table", b"", ["--comment", "#", "--from", "dbase"], 2,
      "--comment tells how a CSV file is written"),
 ]
