@@ -2,9 +2,11 @@
 
 #include "encodings/text_forms.h"
 #include "input/csv/csv_reader.h"
+#include "input/csv/dialect_sniffing.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_rows.h"
 #include "input/input_decoding.h"
+#include "layout/input_advice.h"
 #include "layout/layout.h"
 #include "output/code_page_note.h"
 #include "rows/rows.h"
@@ -42,20 +44,52 @@ BuildResult BuildFromDbase(InputText& input, const ConversionOptions& options, D
     return FillTable(input, records, options, header, table, problems, notes, progress);
 }
 
-// A CSV file, decoded to UTF-8 first where it is in another code page.
+BuildResult BuildFromCsvText(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                             Problems& problems, TableNotes& notes, Progress& progress);
+
+// A CSV file, decoded to UTF-8 first where it is in another code page or
+// in UTF-16.
 BuildResult BuildFromCsv(InputText& input, const ConversionOptions& options, DbFormatter& table,
                          Problems& problems, TableNotes& notes, Progress& progress) {
-    // UTF-16 is told as such before its bytes are judged as another code page.
-    if (LooksLikeUtf16(input.text)) {
+    // UTF-16 with its byte-order mark says what it is; without one it is
+    // told as such before its bytes are judged as another code page.
+    if (StartsWithUtf16Mark(input.text)) {
+        if (options.input_encoding != nullptr && !options.input_encoding->utf8) {
+            problems.Add(input.name + " starts with the UTF-16 byte-order mark (bytes " +
+                         HexByte(static_cast<unsigned char>(input.text[0])) + " " +
+                         HexByte(static_cast<unsigned char>(input.text[1])) +
+                         "): it is UTF-16 text, which dbfmt decodes itself; leave --input-encoding out");
+            return BuildResult::kBadInput;
+        }
+        if (!DecodeUtf16(input, problems)) return BuildResult::kBadInput;
+    } else if (LooksLikeUtf16(input.text)) {
         problems.Add(input.name +
-                     " is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f "
-                     "UTF-16 -t UTF-8");
+                     " is UTF-16 text without a byte-order mark; dbfmt reads UTF-16 that starts with one: "
+                     "convert it first, e.g. with iconv -f UTF-16LE -t UTF-8");
         return BuildResult::kBadInput;
     }
-    if (!DecodeInput(input, options.input_encoding, options.dialect, problems)) return BuildResult::kBadInput;
+    if (!DecodeInput(input, options.input_encoding, options.dialect, problems)) {
+        AdviseInputOptions(input, false, options, problems);
+        return BuildResult::kBadInput;
+    }
+    ConversionOptions judged = options;
+    if (!options.delimiter_given) {
+        judged.dialect.delimiter = SniffDelimiter(input.text, options.dialect);
+        if (judged.dialect.delimiter != options.dialect.delimiter)
+            notes.notes.push_back(SniffedDelimiterNote(input.name, judged.dialect.delimiter));
+    }
+    return BuildFromCsvText(input, judged, table, problems, notes, progress);
+}
+
+// The decoded text, with the delimiter settled.
+BuildResult BuildFromCsvText(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                             Problems& problems, TableNotes& notes, Progress& progress) {
     Header header;
     CsvReader reader(input.text, options.dialect);
-    if (!ReadHeader(reader, input, options.dialect, header, problems, notes)) return BuildResult::kBadInput;
+    if (!ReadHeader(reader, input, options.dialect, header, problems, notes)) {
+        AdviseInputOptions(input, true, options, problems);
+        return BuildResult::kBadInput;
+    }
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
     if (!ChooseFields(input, options, header, problems, notes)) return BuildResult::kBadInput;
     // --schema names fields as the header does, before --encoding converts the names.
@@ -63,7 +97,12 @@ BuildResult BuildFromCsv(InputText& input, const ConversionOptions& options, DbF
     if (options.layout_template.Given() && !ApplyTemplateLayout(input, options, header, problems))
         return BuildResult::kBadInput;
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, options, header, progress, notes);
+    if (options.infer) {
+        std::vector<bool> inferred;
+        for (const FieldSpec& field : header.fields) inferred.push_back(field.type == 0);
+        InferTypes(input, options, header, progress, notes);
+        WarnDecimalCommaTexts(input, options, header, inferred, notes);
+    }
     if (!RequireTypes(input, options, header, problems)) return BuildResult::kBadInput;
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;

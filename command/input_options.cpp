@@ -33,10 +33,17 @@ bool SettleInputKind(const std::string& input, const std::vector<std::string>& g
                      ConversionOptions& options, std::string& error) {
     if (!options.input_kind_given && input != "-" && EndsWithDbf(input))
         options.input_kind = InputKind::kDbase;
+    const CsvDialect& dialect = options.dialect;
+    if (dialect.comment != 0 && dialect.comment == dialect.delimiter) {
+        error = std::string("--comment ") + dialect.comment + " is the delimiter " +
+                (options.delimiter_given ? "--delimiter gives" : "of a comma-separated file") +
+                ": give --comment another character, such as #";
+        return false;
+    }
     if (options.input_kind != InputKind::kDbase) return true;
     // Its descriptors tell where each value is and what it is.
     const char* not_applying = nullptr;
-    for (const char* option : {"--delimiter", "--skip-lines"}) {
+    for (const char* option : {"--delimiter", "--skip-lines", "--comment"}) {
         for (const std::string& name : given) {
             if (name == option) not_applying = option;
         }
@@ -71,7 +78,12 @@ bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOption
     if (!TakeValue("--from", argc, argv, i, value, error, matched)) return false;
     if (matched) return ParseInputKind(value, options, error);
     if (!TakeValue("--delimiter", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseDelimiter(value, options.dialect.delimiter, error);
+    if (matched) {
+        options.delimiter_given = true;
+        return ParseDelimiter(value, options.dialect.delimiter, error);
+    }
+    if (!TakeValue("--comment", argc, argv, i, value, error, matched)) return false;
+    if (matched) return ParseComment(value, options.dialect.comment, error);
     if (!TakeValue("--skip-lines", argc, argv, i, value, error, matched)) return false;
     if (matched) return ParseSkipLines(value, options.dialect.skip_lines, error);
     if (!TakeValue("--input-encoding", argc, argv, i, value, error, matched)) return false;

@@ -1,5 +1,5 @@
 // The options that say how the input is written and what is taken from
-// it: --from, --input-encoding, --delimiter, --skip-lines, --no-header,
+// it: --from, --input-encoding, --delimiter, --skip-lines, --comment, --no-header,
 // --decimal-comma, --select, --exclude, and --plan.
 #ifndef DBFMT_COMMAND_INPUT_OPTIONS_H
 #define DBFMT_COMMAND_INPUT_OPTIONS_H

@@ -29,6 +29,8 @@
 #include "encodings/code_pages.h"
 #include "expected_values.h"
 #include "input/csv/csv_reader.h"
+#include "input/csv/dialect_sniffing.h"
+#include "input/input_decoding.h"
 #include "temp_files.h"
 #include "values/value_parsing.h"
 
@@ -57,8 +59,9 @@ std::string ScratchFile() {
 
 // Every row of a CSV text as strings, the header included; false on a
 // CSV error.
-bool ReadRows(const std::string& text, std::vector<std::vector<std::string>>& rows) {
-    CsvReader reader(text);
+bool ReadRows(const std::string& text, std::vector<std::vector<std::string>>& rows,
+              const CsvDialect& dialect = CsvDialect()) {
+    CsvReader reader(text, dialect);
     CsvRow row;
     for (;;) {
         const CsvReader::Status status = reader.Next(row);
@@ -231,6 +234,10 @@ void Run(const std::uint8_t* data, std::size_t size) {
     options.dbase_output = (choice & 8) != 0;
     if ((choice & 16) != 0) options.encoding = FindCodePage("utf-8");
     options.dialect.no_header = (choice & 32) != 0;
+    // Most runs give the comma, so that the rows are held to the reference
+    // reader's; the others judge the delimiter, or pass over comments.
+    options.delimiter_given = (choice & 64) == 0;
+    if ((choice & 128) != 0) options.dialect.comment = '#';
 
     InputText input;
     input.name = kInputName;
@@ -249,9 +256,14 @@ void Run(const std::uint8_t* data, std::size_t size) {
         return;
     }
     FUZZ_CHECK(problems.messages.empty());
+    // UTF-16 is decoded before it is read: its rows are not the bytes'.
+    if (StartsWithUtf16Mark(original)) return;
+    CsvDialect dialect = options.dialect;
+    if (!options.delimiter_given) dialect.delimiter = SniffDelimiter(original, options.dialect);
     std::vector<std::vector<std::string>> rows, reference;
-    FUZZ_CHECK(ReadRows(original, rows));
-    FUZZ_CHECK(ReferenceRows(original, reference) && reference == rows);
+    FUZZ_CHECK(ReadRows(original, rows, dialect));
+    const bool plain = dialect.delimiter == ',' && dialect.comment == 0;
+    FUZZ_CHECK(!plain || (ReferenceRows(original, reference) && reference == rows));
     FUZZ_CHECK(!rows.empty());
     FUZZ_CHECK(rows[0].size() == table.fieldCount);
     FUZZ_CHECK(static_cast<std::size_t>(table.recordCount) ==

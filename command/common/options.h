@@ -18,13 +18,21 @@ namespace dbfmt_cli {
 
 struct CodePage;
 
+// --delimiter whitespace: cells are separated by runs of spaces and tabs,
+// and those at a line's ends are passed over.
+constexpr char kWhitespaceDelimiter = ' ';
+
 // How the text is written: the byte between cells, how many lines above
-// the header to pass over (titles, notes), counted from the first, and
-// whether there is a header line at all.
+// the header to pass over (titles, notes), counted from the first,
+// whether there is a header line at all, and the byte that starts a
+// comment.
 struct CsvDialect {
-    char delimiter = ',';
+    char delimiter = ',';  // or kWhitespaceDelimiter
     long skip_lines = 0;
     bool no_header = false;  // --no-header: the first row is data; the fields are F1, F2, ...
+    // --comment: a line that starts with it is passed over, and so is the
+    // rest of a line from it on, outside quotes; 0 for none.
+    char comment = 0;
 };
 
 // --select and --exclude: a column named by its header name (after
@@ -72,7 +80,8 @@ struct ConversionOptions {
     InputKind input_kind = InputKind::kCsv;    // --from, else a name ending in .dbf: a dBASE table
     bool input_kind_given = false;             // --from given
     const CodePage* input_encoding = nullptr;  // --input-encoding: decoded to UTF-8 first (null: UTF-8)
-    CsvDialect dialect;                        // --delimiter, --skip-lines
+    CsvDialect dialect;                        // --delimiter, --skip-lines, --comment
+    bool delimiter_given = false;              // --delimiter given: the first lines are not judged for one
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: tell the layout, write nothing

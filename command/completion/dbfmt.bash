@@ -4,7 +4,8 @@
 # they never differ from what it takes: the options from `dbfmt --help`
 # (its lines "  --name VALUE   what it does"), the code page names from its
 # refusal of an unknown one ("... the code pages are cp1252, cp850 or ..."),
-# the input kinds of --from and the forms of --text-dates likewise.
+# the input kinds of --from, the words of --delimiter and the forms of
+# --text-dates likewise.
 
 # The options of `dbfmt --help`, one a line, each with its value's name
 # when it takes one: "--dbf OUT", "--date YYYY-MM-DD".
@@ -28,6 +29,12 @@ _dbfmt_input_kinds() {
 _dbfmt_date_forms() {
     "$1" convert '--text-dates=?' 2>&1 |
         sed -n 's/.*; give --text-dates \([a-z]*\) .* or --text-dates \([a-z]*\) .*/\1 \2/p'
+}
+
+# The delimiters of --delimiter that are words, from its refusal of another
+# ("... is not one of , ; | tab and whitespace (...").
+_dbfmt_delimiter_words() {
+    "$1" convert '--delimiter=?' 2>&1 | sed -n 's/.*is not one of .* | \([a-z]*\) and \([a-z]*\) (.*/\1 \2/p'
 }
 
 # Puts $1 before every reply.
@@ -76,6 +83,9 @@ _dbfmt() {
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --from ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_input_kinds "$command")" -- "$cur")
+                    _dbfmt_prefix "$joined"
+                elif [ "$prev" = --delimiter ]; then
+                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_delimiter_words "$command")" -- "$cur")
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --text-dates ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_date_forms "$command")" -- "$cur")

@@ -114,7 +114,71 @@ bool StartsWithUtf8Mark(const InputText& input, const CodePage& page, Problems& 
     return true;
 }
 
+void AppendUtf8(std::uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
 }  // namespace
+
+bool StartsWithUtf16Mark(std::string_view text) {
+    return text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF";
+}
+
+bool DecodeUtf16(InputText& input, Problems& problems) {
+    const std::string& text = input.text;
+    if (!StartsWithUtf16Mark(text)) return true;
+    const bool little = text[0] == '\xFF';
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(text[at]);
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        return static_cast<std::uint32_t>(little ? first | second << 8 : first << 8 | second);
+    };
+    std::string decoded;
+    decoded.reserve(text.size() / 2);
+    long line = 1;
+    for (std::size_t at = 2; at < text.size(); at += 2) {
+        const char* what = nullptr;
+        std::uint32_t code = 0;
+        if (at + 1 >= text.size()) {
+            what = "the input ends inside a UTF-16 code unit (an odd count of bytes)";
+        } else {
+            code = unit(at);
+            if (code >= 0xD800 && code < 0xDC00 && at + 3 < text.size() && unit(at + 2) >= 0xDC00 &&
+                unit(at + 2) < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+                at += 2;
+            } else if (code >= 0xD800 && code < 0xE000) {
+                what = "a UTF-16 surrogate without its pair, no character";
+            }
+        }
+        if (what != nullptr) {
+            problems.Add(Where(input, line) +
+                         "the input starts with the UTF-16 byte-order mark, but at byte " +
+                         std::to_string(at) + " there is " + what +
+                         "; is it UTF-16? (give --input-encoding with its code page)");
+            return false;
+        }
+        if (code == '\n') ++line;
+        AppendUtf8(code, decoded);
+    }
+    input.text.swap(decoded);
+    input.holds_nul = std::memchr(input.text.data(), '\0', input.text.size()) != nullptr;
+    return true;
+}
 
 bool HoldsHighByte(std::string_view text) { return FirstHighByte(text) != text.size(); }
 

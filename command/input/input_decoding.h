@@ -22,6 +22,13 @@ namespace dbfmt_cli {
 // starts with the UTF-8 byte-order mark.
 bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& dialect, Problems& problems);
 
+// A text that starts with the UTF-16 byte-order mark (FF FE little-endian,
+// FE FF big-endian) is decoded to UTF-8, the mark left out; false, with a
+// problem, where a code unit pairs with none (a lone surrogate) or the
+// text ends inside one.  Any other text stays as it is.
+bool DecodeUtf16(InputText& input, Problems& problems);
+bool StartsWithUtf16Mark(std::string_view text);
+
 // text in the page, in UTF-8 (page null or UTF-8: text itself).
 std::string DecodeToUtf8(const CodePage* page, const std::string& text);
 

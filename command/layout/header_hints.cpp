@@ -31,7 +31,9 @@ struct RowShape {
     std::size_t cells = 0;
     bool title = false;      // a title cell, the others empty
     bool data = false;       // its first cell a number, the others numbers or empty
+    bool index = false;      // numbers in two cells or more, the others empty: column numbers
     bool has_empty = false;  // some cell empty
+    bool comment = false;    // its first cell starts with #
 };
 
 RowShape ShapeOf(const CsvRow& row) {
@@ -40,13 +42,17 @@ RowShape ShapeOf(const CsvRow& row) {
     shape.cells = row.size();
     shape.title = IsTitleLine(row);
     shape.data = row.size() > 0 && IsNumberCell(row.cell(0));
+    shape.comment = row.size() > 0 && !row.cell(0).empty() && row.cell(0)[0] == '#';
+    std::size_t numbers = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
         const bool empty = TrimBlanks(row.cell(i)).empty();
         shape.has_empty = shape.has_empty || empty;
+        if (!empty && IsNumberCell(row.cell(i))) ++numbers;
         // A row of data holds numbers, and the words exports write for none.
         if (!empty && !IsNumberCell(row.cell(i)) && !IsMissingToken(TrimBlanks(row.cell(i))))
             shape.data = false;
     }
+    shape.index = numbers >= 2 && numbers + (TrimBlanks(row.cell(0)).empty() ? 1 : 0) == row.size();
     return shape;
 }
 
@@ -64,28 +70,58 @@ std::size_t TableCells(const std::vector<RowShape>& rows) {
 
 // The row that should be the header: the first of the table's cell count
 // that is no title, passing over a line of numbers above a line of names
-// (an index line); npos when none is.
+// (an index line, as ,1,2,3 below a title: below no title, such a line
+// is the header of a matrix with row names); npos when none is.
 std::size_t HeaderRow(const std::vector<RowShape>& rows, std::size_t cells) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowShape& row = rows[i];
         if (row.cells != cells || row.title) continue;
         const bool above_names = i + 1 < rows.size() && rows[i + 1].cells == cells && !rows[i + 1].data;
         if (row.data && above_names) continue;
+        if (row.index && above_names && i > 0 && rows[i - 1].title) continue;
         return i;
     }
     return std::string::npos;
 }
 
-// "give --skip-lines 2, which reads the header from line 3", or with
-// --no-header when that line is data; empty for no row.
-std::string WayOut(const std::vector<RowShape>& rows, std::size_t header_row) {
+// Every row above the header row starts with #: comments, which
+// --comment passes over wherever they stand.
+bool CommentsAbove(const std::vector<RowShape>& rows, std::size_t header_row, const CsvDialect& dialect) {
+    if (dialect.comment != 0 || header_row == 0) return false;
+    for (std::size_t i = 0; i < header_row; ++i) {
+        if (!rows[i].comment) return false;
+    }
+    return !rows[header_row].comment;
+}
+
+// The options of the way out: "--skip-lines 2", "--no-header",
+// "--comment '#'"; empty for no row.
+std::string WayOutOptions(const std::vector<RowShape>& rows, std::size_t header_row,
+                          const CsvDialect& dialect) {
     if (header_row == std::string::npos) return {};
     const RowShape& row = rows[header_row];
-    const std::string skip = "--skip-lines " + std::to_string(row.line - 1);
+    const bool comments = CommentsAbove(rows, header_row, dialect);
+    std::string skip = comments       ? "--comment '#'"
+                       : row.line > 1 ? "--skip-lines " + std::to_string(row.line - 1)
+                                      : "";
+    if (!row.data) return skip;
+    return skip.empty() ? "--no-header" : skip + " --no-header";
+}
+
+// "give --skip-lines 2, which reads the header from line 3", or with
+// --no-header when that line is data; empty for no row.
+std::string WayOut(const std::vector<RowShape>& rows, std::size_t header_row, const CsvDialect& dialect) {
+    const std::string options = WayOutOptions(rows, header_row, dialect);
+    if (options.empty()) return {};
+    const RowShape& row = rows[header_row];
     const std::string line = std::to_string(row.line);
-    if (!row.data) return "give " + skip + ", which reads the header from line " + line;
-    if (row.line == 1) return "give --no-header, which reads line 1 on as data";
-    return "give " + skip + " --no-header, which reads line " + line + " on as data";
+    if (CommentsAbove(rows, header_row, dialect))
+        return "give " + options +
+               ", which passes over the lines that start with # (and the rest of a line after an unquoted "
+               "#)" +
+               (row.data ? " and reads line " + line + " on as data" : "");
+    if (!row.data) return "give " + options + ", which reads the header from line " + line;
+    return "give " + options + ", which reads line " + line + " on as data";
 }
 
 // "506, 13": the first cells of the header that are not empty.
@@ -103,6 +139,41 @@ std::string FirstCells(const CsvRow& row) {
 
 std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
+// The shapes of the first rows, header the first.
+std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, CsvRow& header) {
+    CsvReader reader(input.text, dialect);
+    CsvRow row;
+    std::vector<RowShape> rows;
+    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow)
+        rows.push_back(ShapeOf(rows.empty() ? header : row));
+    return rows;
+}
+
+// A header that starts with #, where the lines read with --comment '#'
+// agree on another cell count (or on one at all, past a comment block
+// longer than the rows read ahead): comments above the table, or numpy's
+// "# x y z" above rows of numbers.
+HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const RowShape& first,
+                       std::size_t cells) {
+    CsvDialect commented = dialect;
+    commented.comment = '#';
+    CsvRow header;
+    const std::vector<RowShape> rows = ShapesAhead(input, commented, header);
+    HeaderHint hint;
+    const std::size_t table_cells = TableCells(rows);
+    if (table_cells == 0 || (cells == table_cells && first.cells == cells)) return hint;
+    const RowShape& table = rows[0];
+    hint.options = table.data ? "--comment '#' --no-header" : "--comment '#'";
+    const std::string line = std::to_string(table.line);
+    hint.error =
+        Where(input, first.line) + "the header starts with # and has " + Cells(first.cells) +
+        ", but the lines that do not start with # have " + std::to_string(table_cells) +
+        "; when those that do are comments, give " + hint.options +
+        ", which passes over them (and the rest of a line after an unquoted #)" +
+        (table.data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
+    return hint;
+}
+
 }  // namespace
 
 bool IsTitleLine(const CsvRow& row) {
@@ -117,19 +188,22 @@ bool IsTitleLine(const CsvRow& row) {
 }
 
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
-    CsvReader reader(input.text, dialect);
-    CsvRow row, header;
-    std::vector<RowShape> rows;
-    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow)
-        rows.push_back(ShapeOf(rows.empty() ? header : row));
+    CsvRow header;
+    const std::vector<RowShape> rows = ShapesAhead(input, dialect, header);
     HeaderHint hint;
     if (rows.empty()) return hint;
     const RowShape& first = rows[0];
     const std::size_t cells = TableCells(rows);
-    const std::string way_out = WayOut(rows, cells == 0 ? std::string::npos : HeaderRow(rows, cells));
+    if (first.comment && dialect.comment == 0) {
+        hint = CommentHint(input, dialect, first, cells);
+        if (!hint.error.empty()) return hint;
+    }
+    const std::size_t header_row = cells == 0 ? std::string::npos : HeaderRow(rows, cells);
+    const std::string way_out = WayOut(rows, header_row, dialect);
     const std::string where = Where(input, first.line);
     const std::string line = std::to_string(first.line);
     if (first.title) {
+        hint.options = way_out.empty() ? "--skip-lines " + line : WayOutOptions(rows, header_row, dialect);
         hint.error = where + "the header names one field and leaves the other " +
                      std::to_string(first.cells - 1) + " cells empty; when line " + line +
                      " is a title above the header, " +
@@ -140,6 +214,7 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     // row names: its rows are refused as long, as any such file is.
     const bool one_name_short = first.cells + 1 == cells && first.cells >= 2 && !first.data;
     if (cells != 0 && first.cells < cells && !one_name_short && !way_out.empty()) {
+        hint.options = WayOutOptions(rows, header_row, dialect);
         hint.error = where + "the header has " + Cells(first.cells) + ", but the lines below it have " +
                      std::to_string(cells) + "; when line " + line +
                      " is no header (a title, a count of rows and columns), " + way_out;

@@ -83,6 +83,7 @@ struct HeaderHint {
     std::string error;    // the header is refused: a title line, or fewer cells than the rows below
     std::string warning;  // the header is taken, but holds numbers alone
     std::string numbers;  // a header of numbers: told with a name it lacks or holds twice
+    std::string options;  // with error: the options of its way out ("--skip-lines 2")
 };
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect);
 

@@ -47,7 +47,7 @@ bool RowConverter::Convert(const CsvRow& row, Problems& problems) {
                      (options_.dialect.no_header
                           ? "the first row, which gives the fields under --no-header, has "
                           : "the header names ") +
-                     fields + RowLengthHint(options_.dialect, input_columns_));
+                     fields + RowLengthHint(options_.dialect, input_columns_, row));
         return false;
     }
     row_has_line_break_ = row.has_line_break;

@@ -50,14 +50,16 @@ class DialectFiles(Workspace):
         self.assertEqual(dbf[29], 0x03)  # the cp1252 driver byte: the text went through UTF-8 and back
         self.assertIn("M\u00fcller GmbH".encode("cp1252"), dbf)
         # Without --input-encoding the bytes are no UTF-8; without
-        # --skip-lines the title is the header.
+        # --skip-lines the title is the header; with commas given, the
+        # header is one cell.
         cases = [
             (["--delimiter", ";", "--skip-lines", "1", "--decimal-comma", "--infer", "--encoding", "cp1252"],
              "umsatz_maerz.csv, line 1: byte 0xFC is not UTF-8 text; give --input-encoding"),
             (["--input-encoding", "cp1252", "--delimiter", ";", "--decimal-comma", "--infer"],
              "umsatz_maerz.csv, line 1: the header names one field and leaves the other 4 cells empty; when "
              "line 1 is a title above the header, give --skip-lines 1"),
-            (["--input-encoding", "cp1252", "--skip-lines", "1", "--schema", "Kunde;Ort;Betrag;Menge;Bezahlt:C"],
+            (["--input-encoding", "cp1252", "--skip-lines", "1", "--delimiter", ",", "--schema",
+              "Kunde;Ort;Betrag;Menge;Bezahlt:C"],
              "umsatz_maerz.csv, line 2: the header is one cell with semicolons in it; dbfmt reads values "
              "separated by commas: give --delimiter ';'"),
             (["--input-encoding", "cp1252", "--delimiter", ";", "--skip-lines", "1", "--schema", "Betrag:N",
@@ -605,7 +607,8 @@ class Plans(Workspace):
 # (case, input, arguments, exit status, message)
 OPTION_ERRORS = [
     ("unknown delimiter", "A:C\nx\n", ["--delimiter", ":"], 2,
-     '--delimiter: ":" is not one of , ; | and tab (--delimiter tab for a tab)'),
+     '--delimiter: ":" is not one of , ; | tab and whitespace (--delimiter tab for a tab, --delimiter '
+     'whitespace for runs of spaces and tabs)'),
     ("delimiter of two bytes", "A:C\nx\n", ["--delimiter", ";;"], 2, '--delimiter: ";;" is not one of'),
     ("skip lines not a count", "A:C\nx\n", ["--skip-lines", "-1"], 2,
      '--skip-lines: "-1" is not a count of lines, such as 1'),
@@ -646,9 +649,9 @@ OPTION_ERRORS = [
      "around the value; when the first line is a title above the header, give --skip-lines 1)"),
     ("semicolon row with the delimiter given", "A;B\nx;y;z\n", ["--infer", "--delimiter", ";"], 1,
      "line 2, column 3: the row has 3 cells, but the header names 2 fields (';' inside a value needs quotes"),
-    ("tab-separated header", "A\tB\nx\ty\n", ["--infer"], 1,
+    ("tab-separated header", "A\tB\nx\ty\n", ["--infer", "--delimiter", ","], 1,
      "the header is one cell with tabs in it; dbfmt reads values separated by commas: give --delimiter tab"),
-    ("quoted header of another delimiter", '"Name";"Amount"\n"x";"1"\n', ["--infer"], 1,
+    ("quoted header of another delimiter", '"Name";"Amount"\n"x";"1"\n', ["--infer", "--delimiter", ","], 1,
      'line 1, column 1: unexpected text after the closing quote (inside quotes, write a quote as "") (for a file '
      "separated by semicolons, give --delimiter ';')"),
     ("no output and no plan", "A:C\nx\n", ["--no-output"], 2, None),

@@ -135,6 +135,8 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "parts.csv", "--from", ""], ["csv", "dbase"]),
             (["dbfmt", "convert", "parts.csv", "--from=d"], ["--from=dbase"]),
             (["dbfmt", "convert", "parts.csv", "--text-dates", ""], ["iso", "us"]),
+            (["dbfmt", "convert", "parts.csv", "--delimiter", ""], ["tab", "whitespace"]),
+            (["dbfmt", "convert", "parts.csv", "--delimiter=w"], ["--delimiter=whitespace"]),
             (["dbfmt", "convert", "parts.csv", "--text-dates=i"], ["--text-dates=iso"]),
             (["dbfmt", "other", ""], []),
         ]

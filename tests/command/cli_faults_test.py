@@ -40,7 +40,8 @@ class FaultsInput(Workspace):
         return self.run_dbfmt("convert", "in.csv", *args, *outputs)
 
     def test_nul_and_utf16_headers_refused(self):
-        utf16_hint = "in.csv is UTF-16 text; dbfmt reads UTF-8: convert it first, e.g. with iconv -f UTF-16 -t UTF-8"
+        utf16_hint = ("in.csv is UTF-16 text without a byte-order mark; dbfmt reads UTF-16 that starts with one: "
+                      "convert it first, e.g. with iconv -f UTF-16LE -t UTF-8")
         cases = [
             ("NUL inside two names", b"a\0x:C,a\0y:C\n1,2\n",
              "in.csv, line 1, column 1: the field name holds a NUL byte (is the input a text file?)"),
@@ -49,8 +50,6 @@ class FaultsInput(Workspace):
             ("a second byte-order mark", "\ufeff\ufeffA:C\nx\n".encode(),
              "in.csv, line 1, column 1: the field name starts with a byte-order mark (U+FEFF); give it another "
              "name with --rename"),
-            ("UTF-16LE with its mark", "\ufeffA:C,B:N\nx,1\n".encode("utf-16-le"), utf16_hint),
-            ("UTF-16BE with its mark", "\ufeffA:C,B:N\nx,1\n".encode("utf-16-be"), utf16_hint),
             ("UTF-16LE without a mark", "A:C,B:N\nx,1\n".encode("utf-16-le"), utf16_hint),
         ]
         for case, text, fragment in cases:

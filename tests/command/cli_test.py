@@ -285,7 +285,8 @@ BAD_INPUT = [
      ["line 1, column 1: unknown type letter 'X' for field A; the types are C (text), D (date), F (float), L "
       "(logical), N (numeric) or T (time); to take the whole cell A:X as the field's name, give --infer, or "
       "--schema '\"A:X\":C' (or another type)"]),
-    ("semicolon-separated file", "NAME:C;QTY:N\nBolt;12\n", [], 1,
+    # A given delimiter wins over the one the first lines show.
+    ("semicolon-separated file read with commas", "NAME:C;QTY:N\nBolt;12\n", ["--delimiter", ","], 1,
      ["in.csv, line 1: the header is one cell with semicolons in it; dbfmt reads values separated by commas: "
       "give --delimiter ';' for a file separated by semicolons"]),
     ("field without a name", "A:C,\nx\n", [], 1, ["line 1, column 2: the field has no name"]),

@@ -1,5 +1,6 @@
 // Other CSV forms and pinned layouts, piece by piece: the reader with
-// other delimiters and skipped lines, rounding on decimal digits, and the
+// other delimiters, runs of blanks, comments and skipped lines, the
+// delimiter judged from the first lines, rounding on decimal digits, and the
 // lists of --select and --exclude.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "csv_rows.h"
 #include "input/csv/csv_reader.h"
+#include "input/csv/dialect_sniffing.h"
 #include "layout/column_selection.h"
 #include "layout/number_layout.h"
 #include "layout/pins/pinned_layout.h"
@@ -54,6 +56,105 @@ TEST(CsvDialects, SkipsLinesAsTheFileCountsThem) {
     EXPECT_EQ(lines, (std::vector<long>{3, 4, 6}));
     EXPECT_EQ(ReadAll("title\rA\rb\r", {',', 1}), (Rows{{"A"}, {"b"}}));
     EXPECT_EQ(ReadAll("one\ntwo", {',', 5}), Rows{});
+}
+
+TEST(CsvDialects, SplitsOnRunsOfBlanksAndPassesOverComments) {
+    const CsvDialect blanks{kWhitespaceDelimiter, 0};
+    CsvDialect hash;
+    hash.comment = '#';
+    CsvDialect blanks_hash = blanks;
+    blanks_hash.comment = '#';
+    const struct {
+        const char* name;
+        CsvDialect dialect;
+        std::string text;
+        Rows rows;
+        std::vector<long> lines;
+    } cases[] = {
+        {"runs of spaces and tabs, blanks at the ends",
+         blanks,
+         "  a   b\tc  \n\t1 \t 2 3\t\r\n",
+         {{"a", "b", "c"}, {"1", "2", "3"}},
+         {1, 2}},
+        {"R's quotes: blanks inside quotes, a doubled quote",
+         blanks,
+         "\"Solar R\" \"Wind\"\n\"say \"\"hi\"\"\" 7.4\n",
+         {{"Solar R", "Wind"}, {"say \"hi\"", "7.4"}},
+         {1, 2}},
+        {"lines of blanks alone are passed over",
+         blanks,
+         "a b\n   \n\t\n1 2",
+         {{"a", "b"}, {"1", "2"}},
+         {1, 4}},
+        {"comment lines above, among and below the rows",
+         hash,
+         "# one\nA,B\n#two, three\n1,2\n  # four\n",
+         {{"A", "B"}, {"1", "2"}},
+         {2, 4}},
+        {"a comment after the values ends the row",
+         hash,
+         "A,B\n1,206\t\t# Africa, Eritrea\n3,\"#4\"#x\n",
+         {{"A", "B"}, {"1", "206\t\t"}, {"3", "#4"}},
+         {1, 2, 3}},
+        {"a delimiter before a comment leaves an empty cell",
+         hash,
+         "A,B\n1,#c\n",
+         {{"A", "B"}, {"1", ""}},
+         {1, 2}},
+        {"a quoted line break holds a # that is text", hash, "A\n\"x\n#y\"\n", {{"A"}, {"x\n#y"}}, {1, 2}},
+        {"blanks and a comment",
+         blanks_hash,
+         "# x y\n 1  2 # three\n3 4#\n",
+         {{"1", "2"}, {"3", "4"}},
+         {2, 3}},
+    };
+    for (const auto& c : cases) {
+        std::vector<long> lines;
+        EXPECT_EQ(ReadAll(c.text, c.dialect, &lines), c.rows) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+    CsvReader reader("\"a\"b c\n", blanks);
+    CsvRow row;
+    EXPECT_EQ(reader.Next(row), CsvReader::Status::kError);
+}
+
+TEST(CsvDialects, JudgesTheDelimiterFromTheFirstLines) {
+    const struct {
+        const char* name;
+        std::string text;
+        char delimiter;
+    } cases[] = {
+        {"commas split the header", "a,b;c\n1,2;3\n", ','},
+        {"semicolons", "a;b;c\n1;2;3\n4;5;6\n", ';'},
+        {"semicolons with decimal commas and a title",
+         "Umsatz M\xC3\xA4rz;;\nKunde;Betrag;Menge\nx;1,5;3\ny;2,25;4\n", ';'},
+        {"a comma in the title above semicolons and decimal commas",
+         "Lager K\xC3\xB6ln, 1. M\xC3\xA4rz;;\nArtikel;Menge;Preis\nSchraube;120;0,15\nMutter;1200;0,075\n",
+         ';'},
+        {"decimal commas in every row below the header", "a;b\n1,5;2,5\n3,25;4\n", ';'},
+        {"commas below a title", "Report\na,b\n1,2\n", ','},
+        {"a title without delimiters above tabs", "Report\na\tb\n1\t2\n3\t4\n", '\t'},
+        {"bars", "a|b\n1|2\n", '|'},
+        {"a quoted header of semicolons", "\"Name\";\"Amount\"\n\"x\";1\n", ';'},
+        {"semicolons in one row of a one-column file", "Note\nfree text\nsee; also\n", ','},
+        {"uneven semicolons", "a;b\n1;2;3\n4\n", ','},
+        {"tabs and semicolons alike: the higher count", "a;b\tc;d\n1;2\t3;4\n", ';'},
+        {"R's write.table", "\"Ozone\" \"Wind\"\n41 7.4\n36 8\n", kWhitespaceDelimiter},
+        {"R's write.table with row names", "\"Ozone\" \"Wind\"\n\"1\" 41 7.4\n\"2\" 36 8\n",
+         kWhitespaceDelimiter},
+        {"aligned columns", "name   qty\nbolt   12\nnut    100\n", kWhitespaceDelimiter},
+        {"numpy's savetxt below a comment", "# x y\n1.0e+00 2.0e+00\n3.0e+00 4.0e+00\n",
+         kWhitespaceDelimiter},
+        {"one column of names with a space", "Full name\nAda Lovelace\nAlan Turing\n", ','},
+        {"uneven words", "Title\nsome words here\nmore words\n", ','},
+        {"one line", "a;b;c\n", ';'},
+        {"empty", "", ','},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SniffDelimiter(c.text, CsvDialect()), c.delimiter) << c.name;
+    // Lines --skip-lines passes over are not judged.
+    CsvDialect skipping;
+    skipping.skip_lines = 1;
+    EXPECT_EQ(SniffDelimiter("x,y\na;b\n1;2\n", skipping), ';');
 }
 
 TEST(DecimalRounding, RoundsHalfAwayFromZeroOnTheDigits) {

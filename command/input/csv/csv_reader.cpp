@@ -10,8 +10,9 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How a row is split, chosen once per row: the comma as a constant (the
-// common case), another delimiter below '-' (the tab), or one above it.
-enum SplitKind { kComma, kBelowDash, kAboveDash };
+// common case), another delimiter below '-' (the tab), or one above it;
+// runs of blanks or comments byte by byte.
+enum SplitKind { kComma, kBelowDash, kAboveDash, kOther };
 
 // A byte that ends a plain cell: the delimiter or a line end.  With a
 // comma or a tab all three are below '-', so that most bytes of a cell
@@ -73,7 +74,10 @@ void CsvRow::PointAtUnescaped() {
 CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect)
     : text_(text),
       delimiter_(dialect.delimiter),
-      split_kind_(dialect.delimiter == ','                               ? kComma
+      whitespace_(dialect.delimiter == kWhitespaceDelimiter),
+      comment_(dialect.comment),
+      split_kind_(whitespace_ || comment_ != 0                           ? kOther
+                  : dialect.delimiter == ','                             ? kComma
                   : static_cast<unsigned char>(dialect.delimiter) <= ',' ? kBelowDash
                                                                          : kAboveDash) {
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) position_ = kByteOrderMark.size();
@@ -141,6 +145,8 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
             return NextRow<kComma>(row);
         case kBelowDash:
             return NextRow<kBelowDash>(row);
+        case kOther:
+            return NextOtherRow(row);
         default:
             return NextRow<kAboveDash>(row);
     }
@@ -226,7 +232,8 @@ bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
 }
 
 bool CsvReader::CheckAfterClosingQuote(std::size_t column) {
-    if (position_ < text_.size() && text_[position_] != delimiter_ && !AtLineEnd()) {
+    if (position_ < text_.size() && text_[position_] != delimiter_ && !AtLineEnd() &&
+        !IsBlank(text_[position_]) && !(comment_ != 0 && text_[position_] == comment_)) {
         error_ = {line_, column,
                   "unexpected text after the closing quote (inside quotes, write a quote as \"\")"};
         return false;

@@ -1,7 +1,9 @@
 // A reader of comma-separated text as RFC 4180 describes it: quoted cells,
 // doubled quotes, commas and line breaks inside quotes, CR LF or LF line
 // ends.  A UTF-8 byte-order mark at the start is skipped.  The reader works
-// on text already in memory and can be run over it more than once.
+// on text already in memory and can be run over it more than once.  Its
+// dialect may name another delimiter, runs of blanks in place of one, and
+// a byte that starts a comment.
 #ifndef DBFMT_COMMAND_INPUT_CSV_CSV_READER_H
 #define DBFMT_COMMAND_INPUT_CSV_CSV_READER_H
 
@@ -90,8 +92,9 @@ public:
 
     enum class Status { kRow, kEnd, kError };
 
-    // Reads the next row.  Lines that hold nothing at all are passed over;
-    // a row of one quoted empty cell ("") is a row.
+    // Reads the next row.  Lines that hold nothing at all are passed over,
+    // and so are lines of blanks between runs of blanks and lines of a
+    // comment alone; a row of one quoted empty cell ("") is a row.
     Status Next(CsvRow& row);
 
     const CsvError& error() const { return error_; }
@@ -108,9 +111,19 @@ private:
     std::string_view ReadPlainCell(char delimiter);
     void SkipLines(long count);
     bool CheckAfterClosingQuote(std::size_t column);
+    // The dialects of blanks or comments, byte by byte (csv_dialect_rows.cpp).
+    Status NextOtherRow(CsvRow& row);
+    bool PassOverLineStart();
+    std::string_view ReadOtherPlainCell();
+    bool EndOtherCell(CsvRow& row);
+    void SkipBlanks();
+    void SkipComment();
+    bool IsBlank(char c) const { return whitespace_ && (c == ' ' || c == '\t'); }
 
     std::string_view text_;
     char delimiter_ = ',';
+    bool whitespace_ = false;  // cells between runs of blanks
+    char comment_ = 0;
     int split_kind_ = 0;  // how NextRow splits: see csv_reader.cpp
     std::size_t position_ = 0;
     long line_ = 1;

@@ -13,6 +13,10 @@ bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error) 
         delimiter = '\t';
         return true;
     }
+    if (text == "whitespace") {
+        delimiter = kWhitespaceDelimiter;
+        return true;
+    }
     if (text.size() == 1) {
         for (char candidate : kDelimiters) {
             if (text[0] == candidate) {
@@ -21,9 +25,21 @@ bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error) 
             }
         }
     }
-    error =
-        "--delimiter: \"" + std::string(text) + "\" is not one of , ; | and tab (--delimiter tab for a tab)";
+    error = "--delimiter: \"" + std::string(text) +
+            "\" is not one of , ; | tab and whitespace (--delimiter tab for a tab, --delimiter whitespace "
+            "for runs of spaces and tabs)";
     return false;
+}
+
+bool ParseComment(std::string_view text, char& comment, std::string& error) {
+    const bool ok = text.size() == 1 && text[0] > ' ' && text[0] <= '~' && text[0] != '"';
+    if (ok) {
+        comment = text[0];
+    } else {
+        error = "--comment: \"" + std::string(text) +
+                "\" is not one printable ASCII character other than a quote, such as #";
+    }
+    return ok;
 }
 
 bool ParseSkipLines(std::string_view text, long& lines, std::string& error) {
@@ -38,6 +54,7 @@ bool ParseSkipLines(std::string_view text, long& lines, std::string& error) {
 }
 
 std::string DelimiterWords(char delimiter) {
+    if (delimiter == kWhitespaceDelimiter) return "whitespace";
     return delimiter == '\t' ? std::string("tab") : "'" + std::string(1, delimiter) + "'";
 }
 
@@ -59,6 +76,7 @@ const DelimiterName* OtherDelimiter(std::string_view text, const CsvDialect& dia
 }
 
 const char* PluralOf(char delimiter) {
+    if (delimiter == kWhitespaceDelimiter) return "runs of spaces and tabs";
     for (const DelimiterName& name : kNames) {
         if (name.delimiter == delimiter) return name.plural;
     }
@@ -84,7 +102,28 @@ std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect) {
            DelimiterWords(other->delimiter) + ")";
 }
 
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells) {
+namespace {
+
+// Some cell of the row from the first past the header's on starts
+// with # after blanks.
+bool CommentPastHeader(const CsvRow& row, std::size_t header_cells) {
+    const std::size_t first = header_cells == 0 ? 0 : header_cells - 1;
+    for (std::size_t i = first; i < row.size(); ++i) {
+        const std::string_view cell = row.cell(i);
+        const std::size_t at = cell.find_first_not_of(" \t");
+        if (at != std::string_view::npos && cell[at] == '#') return true;
+        // "206\t\t\t# Africa": the comment inside the header's last cell.
+        if (i == first && cell.find("\t#") != std::string_view::npos) return true;
+        if (i == first && cell.find(" #") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row) {
+    if (dialect.comment == 0 && CommentPastHeader(row, header_cells))
+        return " (when the text from # on is a comment, give --comment '#', which passes it over)";
     std::string hint =
         " (" + (dialect.delimiter == ',' ? std::string("a comma") : DelimiterWords(dialect.delimiter)) +
         " inside a value needs quotes around the value";

@@ -1,5 +1,5 @@
-// The forms of CSV input that --delimiter and --skip-lines read, and the
-// hints that name them when an input looks written in another form.
+// The forms of CSV input that --delimiter, --skip-lines and --comment read,
+// and the hints that name them when an input looks written in another form.
 #ifndef DBFMT_COMMAND_INPUT_CSV_INPUT_DIALECT_H
 #define DBFMT_COMMAND_INPUT_CSV_INPUT_DIALECT_H
 
@@ -11,12 +11,15 @@
 
 namespace dbfmt_cli {
 
-// ",", ";", "|", "tab" or "\t" (a backslash and a t, or the tab itself).
+// ",", ";", "|", "tab" or "\t" (a backslash and a t, or the tab itself),
+// or "whitespace" (kWhitespaceDelimiter).
 bool ParseDelimiter(std::string_view text, char& delimiter, std::string& error);
+// One printable ASCII byte but the quote and the space.
+bool ParseComment(std::string_view text, char& comment, std::string& error);
 // A count of lines, 0 or more.
 bool ParseSkipLines(std::string_view text, long& lines, std::string& error);
 
-// How --delimiter is written for the byte: "';'", "tab".
+// How --delimiter is written for the byte: "';'", "tab", "whitespace".
 std::string DelimiterWords(char delimiter);
 
 // For a header of one cell (or, with --no-header, a first row of one):
@@ -29,8 +32,9 @@ std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect
 std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect);
 
 // For a row longer than a header of header_cells: " (...)" with what may
-// help.
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells);
+// help: --comment '#' where a cell from the header's count on starts with
+// # (a comment after the values, as GDAL's tables end their rows).
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row);
 
 }  // namespace dbfmt_cli
 
