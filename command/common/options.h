@@ -13,6 +13,7 @@
 
 #include "common/fields.h"
 #include "common/input_text.h"
+#include "common/value_forms.h"
 
 namespace dbfmt_cli {
 
@@ -74,6 +75,8 @@ struct ConversionOptions {
     const CodePage* input_encoding = nullptr;  // --input-encoding: decoded to UTF-8 first (null: UTF-8)
     CsvDialect dialect;                        // --delimiter, --skip-lines
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
+    char thousands = 0;                        // --thousands: 1,234.5 is a number (0: no separator)
+    DateForm date_form = DateForm::kMonthDayYear;  // --date-format
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: tell the layout, write nothing
     char substitute = 0;                       // --substitute: written for a character the code page lacks

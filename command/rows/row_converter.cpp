@@ -5,6 +5,7 @@
 
 #include "input/csv/input_dialect.h"
 #include "values/decimal_comma.h"
+#include "values/number_forms.h"
 
 namespace dbfmt_cli {
 
@@ -210,11 +211,15 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
+    const char point = options_.decimal_comma ? ',' : '.';
+    if (options_.thousands != 0 && (field.type == 'N' || field.type == 'F'))
+        text = WithoutThousands(text, options_.thousands, point, ungrouped_);
     // Made in place: assigning a result would move its string each time.
     const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
         return Refuse(std::string("expected ") + ExpectedForm(field.type, options_.decimal_comma) +
-                      ", found " + Quoted(cell) + NumberFormHint(field.type, text, options_.decimal_comma));
+                      ", found " + Quoted(cell) +
+                      NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands));
     }
     if (result.status == ParseStatus::kImpossible) {
         return Refuse(Quoted(text) + " is not a " +
@@ -227,8 +232,13 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     // A pinned field rounds on the digits of the text: the digits lost
     // are those of the rounded number.
     if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine(), text_lost);
-    if (!text_lost && NumberLosesDigits(text, options_.decimal_comma ? ',' : '.'))
+    if (!text_lost && NumberLosesDigits(text, point))
         value_notes_.NoteLongNumber(i, text, values_.numbers[i], CellLine());
+    // The decimals a layout the values choose shows: as written.
+    if (!field.pinned && text.find(point) != std::string_view::npos) {
+        const std::size_t decimals = WrittenDecimals(text, point);
+        if (decimals > written_decimals_[i]) written_decimals_[i] = decimals;
+    }
     // A dBASE input's own layout takes its values as its file holds them,
     // neither rounded to its decimals nor refused for its width: the
     // dBASE writer writes each in the field as the input had it (at the
