@@ -152,7 +152,7 @@ ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size
     switch (type) {
         case 'D':
             values_.arguments.values[i] = values_.dates[i].data();
-            return ParseDate(text, values_.dates[i]);
+            return ParseDate(text, values_.dates[i], options_.date_form);
         case 'T':
             values_.arguments.values[i] = values_.dates[i].data();
             return ParseTime(text, values_.dates[i]);
