@@ -56,8 +56,8 @@ std::string NumberFormHint(char type, std::string_view text, bool decimal_comma,
     if (!grouped.empty()) return " (give " + grouped + " for numbers written with thousands separators)";
     if (comma_number) return " (give --decimal-comma for numbers written with a decimal comma)";
     if (decimal_comma && text.find('.') != std::string_view::npos)
-        return " (with --decimal-comma a comma, never a point, stands before the decimals; give --thousands . "
-               "for points between groups of three digits)";
+        return " (with --decimal-comma a comma, never a point, stands before the decimals, and there are no "
+               "thousands separators but those of --thousands)";
     return {};
 }
 

@@ -40,7 +40,7 @@ FormHints::FormHints(std::size_t columns, const ConversionOptions& options)
         const NumberForm& form = kNumberFormsTried[k];
         start.number[k] = !thousands_given_ && (!decimal_comma_ || (form.point == ',' && form.thousands != 0));
     }
-    for (std::size_t k = 0; k < kDateFormCount; ++k) start.date[k] = !date_form_given_;
+    for (std::size_t k = 0; k < kDateFormCount; ++k) start.date[k] = kDateForms[k] != date_form_ || !date_form_given_;
     columns_.assign(columns, start);
 }
 
@@ -114,7 +114,8 @@ FormHint FormHints::HintFor(std::size_t column, char type, const std::string& na
         if (hint.empty()) hint = DateHint(c, type);
         return {!hint.empty(), hint};
     }
-    if (type == 'D') {
+    // --date-format says which of the forms that read the dates is meant.
+    if (type == 'D' && !date_form_given_) {
         const std::string hint = DateHint(c, type);
         return {!hint.empty(), hint};
     }
