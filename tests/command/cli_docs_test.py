@@ -136,6 +136,10 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "parts.csv", "--from=d"], ["--from=dbase"]),
             (["dbfmt", "convert", "parts.csv", "--text-dates", ""], ["iso", "us"]),
             (["dbfmt", "convert", "parts.csv", "--text-dates=i"], ["--text-dates=iso"]),
+            (["dbfmt", "convert", "parts.csv", "--date-format", ""],
+             ["DD.MM.YYYY", "DD/MM/YYYY", "MM/DD/YYYY", "YYYY/MM/DD"]),
+            (["dbfmt", "convert", "parts.csv", "--date-format=DD/"], ["--date-format=DD/MM/YYYY"]),
+            (["dbfmt", "convert", "parts.csv", "--thousands", ""], []),
             (["dbfmt", "other", ""], []),
         ]
         for words, expected in cases:

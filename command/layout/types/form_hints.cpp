@@ -56,12 +56,23 @@ bool FormHints::Open(std::size_t column) const {
 void FormHints::Observe(std::size_t column, std::string_view value) {
     Column& c = columns_[column];
     if (c.example.empty()) c.example.assign(value);
+    // Most values hold no comma, apostrophe or space: in every form with
+    // a decimal point they read as they read plain, found once.
+    const bool plain_marks = value.find_first_of(",' ") == std::string_view::npos;
+    int plain = -1;  // whether the value is a plain number, once asked
     for (std::size_t k = 0; k < kNumberFormCount; ++k) {
         if (!c.number[k]) continue;
         const NumberForm& form = kNumberFormsTried[k];
         const bool separated = form.thousands != 0 ? value.find(form.thousands) != std::string_view::npos
                                                    : value.find(',') != std::string_view::npos;
-        c.number[k] = IsNumberInForm(value, form.point, form.thousands) && !NumberLosesText(value);
+        if (plain_marks && form.point == '.') {
+            if (plain < 0) plain = IsNumber(value) && !NumberLosesText(value) ? 1 : 0;
+            c.number[k] = plain == 1;
+            continue;
+        }
+        std::string buffer;
+        const std::string_view number = WithoutThousands(value, form.thousands, form.point, buffer);
+        c.number[k] = IsNumberInForm(value, form.point, form.thousands) && !NumberLosesText(number);
         if (separated) c.separator_seen[k] = true;
     }
     for (std::size_t k = 0; k < kDateFormCount; ++k) {
