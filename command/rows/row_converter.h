@@ -82,6 +82,7 @@ private:
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
+    std::string DateHint(const FieldSpec& field, std::string_view text) const;
     void CountLongText(std::string_view text, std::size_t i);
     // The line of the cell being converted, for the first line a warning names.
     long CellLine() const { return row_->cell_line(column_); }

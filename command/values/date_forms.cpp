@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "values/value_parsing.h"
+
 namespace dbfmt_cli {
 
 namespace {
@@ -108,6 +110,16 @@ bool IsIsoDateTime(std::string_view text) {
         if (!IsDigit(c) && c != ':' && c != '.' && c != '+' && c != '-' && c != 'Z') return false;
     }
     return true;
+}
+
+std::string DateFormHint(std::string_view text, DateForm given) {
+    std::string forms;
+    for (DateForm form : kDateForms) {
+        DateTimeText out{};
+        if (form == given || ParseDate(text, out, form).status != ParseStatus::kOk) continue;
+        forms += std::string(forms.empty() ? "" : " or ") + "--date-format " + DateFormName(form);
+    }
+    return forms.empty() ? std::string() : " (give " + forms + " for dates written so)";
 }
 
 }  // namespace dbfmt_cli

@@ -28,6 +28,10 @@ bool DateDigitsInForm(std::string_view text, DateForm form, char digits[8]);
 // seconds, their fraction and a zone (2024-01-15T10:00:00Z).
 bool IsIsoDateTime(std::string_view text);
 
+// For a cell of a D field that is no date in the form given: the
+// --date-format that reads it, as " (...)"; else empty.
+std::string DateFormHint(std::string_view text, DateForm given);
+
 }  // namespace dbfmt_cli
 
 #endif

@@ -372,13 +372,22 @@ class WrittenForms(Checked):
                     self.assertEqual(self.csv_cells(), expected)
                     self.assertNotIn("warning", stderr)
 
-    def test_thousands_refusals(self):
+    def test_refusals_name_the_option(self):
         # (options, cells, exit code, the message)
         cases = [
             (["--schema", "v:N", "--thousands", ","], ["1,00,0"], 1,
              'found "1,00,0" (with --thousands , the separators stand between groups of three digits'),
             (["--schema", "v:N"], ["100,000"], 1,
              'found "100,000" (give --thousands , for numbers with thousands separators, or --decimal-comma'),
+            (["--schema", "v:D"], ["15.01.2024"], 1, 'expected a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY, found '
+                                                   '"15.01.2024" (give --date-format DD.MM.YYYY for dates written so)'),
+            (["--schema", "v:D"], ["31/12/2024"], 1, '"31/12/2024" is not a real date: there is no month 31 (give '
+                                                   "--date-format DD/MM/YYYY for dates written so)"),
+            (["--schema", "v:D", "--date-format", "DD.MM.YYYY"], ["12/31/2024"], 1,
+             'expected a date as YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY, found "12/31/2024" (give --date-format '
+             "MM/DD/YYYY for dates written so)"),
+            (["--schema", "v:D"], ["2024-01-15T10:00:00"], 1,
+             "(a date with a time of day, which no dBASE III field holds; --schema v:C keeps it as text)"),
             (["--thousands", "."], ["1"], 2, "--thousands . takes the point"),
             (["--thousands", ",", "--decimal-comma"], ["1"], 2, "--thousands , and --decimal-comma both take"),
             (["--thousands", "_"], ["1"], 2, '--thousands: "_" is no thousands separator'),

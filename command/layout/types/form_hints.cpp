@@ -53,27 +53,25 @@ bool FormHints::Open(std::size_t column) const {
     return c.date_time;
 }
 
-void FormHints::Observe(std::size_t column, std::string_view value) {
+void FormHints::Observe(std::size_t column, std::string_view value, int plain) {
     Column& c = columns_[column];
     if (c.example.empty()) c.example.assign(value);
-    // Most values hold no comma, apostrophe or space: in every form with
-    // a decimal point they read as they read plain, found once.
-    const bool plain_marks = value.find_first_of(",' ") == std::string_view::npos;
-    int plain = -1;  // whether the value is a plain number, once asked
+    // Most values hold no separator: in a form they read as they read
+    // plain, found once; without a point too, in every form.
+    const bool no_separator = value.find_first_of(",' ") == std::string_view::npos;
+    const bool no_mark = no_separator && value.find('.') == std::string_view::npos;
     for (std::size_t k = 0; k < kNumberFormCount; ++k) {
         if (!c.number[k]) continue;
         const NumberForm& form = kNumberFormsTried[k];
-        const bool separated = form.thousands != 0 ? value.find(form.thousands) != std::string_view::npos
-                                                   : value.find(',') != std::string_view::npos;
-        if (plain_marks && form.point == '.') {
+        if (no_mark || (no_separator && form.point == '.')) {
             if (plain < 0) plain = IsNumber(value) && !NumberLosesText(value) ? 1 : 0;
             c.number[k] = plain == 1;
             continue;
         }
-        std::string buffer;
-        const std::string_view number = WithoutThousands(value, form.thousands, form.point, buffer);
-        c.number[k] = IsNumberInForm(value, form.point, form.thousands) && !NumberLosesText(number);
-        if (separated) c.separator_seen[k] = true;
+        const std::string_view number = WithoutThousands(value, form.thousands, form.point, buffer_);
+        c.number[k] = (form.point == ',' ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
+        const char separator = form.thousands != 0 ? form.thousands : ',';
+        if (value.find(separator) != std::string_view::npos) c.separator_seen[k] = true;
     }
     for (std::size_t k = 0; k < kDateFormCount; ++k) {
         if (c.date[k]) c.date[k] = IsRealDateIn(value, kDateForms[k]);

@@ -25,8 +25,10 @@ class FormHints {
 public:
     FormHints(std::size_t columns, const ConversionOptions& options);
 
-    // value: a column's value in one row, trimmed, not a missing value.
-    void Observe(std::size_t column, std::string_view value);
+    // value: a column's value in one row, trimmed, not a missing value;
+    // plain: whether it is a number with a decimal point and no separators
+    // (and not a code such as 08075), 1 or 0, or -1 where not known yet.
+    void Observe(std::size_t column, std::string_view value, int plain = -1);
     // False once no hint is left for the column.
     bool Open(std::size_t column) const;
     // For the column, of the type --infer gave it, the field's name.
@@ -52,6 +54,7 @@ private:
     bool thousands_given_;
     DateForm date_form_;
     bool date_form_given_;
+    std::string buffer_;  // a value without its separators
 };
 
 }  // namespace dbfmt_cli
