@@ -52,8 +52,8 @@ bool CheckThousands(const ConversionOptions& options, std::string& error) {
     const char point = options.decimal_comma ? ',' : '.';
     if (options.thousands != point) return true;
     error = options.decimal_comma
-                ? "--thousands , and --decimal-comma both take the comma; with --decimal-comma give --thousands . "
-                  "(1.234,5) or --thousands ' ' (1 234,5)"
+                ? "--thousands , and --decimal-comma both take the comma; with --decimal-comma give "
+                  "--thousands . (1.234,5) or --thousands ' ' (1 234,5)"
                 : "--thousands . takes the point, which stands before the decimals; give --decimal-comma too "
                   "for numbers written 1.234,5, or --thousands , for 1,234.5";
     return false;

@@ -76,12 +76,13 @@ struct ConversionOptions {
     CsvDialect dialect;                        // --delimiter, --skip-lines
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
     char thousands = 0;                        // --thousands: 1,234.5 is a number (0: no separator)
-    DateForm date_form = DateForm::kMonthDayYear;  // --date-format
-    bool date_form_given = false;
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: tell the layout, write nothing
     char substitute = 0;                       // --substitute: written for a character the code page lacks
     LayoutTemplate layout_template;            // --layout-from
+    // --date-format: the form of a date not written year first, and whether it was given.
+    DateForm date_form = DateForm::kMonthDayYear;
+    bool date_form_given = false;
 };
 
 }  // namespace dbfmt_cli

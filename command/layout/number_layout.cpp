@@ -86,8 +86,9 @@ std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbForm
 
 }  // namespace
 
-void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, const std::vector<std::size_t>& written_decimals,
-                        DbFormatter& table, TableNotes& notes) {
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
+                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        TableNotes& notes) {
     const std::size_t count = fields.size() < static_cast<std::size_t>(table.fieldCount)
                                   ? fields.size()
                                   : static_cast<std::size_t>(table.fieldCount);

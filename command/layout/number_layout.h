@@ -26,8 +26,9 @@ namespace dbfmt_cli {
 // number the dBASE file keeps in exponent form below 1 (9e-282), which a
 // pin rounds at its decimals.
 // written_decimals: per field, the most decimals a number shows as written.
-void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, const std::vector<std::size_t>& written_decimals,
-                        DbFormatter& table, TableNotes& notes);
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
+                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        TableNotes& notes);
 
 }  // namespace dbfmt_cli
 

@@ -5,8 +5,8 @@
 
 #include "input/csv/input_dialect.h"
 #include "layout/types/field_types.h"
-#include "values/decimal_comma.h"
 #include "values/date_forms.h"
+#include "values/decimal_comma.h"
 #include "values/number_forms.h"
 
 namespace dbfmt_cli {
@@ -190,8 +190,8 @@ bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line, bo
 // the type that keeps a date with a time of day.
 std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text) const {
     if (IsIsoDateTime(text))
-        return " (a date with a time of day, which no dBASE III field holds; " + SchemaOption(field.name, 'C') +
-               " keeps it as text)";
+        return " (a date with a time of day, which no dBASE III field holds; " +
+               SchemaOption(field.name, 'C') + " keeps it as text)";
     return DateFormHint(text, options_.date_form);
 }
 
@@ -230,9 +230,9 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     if (result.status == ParseStatus::kBadForm) {
         return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
                       ", found " + Quoted(cell) +
-                      (field.type == 'D' ? DateHint(field, text)
-                                         : NumberFormHint(field.type, text, options_.decimal_comma,
-                                                          options_.thousands)));
+                      (field.type == 'D'
+                           ? DateHint(field, text)
+                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
     }
     if (result.status == ParseStatus::kImpossible) {
         return Refuse(Quoted(text) + " is not a " +

@@ -45,13 +45,15 @@ std::string NumberFormHint(char type, std::string_view text, bool decimal_comma,
     if (thousands != 0 && text.find(thousands) != std::string_view::npos) {
         return " (with " + ThousandsOption(thousands) +
                " the separators stand between groups of three digits before the decimal " +
-               (decimal_comma ? "comma" : "point") + ", as 1" + thousands + "234" + thousands + "567" + point +
-               "5)";
+               (decimal_comma ? "comma" : "point") + ", as 1" + thousands + "234" + thousands + "567" +
+               point + "5)";
     }
     const std::string grouped = thousands == 0 ? ThousandsOptionFor(text, decimal_comma) : std::string();
-    const bool comma_number = !decimal_comma && text.find(',') != std::string_view::npos && IsCommaNumber(text);
+    const bool comma_number =
+        !decimal_comma && text.find(',') != std::string_view::npos && IsCommaNumber(text);
     if (!grouped.empty() && comma_number)
-        return " (give " + grouped + " for numbers with thousands separators, or --decimal-comma for numbers "
+        return " (give " + grouped +
+               " for numbers with thousands separators, or --decimal-comma for numbers "
                "written with a decimal comma)";
     if (!grouped.empty()) return " (give " + grouped + " for numbers written with thousands separators)";
     if (comma_number) return " (give --decimal-comma for numbers written with a decimal comma)";

@@ -73,7 +73,8 @@ std::size_t WrittenDecimals(std::string_view text, char point) {
     bool negative = false;
     if (at < text.size()) ++at;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-    for (; at < text.size() && IsDigit(text[at]) && exponent < 100000; ++at) exponent = exponent * 10 + (text[at] - '0');
+    for (; at < text.size() && IsDigit(text[at]) && exponent < 100000; ++at)
+        exponent = exponent * 10 + (text[at] - '0');
     if (negative) exponent = -exponent;
     long written = fraction - exponent;
     // The first significant digit stands at 10 to the power whole - 1 -
@@ -104,7 +105,8 @@ std::string ThousandsOptionFor(std::string_view text, bool decimal_comma) {
         if (decimal_comma && form.point != ',') continue;
         if (text.find(form.thousands) == std::string_view::npos) continue;
         if (!IsNumberInForm(text, form.point, form.thousands)) continue;
-        return ThousandsOption(form.thousands) + (form.point == ',' && !decimal_comma ? " --decimal-comma" : "");
+        return ThousandsOption(form.thousands) +
+               (form.point == ',' && !decimal_comma ? " --decimal-comma" : "");
     }
     return {};
 }

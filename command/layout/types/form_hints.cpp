@@ -38,9 +38,11 @@ FormHints::FormHints(std::size_t columns, const ConversionOptions& options)
         // With --thousands no other separator is offered; with
         // --decimal-comma only the forms with a decimal comma.
         const NumberForm& form = kNumberFormsTried[k];
-        start.number[k] = !thousands_given_ && (!decimal_comma_ || (form.point == ',' && form.thousands != 0));
+        start.number[k] =
+            !thousands_given_ && (!decimal_comma_ || (form.point == ',' && form.thousands != 0));
     }
-    for (std::size_t k = 0; k < kDateFormCount; ++k) start.date[k] = kDateForms[k] != date_form_ || !date_form_given_;
+    for (std::size_t k = 0; k < kDateFormCount; ++k)
+        start.date[k] = kDateForms[k] != date_form_ || !date_form_given_;
     columns_.assign(columns, start);
 }
 
@@ -69,7 +71,8 @@ void FormHints::Observe(std::size_t column, std::string_view value, int plain) {
             continue;
         }
         const std::string_view number = WithoutThousands(value, form.thousands, form.point, buffer_);
-        c.number[k] = (form.point == ',' ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
+        c.number[k] =
+            (form.point == ',' ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
         const char separator = form.thousands != 0 ? form.thousands : ',';
         if (value.find(separator) != std::string_view::npos) c.separator_seen[k] = true;
     }
@@ -86,7 +89,8 @@ std::string FormHints::NumberHint(const Column& c) const {
     }
     if (found == kNumberFormCount) return {};
     const NumberForm& form = kNumberFormsTried[found];
-    const bool comma_too = !decimal_comma_ && c.number[kNumberFormCount - 1] && c.separator_seen[kNumberFormCount - 1];
+    const bool comma_too =
+        !decimal_comma_ && c.number[kNumberFormCount - 1] && c.separator_seen[kNumberFormCount - 1];
     return "its values are numbers written with thousands separators (as " + Quoted(c.example) +
            "), which --infer reads as text; give " + ThousandsOption(form.thousands) +
            (form.point == ',' && !decimal_comma_ ? " --decimal-comma" : "") + " to make the field N" +
@@ -104,9 +108,10 @@ std::string FormHints::DateHint(const Column& c, char type) const {
     }
     if (count == 0) return {};
     if (type == 'D') {
-        return std::string("its dates (as ") + Quoted(c.example) + ") are read as " + DateFormName(date_form_) +
-               " and would read as " + names + " too; give " + options +
-               " if that is how they are written, or --date-format " + DateFormName(date_form_) + " to say so";
+        return std::string("its dates (as ") + Quoted(c.example) + ") are read as " +
+               DateFormName(date_form_) + " and would read as " + names + " too; give " + options +
+               " if that is how they are written, or --date-format " + DateFormName(date_form_) +
+               " to say so";
     }
     return "its values are dates written as " + Quoted(c.example) + ", which --infer reads as text; give " +
            options + (count > 1 ? " (as the day or the month comes first)" : "") + " to make the field D";

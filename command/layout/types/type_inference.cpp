@@ -54,7 +54,8 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
     char flag = 0;
     int plain = -1;  // for the hints: whether the value is a number in the plain form
     if (c.number) {
-        const std::string_view number = WithoutThousands(value, thousands_, decimal_comma_ ? ',' : '.', ungrouped_);
+        const std::string_view number =
+            WithoutThousands(value, thousands_, decimal_comma_ ? ',' : '.', ungrouped_);
         c.number = (decimal_comma_ ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
         if (!decimal_comma_ && thousands_ == 0) plain = c.number ? 1 : 0;
     }
