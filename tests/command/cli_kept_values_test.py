@@ -361,6 +361,9 @@ class WrittenForms(Checked):
                                       "thousands separators (as \"100,000\"), which --infer reads as text; give "
                                       "--thousands , to make the field N, or --decimal-comma"),
             ([], ["1.234,50"], "give --thousands . --decimal-comma to make the field N"),
+            # Plain numbers first: the hint shows the first value with separators.
+            ([], ["12.5", "7", "1,500.25"], 'separators (as "1,500.25"), which --infer reads as text; give '
+                                           "--thousands , to make the field N"),
             ([], ["1'234"], "give --thousands \"'\" to make the field N"),
         ]
         for options, cells, expected in cases:

@@ -46,22 +46,31 @@ FormHints::FormHints(std::size_t columns, const ConversionOptions& options)
     columns_.assign(columns, start);
 }
 
-bool FormHints::Open(std::size_t column) const {
-    const Column& c = columns_[column];
-    for (bool open : c.number)
-        if (open) return true;
-    for (bool open : c.date)
-        if (open) return true;
-    return c.date_time;
+void FormHints::Column::Settle() {
+    open = date_time;
+    for (bool form : number) open = open || form;
+    for (bool form : date) open = open || form;
 }
 
-void FormHints::Observe(std::size_t column, std::string_view value, int plain) {
+void FormHints::AfterNumbers(std::size_t column, bool with_point) {
+    Column& c = columns_[column];
+    for (std::size_t k = 0; k < kNumberFormCount; ++k) {
+        // 12.5 is no number where a comma is the decimal mark (1.234 is, and is let go).
+        if (kNumberFormsTried[k].point == ',' && !decimal_comma_ && with_point) c.number[k] = false;
+    }
+    for (bool& date : c.date) date = false;
+    c.date_time = false;
+    c.Settle();
+}
+
+void FormHints::Observe(std::size_t column, std::string_view value) {
     Column& c = columns_[column];
     if (c.example.empty()) c.example.assign(value);
     // Most values hold no separator: in a form they read as they read
     // plain, found once; without a point too, in every form.
     const bool no_separator = value.find_first_of(",' ") == std::string_view::npos;
     const bool no_mark = no_separator && value.find('.') == std::string_view::npos;
+    int plain = -1;  // whether the value is a plain number, once asked
     for (std::size_t k = 0; k < kNumberFormCount; ++k) {
         if (!c.number[k]) continue;
         const NumberForm& form = kNumberFormsTried[k];
@@ -80,6 +89,7 @@ void FormHints::Observe(std::size_t column, std::string_view value, int plain) {
         if (c.date[k]) c.date[k] = IsRealDateIn(value, kDateForms[k]);
     }
     if (c.date_time) c.date_time = IsIsoDateTime(value);
+    c.Settle();
 }
 
 std::string FormHints::NumberHint(const Column& c) const {

@@ -25,12 +25,14 @@ class FormHints {
 public:
     FormHints(std::size_t columns, const ConversionOptions& options);
 
-    // value: a column's value in one row, trimmed, not a missing value;
-    // plain: whether it is a number with a decimal point and no separators
-    // (and not a code such as 08075), 1 or 0, or -1 where not known yet.
-    void Observe(std::size_t column, std::string_view value, int plain = -1);
+    // value: a column's value in one row, trimmed, not a missing value.
+    void Observe(std::size_t column, std::string_view value);
+    // For a column whose values so far were numbers of the plain form,
+    // which Observe was not shown (with_point: one of them has a point):
+    // they are numbers in the forms of a decimal point, dates in none.
+    void AfterNumbers(std::size_t column, bool with_point);
     // False once no hint is left for the column.
-    bool Open(std::size_t column) const;
+    bool Open(std::size_t column) const { return columns_[column].open; }
     // For the column, of the type --infer gave it, the field's name.
     FormHint HintFor(std::size_t column, char type, const std::string& name) const;
 
@@ -45,6 +47,8 @@ private:
         bool date[kDateFormCount];
         bool date_time = true;
         std::string example;  // the first value, shown in the hint
+        bool open = true;     // some form above is still open
+        void Settle();        // sets open
     };
     std::string NumberHint(const Column& c) const;
     std::string DateHint(const Column& c, char type) const;

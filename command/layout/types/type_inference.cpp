@@ -52,15 +52,21 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
     c.seen = true;
     DateTimeText date{};
     char flag = 0;
-    int plain = -1;  // for the hints: whether the value is a number in the plain form
     if (c.number) {
         const std::string_view number =
             WithoutThousands(value, thousands_, decimal_comma_ ? ',' : '.', ungrouped_);
         c.number = (decimal_comma_ ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
-        if (!decimal_comma_ && thousands_ == 0) plain = c.number ? 1 : 0;
+        if (c.number) {
+            ++c.numbers;
+            if (!c.numbers_with_point) c.numbers_with_point = value.find('.') != std::string_view::npos;
+        } else if (c.numbers != 0) {
+            hints_.AfterNumbers(column, c.numbers_with_point);
+        }
     }
     if (c.date) c.date = ParseDate(value, date, date_form_).status == ParseStatus::kOk;
-    if (hints_.Open(column)) hints_.Observe(column, value, plain);
+    // A column of numbers needs no hint: its values are looked at once it
+    // is no longer one.
+    if (!c.number && hints_.Open(column)) hints_.Observe(column, value);
     if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;
 }

@@ -59,6 +59,8 @@ private:
         bool time = true;
         bool logical = true;
         bool seen = false;
+        std::size_t numbers = 0;          // values so far, while every one is a number
+        bool numbers_with_point = false;  // one of them has a point
         bool tokens_differ = false;
         std::size_t token_count = 0;
         std::string token;
