@@ -402,6 +402,14 @@ class WrittenForms(Checked):
                 stderr = self.convert(csv_text("v", cells), *options, "--csv", "out/t.csv", code=code)
                 self.assertIn(message, stderr)
                 self.assertFalse(os.path.exists(self.path("out/t.csv")))
+        # A dBASE input's descriptors say how its values are written.
+        self.convert("v:N,d:D\n1.5,2024-01-15\n", "--dbf", "in.dbf")
+        for option, value in (("--thousands", ","), ("--date-format", "DD.MM.YYYY")):
+            with self.subTest(option=option):
+                result = self.run_dbfmt("convert", "in.dbf", option, value, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("%s tells how a CSV file is written, but in.dbf is read as a dBASE table" % option,
+                              result.stderr.decode())
 
     def test_date_forms(self):
         # (options, cells, the field's type, the comma-separated file's cells, what stderr holds or None)
