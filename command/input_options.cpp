@@ -3,6 +3,8 @@
 #include "encodings/code_pages.h"
 #include "input/csv/input_dialect.h"
 #include "layout/column_selection.h"
+#include "values/date_forms.h"
+#include "values/number_forms.h"
 
 namespace dbfmt_cli {
 
@@ -27,10 +29,41 @@ bool ParseInputKind(const std::string& value, ConversionOptions& options, std::s
     return false;
 }
 
+bool ParseThousands(const std::string& value, ConversionOptions& options, std::string& error) {
+    if (value.size() == 1 && IsThousandsSeparator(value[0])) {
+        options.thousands = value[0];
+        return true;
+    }
+    error = "--thousands: \"" + value + "\" is no thousands separator; give " + kThousandsList +
+            ", as --thousands , for 1,234,567.5";
+    return false;
+}
+
+bool ParseDateFormat(const std::string& value, ConversionOptions& options, std::string& error) {
+    options.date_form_given = true;
+    if (FindDateForm(value, options.date_form)) return true;
+    error = "--date-format: \"" + value + "\" is no date form; give " + kDateFormList;
+    return false;
+}
+
+// A thousands separator that is the decimal mark too would make 1.234 two
+// numbers at once.
+bool CheckThousands(const ConversionOptions& options, std::string& error) {
+    const char point = options.decimal_comma ? ',' : '.';
+    if (options.thousands != point) return true;
+    error = options.decimal_comma
+                ? "--thousands , and --decimal-comma both take the comma; with --decimal-comma give "
+                  "--thousands . (1.234,5) or --thousands ' ' (1 234,5)"
+                : "--thousands . takes the point, which stands before the decimals; give --decimal-comma too "
+                  "for numbers written 1.234,5, or --thousands , for 1,234.5";
+    return false;
+}
+
 }  // namespace
 
 bool SettleInputKind(const std::string& input, const std::vector<std::string>& given,
                      ConversionOptions& options, std::string& error) {
+    if (!CheckThousands(options, error)) return false;
     if (!options.input_kind_given && input != "-" && EndsWithDbf(input))
         options.input_kind = InputKind::kDbase;
     const CsvDialect& dialect = options.dialect;
@@ -43,7 +76,7 @@ bool SettleInputKind(const std::string& input, const std::vector<std::string>& g
     if (options.input_kind != InputKind::kDbase) return true;
     // Its descriptors tell where each value is and what it is.
     const char* not_applying = nullptr;
-    for (const char* option : {"--delimiter", "--skip-lines", "--comment"}) {
+    for (const char* option : {"--delimiter", "--skip-lines", "--comment", "--thousands", "--date-format"}) {
         for (const std::string& name : given) {
             if (name == option) not_applying = option;
         }
@@ -93,6 +126,10 @@ bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOption
             error = "--input-encoding: unknown code page " + value + "; the code pages are " + kCodePageList;
         return options.input_encoding != nullptr;
     }
+    if (!TakeValue("--thousands", argc, argv, i, value, error, matched)) return false;
+    if (matched) return ParseThousands(value, options, error);
+    if (!TakeValue("--date-format", argc, argv, i, value, error, matched)) return false;
+    if (matched) return ParseDateFormat(value, options, error);
     if (!TakeValue("--select", argc, argv, i, value, error, matched)) return false;
     if (matched) {
         options.columns.has_select = true;

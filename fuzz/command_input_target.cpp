@@ -148,7 +148,9 @@ void CheckSameValue(char type, const std::string& cell, const std::string& writt
         case 'D':
         case 'T': {
             DateTimeText given{}, back{};
-            const auto parse = type == 'D' ? ParseDate : ParseTime;
+            const auto parse = [type](std::string_view value, DateTimeText& out) {
+                return type == 'D' ? ParseDate(value, out) : ParseTime(value, out);
+            };
             FUZZ_CHECK(parse(text, given).status == ParseStatus::kOk);
             FUZZ_CHECK(parse(written, back).status == ParseStatus::kOk);
             FUZZ_CHECK(given == back);

@@ -13,6 +13,7 @@
 
 #include "common/fields.h"
 #include "common/input_text.h"
+#include "common/value_forms.h"
 
 namespace dbfmt_cli {
 
@@ -83,10 +84,14 @@ struct ConversionOptions {
     CsvDialect dialect;                        // --delimiter, --skip-lines, --comment
     bool delimiter_given = false;              // --delimiter given: the first lines are not judged for one
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
+    char thousands = 0;                        // --thousands: 1,234.5 is a number (0: no separator)
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: tell the layout, write nothing
     char substitute = 0;                       // --substitute: written for a character the code page lacks
     LayoutTemplate layout_template;            // --layout-from
+    // --date-format: the form of a date not written year first, and whether it was given.
+    DateForm date_form = DateForm::kMonthDayYear;
+    bool date_form_given = false;
 };
 
 }  // namespace dbfmt_cli

@@ -37,6 +37,12 @@ _dbfmt_delimiter_words() {
     "$1" convert '--delimiter=?' 2>&1 | sed -n 's/.*is not one of .* | \([a-z]*\) and \([a-z]*\) (.*/\1 \2/p'
 }
 
+# The forms that --date-format takes, from its refusal of another
+# ("... give DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY or YYYY/MM/DD").
+_dbfmt_date_formats() {
+    "$1" convert '--date-format=?' 2>&1 | sed -n 's/.*is no date form; give //p' | sed 's/, / /g; s/ or / /g'
+}
+
 # Puts $1 before every reply.
 _dbfmt_prefix() {
     [ -n "$1" ] || return 0
@@ -86,6 +92,9 @@ _dbfmt() {
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --delimiter ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_delimiter_words "$command")" -- "$cur")
+                    _dbfmt_prefix "$joined"
+                elif [ "$prev" = --date-format ]; then
+                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_date_formats "$command")" -- "$cur")
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --text-dates ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_date_forms "$command")" -- "$cur")

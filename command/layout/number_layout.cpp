@@ -86,7 +86,9 @@ std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbForm
 
 }  // namespace
 
-void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes) {
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
+                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        TableNotes& notes) {
     const std::size_t count = fields.size() < static_cast<std::size_t>(table.fieldCount)
                                   ? fields.size()
                                   : static_cast<std::size_t>(table.fieldCount);
@@ -99,6 +101,9 @@ void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, DbFormatter& table
     if (!any) return;
     std::vector<NumberColumn> columns(count);
     ReadStoredNumbers(table, chosen, columns);
+    for (std::size_t i = 0; i < count && i < written_decimals.size(); ++i) {
+        if (written_decimals[i] > columns[i].decimals) columns[i].decimals = written_decimals[i];
+    }
     notes.no_size_holds.assign(count, std::string());
     for (std::size_t i = 0; i < count; ++i) {
         if (chosen[i]) notes.no_size_holds[i] = SetFigures(columns[i], fields[i], table, static_cast<int>(i));

@@ -3,7 +3,9 @@
 // digit after the point that its numbers have at the 15 significant digits
 // the table keeps, so that the dBASE file holds each number whole and a
 // reader that formats the field by its descriptor's decimals shows every
-// digit; its width is that of the widest number at that count.  The
+// digit, and every digit written after the point, trailing zeros included
+// (10.00, 20.50: two decimals, as the user wrote them); its width is that
+// of the widest number at that count.  The
 // library counts decimals at 12 significant digits, for the figures of its
 // own hosts; the command sets the figures itself once the table is filled,
 // as any host may.
@@ -23,7 +25,10 @@ namespace dbfmt_cli {
 // as the table holds them: a width past 254 at the decimal count, or a
 // number the dBASE file keeps in exponent form below 1 (9e-282), which a
 // pin rounds at its decimals.
-void ApplyNumberLayouts(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes);
+// written_decimals: per field, the most decimals a number shows as written.
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
+                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        TableNotes& notes);
 
 }  // namespace dbfmt_cli
 

@@ -145,7 +145,7 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
     ApplyPinnedLayout(fields, table, notes);
-    ApplyNumberLayouts(fields, table, notes);
+    ApplyNumberLayouts(fields, converter.written_decimals(), table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     notes.wide_characters.Take(converter.wide_characters());
     // A short row may be a file cut off in its last line: said, not refused.

@@ -4,16 +4,19 @@
 #include <cstdio>
 
 #include "input/csv/input_dialect.h"
+#include "layout/types/field_types.h"
+#include "values/date_forms.h"
 #include "values/decimal_comma.h"
+#include "values/number_forms.h"
 
 namespace dbfmt_cli {
 
 namespace {
 
-const char* ExpectedForm(char type, bool decimal_comma) {
+std::string ExpectedForm(char type, bool decimal_comma, DateForm date_form) {
     switch (type) {
         case 'D':
-            return "a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY";
+            return std::string("a date as YYYY-MM-DD, YYYYMMDD or ") + DateFormName(date_form);
         case 'T':
             return "a time as HH:MM:SS, HH:MM:SS.hh or HHMMSShh";
         case 'L':
@@ -151,7 +154,7 @@ ParseResult RowConverter::ParseValue(char type, std::string_view text, std::size
     switch (type) {
         case 'D':
             values_.arguments.values[i] = values_.dates[i].data();
-            return ParseDate(text, values_.dates[i]);
+            return ParseDate(text, values_.dates[i], options_.date_form);
         case 'T':
             values_.arguments.values[i] = values_.dates[i].data();
             return ParseTime(text, values_.dates[i]);
@@ -183,6 +186,15 @@ bool RowConverter::FitNumber(std::string_view text, std::size_t i, long line, bo
     return true;
 }
 
+// For a cell of a D field that is no date: the option that reads it, or
+// the type that keeps a date with a time of day.
+std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text) const {
+    if (IsIsoDateTime(text))
+        return " (a date with a time of day, which no dBASE III field holds; " +
+               SchemaOption(field.name, 'C') + " keeps it as text)";
+    return DateFormHint(text, options_.date_form);
+}
+
 // Converts the cell of the column for its field i into values.
 bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_t i) {
     const FieldSpec& field = fields_[i];
@@ -210,16 +222,22 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
         joined = JoinLines(text);
         text = TrimBlanks(joined);
     }
+    const char point = options_.decimal_comma ? ',' : '.';
+    if (options_.thousands != 0 && (field.type == 'N' || field.type == 'F'))
+        text = WithoutThousands(text, options_.thousands, point, ungrouped_);
     // Made in place: assigning a result would move its string each time.
     const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
-        return Refuse(std::string("expected ") + ExpectedForm(field.type, options_.decimal_comma) +
-                      ", found " + Quoted(cell) + NumberFormHint(field.type, text, options_.decimal_comma));
+        return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
+                      ", found " + Quoted(cell) +
+                      (field.type == 'D'
+                           ? DateHint(field, text)
+                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
     }
     if (result.status == ParseStatus::kImpossible) {
         return Refuse(Quoted(text) + " is not a " +
                       (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
-                      ": " + result.reason);
+                      ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
     }
     if (field.type == 'D' || field.type == 'T' || field.type == 'L') return true;
     const bool text_lost = NumberLosesText(text);
@@ -227,8 +245,13 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     // A pinned field rounds on the digits of the text: the digits lost
     // are those of the rounded number.
     if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine(), text_lost);
-    if (!text_lost && NumberLosesDigits(text, options_.decimal_comma ? ',' : '.'))
+    if (!text_lost && NumberLosesDigits(text, point))
         value_notes_.NoteLongNumber(i, text, values_.numbers[i], CellLine());
+    // The decimals a layout the values choose shows: as written.
+    if (!field.pinned && text.find(point) != std::string_view::npos) {
+        const std::size_t decimals = WrittenDecimals(text, point);
+        if (decimals > written_decimals_[i]) written_decimals_[i] = decimals;
+    }
     // A dBASE input's own layout takes its values as its file holds them,
     // neither rounded to its decimals nor refused for its width: the
     // dBASE writer writes each in the field as the input had it (at the

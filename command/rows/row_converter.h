@@ -48,7 +48,8 @@ public:
           columns_(ColumnsOf(header)),
           input_columns_(header.input_columns),
           missing_(options.null_texts),
-          missing_counts_(header.fields.size(), 0) {}
+          missing_counts_(header.fields.size(), 0),
+          written_decimals_(header.fields.size(), 0) {}
 
     // Checks one row and fills values; every problem found goes to problems.
     bool Convert(const CsvRow& row, Problems& problems);
@@ -63,6 +64,8 @@ public:
     const LongTexts& long_texts() const { return long_texts_; }
     const PinnedValues& pinned() const { return pinned_; }
     const std::vector<long>& missing_counts() const { return missing_counts_; }
+    // Per field: the most decimals a number of it shows as written (10.00: 2).
+    const std::vector<std::size_t>& written_decimals() const { return written_decimals_; }
     ValueNotes& value_notes() { return value_notes_; }
 
 private:
@@ -79,6 +82,7 @@ private:
     bool ConvertEncoding(std::string_view text, std::size_t i);
     const char* EndInPlace(std::string_view cell);
     ParseResult ParseValue(char type, std::string_view text, std::size_t i);
+    std::string DateHint(const FieldSpec& field, std::string_view text) const;
     void CountLongText(std::string_view text, std::size_t i);
     // The line of the cell being converted, for the first line a warning names.
     long CellLine() const { return row_->cell_line(column_); }
@@ -106,6 +110,8 @@ private:
     LongTexts long_texts_;
     PinnedValues pinned_;
     std::vector<long> missing_counts_;
+    std::vector<std::size_t> written_decimals_;
+    std::string ungrouped_;  // a number's text without its thousands separators
     bool row_has_line_break_ = false;
     const CsvRow* row_ = nullptr;
     std::size_t column_ = 0;     // of the cell being converted

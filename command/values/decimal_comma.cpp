@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "values/number_forms.h"
+
 namespace dbfmt_cli {
 
 namespace {
@@ -37,15 +39,27 @@ bool IsCommaNumber(std::string_view text) {
     return WithPoint(text, [](std::string_view with_point) { return IsNumber(with_point); });
 }
 
-std::string NumberFormHint(char type, std::string_view text, bool decimal_comma) {
+std::string NumberFormHint(char type, std::string_view text, bool decimal_comma, char thousands) {
     if (type != 'N' && type != 'F') return {};
-    if (decimal_comma) {
-        if (text.find('.') == std::string_view::npos) return {};
-        return " (with --decimal-comma a comma, never a point, stands before the decimals, and there are no "
-               "thousands separators)";
+    const char point = decimal_comma ? ',' : '.';
+    if (thousands != 0 && text.find(thousands) != std::string_view::npos) {
+        return " (with " + ThousandsOption(thousands) +
+               " the separators stand between groups of three digits before the decimal " +
+               (decimal_comma ? "comma" : "point") + ", as 1" + thousands + "234" + thousands + "567" +
+               point + "5)";
     }
-    if (text.find(',') != std::string_view::npos && IsCommaNumber(text))
-        return " (give --decimal-comma for numbers written with a decimal comma)";
+    const std::string grouped = thousands == 0 ? ThousandsOptionFor(text, decimal_comma) : std::string();
+    const bool comma_number =
+        !decimal_comma && text.find(',') != std::string_view::npos && IsCommaNumber(text);
+    if (!grouped.empty() && comma_number)
+        return " (give " + grouped +
+               " for numbers with thousands separators, or --decimal-comma for numbers "
+               "written with a decimal comma)";
+    if (!grouped.empty()) return " (give " + grouped + " for numbers written with thousands separators)";
+    if (comma_number) return " (give --decimal-comma for numbers written with a decimal comma)";
+    if (decimal_comma && text.find('.') != std::string_view::npos)
+        return " (with --decimal-comma a comma, never a point, stands before the decimals, and there are no "
+               "thousands separators but those of --thousands)";
     return {};
 }
 

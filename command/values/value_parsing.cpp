@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "values/date_forms.h"
+
 namespace dbfmt_cli {
 
 namespace {
@@ -146,15 +148,14 @@ std::size_t SignificantDigits(std::string_view text, char point) {
     return first == std::string_view::npos ? 0 : last - first + 1;
 }
 
-ParseResult ParseDate(std::string_view text, DateTimeText& out) {
+ParseResult ParseDate(std::string_view text, DateTimeText& out, DateForm form) {
     // The digits in the order YYYYMMDD, wherever the form puts them.
     char digits[8];
     const auto take = [&](std::size_t at, std::size_t count, char* to) { text.copy(to, count, at); };
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         take(0, 4, digits), take(5, 2, digits + 4), take(8, 2, digits + 6);
-    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
-        // MM/DD/YYYY, as the comma-separated and column files show a date.
-        take(6, 4, digits), take(0, 2, digits + 4), take(3, 2, digits + 6);
+    } else if (DateDigitsInForm(text, form, digits)) {
+        // MM/DD/YYYY unless --date-format names another form.
     } else if (text.size() == 8) {
         take(0, 8, digits);
     } else {

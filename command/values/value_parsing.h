@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/cells.h"
+#include "common/value_forms.h"
 
 namespace dbfmt_cli {
 
@@ -31,8 +32,9 @@ using DateTimeText = std::array<char, 9>;
 ParseResult ParseNumber(std::string_view text, double& value);
 // Whether ParseNumber takes text, found faster when the value is not needed.
 bool IsNumber(std::string_view text);
-// YYYYMMDD, YYYY-MM-DD or MM/DD/YYYY, a real date of the Gregorian calendar.
-ParseResult ParseDate(std::string_view text, DateTimeText& out);
+// YYYYMMDD, YYYY-MM-DD or the form (MM/DD/YYYY by default; the day and
+// the month of one digit or two), a real date of the Gregorian calendar.
+ParseResult ParseDate(std::string_view text, DateTimeText& out, DateForm form = DateForm::kMonthDayYear);
 // HHMMSShh, HH:MM:SS or HH:MM:SS.hh, a real time of day.
 ParseResult ParseTime(std::string_view text, DateTimeText& out);
 // T/F, Y/N, true/false, yes/no, 1/0 in any case; flag becomes 1 or 0.

@@ -210,7 +210,7 @@ class DecimalComma(Workspace):
             (["1,5", "2.5"], "N", 'line 3, column 2 (Q:N): expected a number with a decimal comma '
                                   '(--decimal-comma) such as 12, -3,5 or 1,25e3, found "2.5" (with --decimal-comma '
                                   'a comma, never a point, stands before the decimals, and there are no thousands '
-                                  'separators)'),
+                                  'separators but those of --thousands)'),
             (["1.234,5"], "N", 'found "1.234,5"'),
             (["1,2,3"], "N", 'found "1,2,3"'),
         ]

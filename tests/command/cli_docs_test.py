@@ -138,6 +138,10 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "parts.csv", "--delimiter", ""], ["tab", "whitespace"]),
             (["dbfmt", "convert", "parts.csv", "--delimiter=w"], ["--delimiter=whitespace"]),
             (["dbfmt", "convert", "parts.csv", "--text-dates=i"], ["--text-dates=iso"]),
+            (["dbfmt", "convert", "parts.csv", "--date-format", ""],
+             ["DD.MM.YYYY", "DD/MM/YYYY", "MM/DD/YYYY", "YYYY/MM/DD"]),
+            (["dbfmt", "convert", "parts.csv", "--date-format=DD/"], ["--date-format=DD/MM/YYYY"]),
+            (["dbfmt", "convert", "parts.csv", "--thousands", ""], []),
             (["dbfmt", "other", ""], []),
         ]
         for words, expected in cases:

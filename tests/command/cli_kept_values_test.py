@@ -7,6 +7,8 @@ Codes and long integers, UTF-8 texts cut for the dBASE file, the hints of
 its refusals and warnings, the code pages and --substitute, a fixed
 header date, and the form of dates in the text files.  The helpers are cli_test.py's.
 """
+import csv
+import io
 import os
 import re
 import subprocess
@@ -292,6 +294,158 @@ class HeaderDate(Checked):
                 self.assertIn(message, result.stderr.decode())
                 self.assertIn("--date", result.stderr.decode())
                 self.assertEqual(os.listdir(self.path("out")), [])
+
+
+def csv_text(header, cells):
+    """One column as Python's csv module writes it: "100,000" in quotes."""
+    out = io.StringIO()
+    writer = csv.writer(out, lineterminator="\n")
+    writer.writerow([header])
+    writer.writerows([cell] for cell in cells)
+    return out.getvalue()
+
+
+class WrittenForms(Checked):
+    """Decimals as written, thousands separators and date forms, as spreadsheets write them."""
+
+    def csv_cells(self):
+        return [row[0] for row in csv.reader(io.StringIO(read(self.path("out/t.csv")).decode()))][1:]
+
+    def plan_schema(self, stderr_and_out):
+        return re.search(r"--schema '([^']*)'", stderr_and_out).group(1)
+
+    def test_decimals_as_written_in_every_file_and_the_plan(self):
+        # (cells, the plan's --schema, the cells of the comma-separated file)
+        cases = [
+            (["10.00", "20.50", "3.00"], "v:N(5,2)", ["10.00", "20.50", "3.00"]),
+            (["1.5", "2.250", "-7"], "v:N(6,3)", ["1.500", "2.250", "-7.000"]),
+            (["2.50e-3", "1"], "v:N(7,5)", ["0.00250", "1.00000"]),
+            (["1.50e3", "2"], "v:N(5)", ["1500", "2"]),
+            (["0.000", "5"], "v:N(5,3)", ["0.000", "5.000"]),
+        ]
+        for cells, schema, shown in cases:
+            with self.subTest(cells=cells):
+                text = csv_text("v", cells)
+                self.write("in.csv", text)
+                plan = self.run_dbfmt("convert", "in.csv", "--infer", "--plan")
+                self.assertEqual(plan.returncode, 0, plan.stderr)
+                self.assertEqual(self.plan_schema(plan.stdout.decode()), schema)
+                files = {}
+                for typing in (["--infer"], ["--schema", schema]):
+                    self.convert(text, *typing, "--date", "2026-01-04", "--dbf", "out/t.dbf", "--csv", "out/t.csv",
+                                 "--txt", "out/t.txt")
+                    self.assertEqual(self.csv_cells(), shown)
+                    files[typing[0]] = [read(self.path("out/t." + kind)) for kind in ("dbf", "csv", "txt")]
+                self.assertEqual(files["--infer"], files["--schema"])
+                fields, records, _ = read_dbf(self.path("out/t.dbf"))
+                self.assertEqual([r[0].decode() for r in records], shown)
+                self.assertEqual([float(r["v"]) for r in dbfread_rows(self.path("out/t.dbf"))],
+                                 [float(c) for c in cells])
+                if tool_available("ogr2ogr"):
+                    gdal = subprocess.run(["ogr2ogr", "-f", "CSV", "/vsistdout/", self.path("out/t.dbf")],
+                                          capture_output=True, timeout=60)
+                    self.assertEqual([row[0] for row in csv.reader(io.StringIO(gdal.stdout.decode()))][1:], shown)
+
+    def test_thousands_separators(self):
+        # (options, cells, the comma-separated file's cells, or the start of an error, or a warning)
+        cases = [
+            (["--thousands", ","], ["100,000", "2,500.50", "12", "-1,234,567"],
+             ["100000.00", "2500.50", "12.00", "-1234567.00"]),
+            (["--thousands", ".", "--decimal-comma"], ["1.234,50", "12,5"], ["1234.50", "12.50"]),
+            (["--thousands", "'"], ["1'234.5", "-12'345"], ["1234.5", "-12345.0"]),
+            (["--thousands", " ", "--decimal-comma"], ["1 234 567,5", "0,25"], ["1234567.50", "0.25"]),
+            # Misplaced groups are no numbers: the column stays text.
+            (["--thousands", ","], ["1,00,0", "12"], ["1,00,0", "12"]),
+            (["--thousands", ","], ["0,123", "12"], ["0,123", "12"]),
+            ([], ["100,000", "2,500"], "warning: field v (column 1): its values are numbers written with "
+                                      "thousands separators (as \"100,000\"), which --infer reads as text; give "
+                                      "--thousands , to make the field N, or --decimal-comma"),
+            ([], ["1.234,50"], "give --thousands . --decimal-comma to make the field N"),
+            # Plain numbers first: the hint shows the first value with separators.
+            ([], ["12.5", "7", "1,500.25"], 'separators (as "1,500.25"), which --infer reads as text; give '
+                                           "--thousands , to make the field N"),
+            ([], ["1'234"], "give --thousands \"'\" to make the field N"),
+        ]
+        for options, cells, expected in cases:
+            with self.subTest(options=options, cells=cells):
+                stderr = self.convert(csv_text("v", cells), "--infer", *options, "--csv", "out/t.csv")
+                if isinstance(expected, str):
+                    self.assertIn(expected, stderr)
+                else:
+                    self.assertEqual(self.csv_cells(), expected)
+                    self.assertNotIn("warning", stderr)
+
+    def test_refusals_name_the_option(self):
+        # (options, cells, exit code, the message)
+        cases = [
+            (["--schema", "v:N", "--thousands", ","], ["1,00,0"], 1,
+             'found "1,00,0" (with --thousands , the separators stand between groups of three digits'),
+            (["--schema", "v:N"], ["100,000"], 1,
+             'found "100,000" (give --thousands , for numbers with thousands separators, or --decimal-comma'),
+            (["--schema", "v:D"], ["15.01.2024"], 1, 'expected a date as YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY, found '
+                                                   '"15.01.2024" (give --date-format DD.MM.YYYY for dates written so)'),
+            (["--schema", "v:D"], ["31/12/2024"], 1, '"31/12/2024" is not a real date: there is no month 31 (give '
+                                                   "--date-format DD/MM/YYYY for dates written so)"),
+            (["--schema", "v:D", "--date-format", "DD.MM.YYYY"], ["12/31/2024"], 1,
+             'expected a date as YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY, found "12/31/2024" (give --date-format '
+             "MM/DD/YYYY for dates written so)"),
+            (["--schema", "v:D"], ["2024-01-15T10:00:00"], 1,
+             "(a date with a time of day, which no dBASE III field holds; --schema v:C keeps it as text)"),
+            (["--thousands", "."], ["1"], 2, "--thousands . takes the point"),
+            (["--thousands", ",", "--decimal-comma"], ["1"], 2, "--thousands , and --decimal-comma both take"),
+            (["--thousands", "_"], ["1"], 2, '--thousands: "_" is no thousands separator'),
+            (["--date-format", "DD-MM-YYYY"], ["1"], 2, '--date-format: "DD-MM-YYYY" is no date form; give '
+                                                          "DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY or YYYY/MM/DD"),
+        ]
+        for options, cells, code, message in cases:
+            with self.subTest(options=options):
+                stderr = self.convert(csv_text("v", cells), *options, "--csv", "out/t.csv", code=code)
+                self.assertIn(message, stderr)
+                self.assertFalse(os.path.exists(self.path("out/t.csv")))
+        # A dBASE input's descriptors say how its values are written.
+        self.convert("v:N,d:D\n1.5,2024-01-15\n", "--dbf", "in.dbf")
+        for option, value in (("--thousands", ","), ("--date-format", "DD.MM.YYYY")):
+            with self.subTest(option=option):
+                result = self.run_dbfmt("convert", "in.dbf", option, value, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("%s tells how a CSV file is written, but in.dbf is read as a dBASE table" % option,
+                              result.stderr.decode())
+
+    def test_date_forms(self):
+        # (options, cells, the field's type, the comma-separated file's cells, what stderr holds or None)
+        cases = [
+            (["--date-format", "DD.MM.YYYY"], ["15.01.2024", "3.2.2024", "2024-03-01"], "D",
+             ["01/15/2024", "02/03/2024", "03/01/2024"], None),
+            (["--date-format", "D/M/YYYY"], ["15/01/2024", "01/02/2024"], "D", ["01/15/2024", "02/01/2024"], None),
+            (["--date-format", "YYYY/MM/DD"], ["2024/01/15", "2024/2/3"], "D", ["01/15/2024", "02/03/2024"], None),
+            ([], ["1/5/2024", "12/31/2024"], "D", ["01/05/2024", "12/31/2024"], None),
+            (["--date-format", "MM/DD/YYYY"], ["01/02/2024", "03/04/2024"], "D", ["01/02/2024", "03/04/2024"], None),
+            # With another form given, the month-first form is read no more.
+            (["--date-format", "DD/MM/YYYY"], ["12/31/2024"], "C", ["12/31/2024"],
+             "give --date-format MM/DD/YYYY to make the field D"),
+            ([], ["15.01.2024", "3.2.2024"], "C", None, "field v (column 1): its values are dates written as "
+             '"15.01.2024", which --infer reads as text; give --date-format DD.MM.YYYY to make the field D'),
+            ([], ["15/01/2024"], "C", None, "give --date-format DD/MM/YYYY to make the field D"),
+            (["--date-format", "DD.MM.YYYY"], ["01/02/2024"], "C", None,
+             "give --date-format DD/MM/YYYY or --date-format MM/DD/YYYY (as the day or the month comes first)"),
+            ([], ["01/02/2024", "03/04/2024"], "D", ["01/02/2024", "03/04/2024"],
+             'warning: field v (column 1): its dates (as "01/02/2024") are read as MM/DD/YYYY and would read '
+             "as DD/MM/YYYY too; give --date-format DD/MM/YYYY"),
+            ([], ["2024-01-15T10:00:00", "2024-01-16 11:30"], "C", ["2024-01-15T10:00:00", "2024-01-16 11:30"],
+             'note: field v (column 1): its values are dates with a time of day (as "2024-01-15T10:00:00"), '
+             "which no dBASE III field holds, so --infer keeps them as text; give --schema v:C to say so"),
+        ]
+        for options, cells, letter, shown, told in cases:
+            with self.subTest(options=options, cells=cells):
+                stderr = self.convert(csv_text("v", cells), "--infer", *options, "--dbf", "out/t.dbf",
+                                      "--csv", "out/t.csv")
+                self.assertEqual(field_types(self.path("out/t.dbf")), letter)
+                if shown is not None:
+                    self.assertEqual(self.csv_cells(), shown)
+                if told is None:
+                    self.assertNotIn("warning", stderr)
+                else:
+                    self.assertIn(told, stderr)
 
 
 class TextDates(Checked):

@@ -155,8 +155,10 @@ DIGIT_CASES = [
     ("exponent forms", ["1.2345678901234567e10", "1.2345678901234567E-3"], ["--infer"],
      ("N", "2 values have", "are", 2, "1.2345678901234567e10", "12345678901.2346", "their"),
      ["12345678901.23460000000000000", "0.00123456789012346"]),
+    # Trailing zeros are no digits lost; the files show them as written,
+    # up to the 15 significant digits the table keeps.
     ("trailing zeros are no digits", ["1.500000000000000000", "2.25000000000000000000e3"], ["--infer"], "",
-     ["1.5", "2250.0"]),
+     ["1.50000000000000", "2250.00000000000000"]),
     ("15 digits", ["0.238379750866443"], ["--infer"], "", ["0.238379750866443"]),
     # Integers of more than 15 digits stay C under --infer, and get the
     # warning of texts a number cannot keep when typed N, as before.

@@ -3,7 +3,8 @@
 converts, the --schema that its --plan prints, given back, writes the same
 three files byte for byte (the dBASE header's date fixed by
 SOURCE_DATE_EPOCH); and GDAL's ogr2ogr, which formats a number by its
-field's decimal count, prints every digit (up to 15) that the input had.
+field's decimal count, prints every digit (up to 15) that the input had,
+trailing zeros included.
 
 The files come from a fixed seed: numbers of every form (exponents, more
 than 15 digits, -0, tiny and huge magnitudes, trailing zeros, decimal
@@ -60,8 +61,9 @@ def number(rng):
         return sign + digits(rng, 1).replace("0", "7") + "e-" + str(rng.randrange(240, 300)), "tiny magnitudes"
     if form == 6:  # huge: point forms near and past 254 characters
         return sign + digits(rng, 1).replace("0", "3") + "e" + str(rng.randrange(240, 308)), "huge magnitudes"
-    if form == 7:
-        return sign + str(rng.randrange(1, 1000)) + "." + "0" * rng.randrange(1, 4), "trailing zeros"
+    if form == 7:  # as written, such as money: 10.00, 20.50, 3.250
+        return (sign + str(rng.randrange(1, 1000)) + "." + digits(rng, rng.randrange(0, 3)) + "0" * rng.randrange(1, 4),
+                "trailing zeros")
     if form == 8:
         return sign + "0.5", "fractions"
     if form == 9:
@@ -161,6 +163,14 @@ def check_file(data):
         shutil.rmtree(folder)
 
 
+def written_within_fifteen(text):
+    """A point form whose digits from the first that is not 0 to its end, trailing zeros too, are 15 at most."""
+    if "e" in text.lower() or "." not in text:
+        return False
+    digits = text.lstrip("+-").replace(".", "").lstrip("0")
+    return len(digits) <= 15
+
+
 def at_fifteen(text):
     """The number of text at 15 significant digits."""
     return "%.15g" % float(text)
@@ -190,14 +200,19 @@ class Property(Workspace):
         if shutil.which("ogr2ogr") is None:
             self.skipTest("ogr2ogr is not installed")
         rng = random.Random(SEED + 1)
-        cells = []
+        cells, zeros = [], []
         while len(cells) < 400:
-            text, _ = number(rng)
+            text, kind = number(rng)
             magnitude = abs(float(text))
             if magnitude == 0 or 1e-30 < magnitude < 1e30:
                 cells.append(text)
-        for start in range(0, len(cells), 40):
-            column = cells[start:start + 40]
+                if kind == "trailing zeros":
+                    zeros.append(text)
+        # Columns of every form, then columns of numbers with trailing zeros
+        # alone, whose decimals no other number of the column sets.
+        columns = [cells[start:start + 40] for start in range(0, len(cells), 40)]
+        columns += [zeros[start:start + 5] for start in range(0, len(zeros), 5)]
+        for column in columns:
             self.write("in.csv", "n\n" + "\n".join(column) + "\n")
             result = self.run_dbfmt("convert", "in.csv", "--infer", "--dbf", "out/t.dbf")
             self.assertEqual(result.returncode, 0, result.stderr)
@@ -210,6 +225,10 @@ class Property(Workspace):
             for cell, line in zip(column, lines):
                 with self.subTest(cell=cell):
                     self.assertEqual(at_fifteen(line), at_fifteen(cell), line)
+                    # The decimals as written, trailing zeros too, where
+                    # they are within the 15 digits.
+                    if written_within_fifteen(cell):
+                        self.assertGreaterEqual(len(line.partition(".")[2]), len(cell.partition(".")[2]), line)
 
 
 if __name__ == "__main__":

@@ -271,15 +271,20 @@ TEST(PinnedNumbers, HoldWhatTheTableKeeps) {
 TEST(NumberLayouts, CoverEveryDigitAndTellWhereNoSizeHolds) {
     const struct {
         std::vector<double> values;
+        std::size_t written;  // the most decimals the input wrote
         unsigned width, decimals;
         const char* reason;  // the start of it, "" for none
     } cases[] = {
-        {{0.123456789012345, 1.0 / 3}, 17, 15, ""},
-        {{1.5, 10}, 4, 1, ""},
-        {{1e253, 1.5}, 6, 1, ""},
-        {{-0.0}, 3, 0, ""},
-        {{9e-282}, 6, 0, "no --schema size holds its numbers as written here (9e-282 keeps"},
+        {{0.123456789012345, 1.0 / 3}, 0, 17, 15, ""},
+        {{1.5, 10}, 0, 4, 1, ""},
+        // 10.00 and 1.50 as written: their trailing zeros count.
+        {{1.5, 10}, 2, 5, 2, ""},
+        {{1.25, 3}, 1, 4, 2, ""},
+        {{1e253, 1.5}, 0, 6, 1, ""},
+        {{-0.0}, 0, 3, 0, ""},
+        {{9e-282}, 0, 6, 0, "no --schema size holds its numbers as written here (9e-282 keeps"},
         {{1e-250, -689980},
+         0,
          258,
          250,
          "no --schema size holds its numbers as written here (at 250 decimals -689980"},
@@ -292,7 +297,7 @@ TEST(NumberLayouts, CoverEveryDigitAndTellWhereNoSizeHolds) {
         fields[0].name = "a";
         fields[0].type = 'N';
         TableNotes notes;
-        ApplyNumberLayouts(fields, table, notes);
+        ApplyNumberLayouts(fields, {c.written}, table, notes);
         EXPECT_EQ(table.fieldWidths[0], c.width) << c.values[0];
         EXPECT_EQ(table.fieldDecimals[0], c.decimals) << c.values[0];
         ASSERT_EQ(notes.no_size_holds.size(), 1u);

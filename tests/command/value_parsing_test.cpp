@@ -12,6 +12,8 @@
 #include "layout/pins/pinned_layout.h"
 #include "layout/types/field_types.h"
 #include "layout/types/type_inference.h"
+#include "values/date_forms.h"
+#include "values/number_forms.h"
 
 namespace dbfmt_cli {
 namespace {
@@ -28,7 +30,7 @@ TEST(ParseDate, AcceptsRealDatesInEachForm) {
         {"12/30/2026", ParseStatus::kOk, "20261230"},  // as the text files show a date
         {"02/29/2024", ParseStatus::kOk, "20240229"}, {"02/30/2024", ParseStatus::kImpossible, ""},
         {"13/01/2026", ParseStatus::kImpossible, ""}, {"30/12/2026", ParseStatus::kImpossible, ""},
-        {"12-30-2026", ParseStatus::kBadForm, ""},    {"1/2/2026", ParseStatus::kBadForm, ""},
+        {"12-30-2026", ParseStatus::kBadForm, ""},    {"1/2/2026", ParseStatus::kOk, "20260102"},
         {"12/3x/2026", ParseStatus::kBadForm, ""},    {"2024-02-29", ParseStatus::kOk, "20240229"},
         {"2000-02-29", ParseStatus::kOk, "20000229"}, {"1900-02-29", ParseStatus::kImpossible, ""},
         {"2025-02-29", ParseStatus::kImpossible, ""}, {"2026-04-31", ParseStatus::kImpossible, ""},
@@ -49,6 +51,105 @@ TEST(ParseDate, AcceptsRealDatesInEachForm) {
             EXPECT_FALSE(result.reason.empty()) << c.input;
         }
     }
+}
+
+TEST(ParseDate, ReadsTheFormThatDateFormatNames) {
+    const struct {
+        DateForm form;
+        const char* input;
+        ParseStatus status;
+        const char* stored;
+    } cases[] = {
+        {DateForm::kDayMonthDots, "15.01.2024", ParseStatus::kOk, "20240115"},
+        {DateForm::kDayMonthDots, "5.1.2024", ParseStatus::kOk, "20240105"},
+        {DateForm::kDayMonthDots, "31.04.2024", ParseStatus::kImpossible, ""},
+        {DateForm::kDayMonthDots, "15/01/2024", ParseStatus::kBadForm, ""},
+        {DateForm::kDayMonthDots, "15.01.24", ParseStatus::kBadForm, ""},
+        {DateForm::kDayMonthDots, "2024-01-15", ParseStatus::kOk, "20240115"},  // ISO always
+        {DateForm::kDayMonthDots, "20240115", ParseStatus::kOk, "20240115"},
+        {DateForm::kDayMonthYear, "01/02/2024", ParseStatus::kOk, "20240201"},
+        {DateForm::kDayMonthYear, "12/31/2024", ParseStatus::kImpossible, ""},
+        {DateForm::kDayMonthYear, "1/2/2024", ParseStatus::kOk, "20240201"},
+        {DateForm::kDayMonthYear, "001/2/2024", ParseStatus::kBadForm, ""},
+        {DateForm::kMonthDayYear, "01/02/2024", ParseStatus::kOk, "20240102"},
+        {DateForm::kYearSlashes, "2024/2/29", ParseStatus::kOk, "20240229"},
+        {DateForm::kYearSlashes, "2023/2/29", ParseStatus::kImpossible, ""},
+        {DateForm::kYearSlashes, "02/29/2024", ParseStatus::kBadForm, ""},
+        {DateForm::kYearSlashes, "2024/1/", ParseStatus::kBadForm, ""},
+    };
+    for (const auto& c : cases) {
+        DateTimeText out{};
+        const ParseResult result = ParseDate(c.input, out, c.form);
+        EXPECT_EQ(result.status, c.status) << c.input << " as " << DateFormName(c.form);
+        if (c.status == ParseStatus::kOk) {
+            EXPECT_STREQ(out.data(), c.stored) << c.input;
+        }
+    }
+    DateForm form{};
+    EXPECT_TRUE(FindDateForm("d.m.yyyy", form));
+    EXPECT_EQ(form, DateForm::kDayMonthDots);
+    EXPECT_FALSE(FindDateForm("DD-MM-YYYY", form));
+    for (const char* text : {"2024-01-15T10:00:00", "2024-01-15 10:00", "2024-01-15T10:00:00.5+01:00"})
+        EXPECT_TRUE(IsIsoDateTime(text)) << text;
+    for (const char* text : {"2024-01-15", "2024-01-15T10", "2024-01-15X10:00", "2024-01-15T10:00 am"})
+        EXPECT_FALSE(IsIsoDateTime(text)) << text;
+}
+
+TEST(NumberForms, ThousandsSeparatorsInGroupsOfThree) {
+    const struct {
+        const char* text;
+        char thousands, point;
+        const char* plain;  // as the parsers get it
+    } cases[] = {
+        {"1,234", ',', '.', "1234"},
+        {"-1,234,567.25", ',', '.', "-1234567.25"},
+        {"+12,345e3", ',', '.', "+12345e3"},
+        {"1.234,50", '.', ',', "1234,50"},
+        {"1 234 567,5", ' ', ',', "1234567,5"},
+        {"1'234", '\'', '.', "1234"},
+        {"1234", ',', '.', "1234"},
+        // Out of place: given back as written, for the parsers to refuse.
+        {"1,00,0", ',', '.', "1,00,0"},
+        {"1234,567", ',', '.', "1234,567"},
+        {"0,123", ',', '.', "0,123"},
+        {",123", ',', '.', ",123"},
+        {"1,234.5,6", ',', '.', "1,234.5,6"},
+        {"1,23", ',', '.', "1,23"},
+    };
+    for (const auto& c : cases) {
+        std::string buffer;
+        EXPECT_EQ(WithoutThousands(c.text, c.thousands, c.point, buffer), c.plain) << c.text;
+    }
+    EXPECT_TRUE(IsNumberInForm("1.234,5", ',', '.'));
+    EXPECT_FALSE(IsNumberInForm("1,00,0", '.', ','));
+    EXPECT_EQ(ThousandsOptionFor("100,000", false), "--thousands ,");
+    EXPECT_EQ(ThousandsOptionFor("1.234,50", false), "--thousands . --decimal-comma");
+    EXPECT_EQ(ThousandsOptionFor("1.234,50", true), "--thousands .");
+    EXPECT_EQ(ThousandsOptionFor("1 234", false), "--thousands ' '");
+    EXPECT_EQ(ThousandsOptionFor("1,00,0", false), "");
+}
+
+TEST(NumberForms, DecimalsAsWrittenUpToFifteenDigits) {
+    const struct {
+        const char* text;
+        char point;
+        std::size_t decimals;
+    } cases[] = {
+        {"10.00", '.', 2},
+        {"-3.0", '.', 1},
+        {"12", '.', 0},
+        {"12,50", ',', 2},
+        {"2.50e-3", '.', 5},
+        {"1.5e3", '.', 0},
+        {"1.50E+1", '.', 1},
+        {"0.000", '.', 3},
+        {".5", '.', 1},
+        // Past the 15th significant digit a digit is not the one written.
+        {"1.500000000000000000", '.', 14},
+        {"0.001000000000000000000", '.', 17},
+        {"123456789.1234567890", '.', 6},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrittenDecimals(c.text, c.point), c.decimals) << c.text;
 }
 
 TEST(ParseTime, AcceptsRealTimesInAllForms) {

@@ -96,6 +96,19 @@ void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t 
                         std::string(1, type));
 }
 
+// A column whose values are written in a form that an option reads.
+void AddFormHint(const TypeInference& inference, std::size_t i, std::size_t column_number,
+                 const FieldSpec& field, TableNotes& notes) {
+    const FormHint hint = inference.HintFor(i, field.name);
+    if (hint.text.empty()) return;
+    const std::string column = " (column " + std::to_string(column_number) + ")";
+    if (hint.warning) {
+        notes.WarnAbout(i, field.name, column, ": " + hint.text);
+    } else {
+        notes.notes.push_back("field " + field.name + column + ": " + hint.text);
+    }
+}
+
 // A header cell "Note:x" taken whole as the name of a field that --infer types.
 void AddWholeCellWarning(std::size_t i, std::size_t column_number, const FieldSpec& field,
                          TableNotes& notes) {
@@ -119,7 +132,7 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
     CsvReader reader(input.text, options.dialect);
     CsvRow row;
     if (!options.dialect.no_header) reader.Next(row);  // the header
-    TypeInference inference(fields.size(), options.decimal_comma);
+    TypeInference inference(fields.size(), options);
     unsigned rows = 0;
     std::size_t untyped[DBFMT_MAX_FIELDS];
     std::size_t untyped_count = 0;
@@ -148,6 +161,7 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
         if (fields[i].type == 0) {
             fields[i].type = inference.TypeOf(i);
             AddTokenWarning(inference, i, header.ColumnNumber(i), fields[i], notes);
+            AddFormHint(inference, i, header.ColumnNumber(i), fields[i], notes);
         }
     }
 }

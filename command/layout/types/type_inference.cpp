@@ -1,6 +1,7 @@
 #include "layout/types/type_inference.h"
 
 #include "values/decimal_comma.h"
+#include "values/number_forms.h"
 #include "values/value_parsing.h"
 
 namespace dbfmt_cli {
@@ -51,9 +52,21 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
     c.seen = true;
     DateTimeText date{};
     char flag = 0;
-    if (c.number)
-        c.number = (decimal_comma_ ? IsCommaNumber(value) : IsNumber(value)) && !NumberLosesText(value);
-    if (c.date) c.date = ParseDate(value, date).status == ParseStatus::kOk;
+    if (c.number) {
+        const std::string_view number =
+            WithoutThousands(value, thousands_, decimal_comma_ ? ',' : '.', ungrouped_);
+        c.number = (decimal_comma_ ? IsCommaNumber(number) : IsNumber(number)) && !NumberLosesText(number);
+        if (c.number) {
+            ++c.numbers;
+            if (!c.numbers_with_point) c.numbers_with_point = value.find('.') != std::string_view::npos;
+        } else if (c.numbers != 0) {
+            hints_.AfterNumbers(column, c.numbers_with_point);
+        }
+    }
+    if (c.date) c.date = ParseDate(value, date, date_form_).status == ParseStatus::kOk;
+    // A column of numbers needs no hint: its values are looked at once it
+    // is no longer one.
+    if (!c.number && hints_.Open(column)) hints_.Observe(column, value);
     if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;
 }

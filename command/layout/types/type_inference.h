@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/options.h"
+#include "layout/types/form_hints.h"
+
 namespace dbfmt_cli {
 
 // The words that exports write for a missing value: NA, NULL, N/A, NaN (in
@@ -21,9 +24,15 @@ bool IsMissingToken(std::string_view value);
 
 class TypeInference {
 public:
-    // decimal_comma: numbers are written 1234,5 (--decimal-comma).
-    explicit TypeInference(std::size_t columns, bool decimal_comma = false)
-        : columns_(columns), decimal_comma_(decimal_comma) {}
+    // The forms of numbers and dates that options name (--decimal-comma,
+    // --thousands, --date-format).
+    TypeInference(std::size_t columns, const ConversionOptions& options)
+        : columns_(columns),
+          decimal_comma_(options.decimal_comma),
+          thousands_(options.thousands),
+          date_form_(options.date_form),
+          hints_(columns, options) {}
+    explicit TypeInference(std::size_t columns) : TypeInference(columns, ConversionOptions()) {}
 
     // cell is column's value in one row, not a missing value.
     void Observe(std::size_t column, std::string_view cell);
@@ -35,7 +44,12 @@ public:
     // False once only text is left for the column: its cells need no look.
     bool Open(std::size_t column) const {
         const Candidates& c = columns_[column];
-        return c.number || c.date || c.time || c.logical;
+        return c.number || c.date || c.time || c.logical || hints_.Open(column);
+    }
+    // What to tell of the column, of the type TypeOf gives, for the way its
+    // values are written (form_hints.h).
+    FormHint HintFor(std::size_t column, const std::string& name) const {
+        return hints_.HintFor(column, TypeOf(column), name);
     }
 
 private:
@@ -45,6 +59,8 @@ private:
         bool time = true;
         bool logical = true;
         bool seen = false;
+        std::size_t numbers = 0;          // values so far, while every one is a number
+        bool numbers_with_point = false;  // one of them has a point
         bool tokens_differ = false;
         std::size_t token_count = 0;
         std::string token;
@@ -52,6 +68,10 @@ private:
     static char TypeFrom(const Candidates& c);
     std::vector<Candidates> columns_;
     bool decimal_comma_;
+    char thousands_;
+    DateForm date_form_;
+    FormHints hints_;
+    std::string ungrouped_;
 };
 
 }  // namespace dbfmt_cli
