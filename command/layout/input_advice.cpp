@@ -123,13 +123,16 @@ std::string NeededInputOptions(const InputText& input, bool decoded_already,
         if (hint.options.find("--comment") != std::string::npos) dialect.comment = '#';
         if (hint.options.find("--no-header") != std::string::npos) dialect.no_header = true;
     }
-    if (!options.decimal_comma && HoldsDecimalCommas(decoded, dialect)) Append(line, "--decimal-comma");
+    if (!options.decimal_comma && options.thousands != ',' && HoldsDecimalCommas(decoded, dialect))
+        Append(line, "--decimal-comma");
     return line;
 }
 
 void WarnDecimalCommaTexts(const InputText& input, const ConversionOptions& options, const Header& header,
                            const std::vector<bool>& inferred, TableNotes& notes) {
-    if (options.decimal_comma) return;
+    // With --thousands , a comma in a number is a separator: such cells
+    // are no decimal commas, and --decimal-comma would not go with it.
+    if (options.decimal_comma || options.thousands == ',') return;
     std::vector<std::string> columns;
     std::size_t count = 0;
     std::string listed;

@@ -57,30 +57,25 @@ bool IsNumberInForm(std::string_view text, char point, char thousands) {
 }
 
 std::size_t WrittenDecimals(std::string_view text, char point) {
+    // An exponent form's digits say how precise the number is, not how
+    // many decimals a column shows (numpy writes 1.5 as
+    // 1.500000000000000000e+00): such a number counts no decimals as
+    // written, and its value's own digits set the field's.
+    if (text.find_first_of("eE") != std::string_view::npos) return 0;
     constexpr long kKeptDigits = 15;
     long whole = 0, fraction = 0;
-    long first = -1;  // the place of the first digit that is not 0 among the mantissa's digits
+    long first = -1;  // the place of the first digit that is not 0
     bool after_point = false;
-    std::size_t at = 0;
-    for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
-        const char c = text[at];
+    for (const char c : text) {
         if (c == point) after_point = true;
         if (!IsDigit(c)) continue;  // the point or the sign
         if (c != '0' && first < 0) first = whole + fraction;
         ++(after_point ? fraction : whole);
     }
-    long exponent = 0;
-    bool negative = false;
-    if (at < text.size()) ++at;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-    for (; at < text.size() && IsDigit(text[at]) && exponent < 100000; ++at)
-        exponent = exponent * 10 + (text[at] - '0');
-    if (negative) exponent = -exponent;
-    long written = fraction - exponent;
     // The first significant digit stands at 10 to the power whole - 1 -
-    // first + exponent; the 15th at 14 places below it.
-    const long kept = first < 0 ? kKeptDigits : kKeptDigits - 1 - (whole - 1 - first + exponent);
-    if (written > kept) written = kept;
+    // first; the 15th at 14 places below it.
+    const long kept = first < 0 ? kKeptDigits : kKeptDigits - 1 - (whole - 1 - first);
+    const long written = fraction > kept ? kept : fraction;
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 

@@ -27,10 +27,10 @@ std::string_view WithoutThousands(std::string_view text, char thousands, char po
 bool IsNumberInForm(std::string_view text, char point, char thousands);
 
 // The digits after the point that a number shows as written, trailing
-// zeros included and an exponent counted ("10.00": 2, "2.50e-3": 5,
-// "1.5e3": 0), up to the 15 significant digits the table keeps: a digit
-// past them is no longer the one written.  text is a number (ParseNumber's
-// forms, point its decimal point).
+// zeros included ("10.00": 2; an exponent form such as "2.50e-3": 0), up
+// to the 15 significant digits the table keeps: a digit past them is no
+// longer the one written.  text is a number (ParseNumber's forms, point
+// its decimal point).
 std::size_t WrittenDecimals(std::string_view text, char point);
 
 // The options under which a text that is no number in the form given

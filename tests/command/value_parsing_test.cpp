@@ -139,9 +139,10 @@ TEST(NumberForms, DecimalsAsWrittenUpToFifteenDigits) {
         {"-3.0", '.', 1},
         {"12", '.', 0},
         {"12,50", ',', 2},
-        {"2.50e-3", '.', 5},
+        // An exponent form's zeros are its precision, not a decimal count.
+        {"2.50e-3", '.', 0},
         {"1.5e3", '.', 0},
-        {"1.50E+1", '.', 1},
+        {"1.500000000000000000e+00", '.', 0},
         {"0.000", '.', 3},
         {".5", '.', 1},
         // Past the 15th significant digit a digit is not the one written.
