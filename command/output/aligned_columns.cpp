@@ -124,8 +124,8 @@ void ForEachValue(const DbFormatter& table, Take take, EndLine end_line) {
 }
 
 // The library's measures in display columns: a text column's the widest
-// text's (with the room a wider width a host set adds), a number
-// column's its width, a date's and a time's their display form's.
+// text's (or a wider width a host set), a number column's its width, a
+// date's and a time's their display form's.
 std::vector<Column> Measure(const DbFormatter& table) {
     const std::size_t count = static_cast<std::size_t>(table.fieldCount);
     std::vector<std::size_t> widest(count, 0), longest(count, 0);
@@ -146,7 +146,9 @@ std::vector<Column> Measure(const DbFormatter& table) {
         column.name_width = DisplayWidth(table.fieldNames[i]);
         column.own_measure = type == 'D' || type == 'T';
         std::size_t measure = width;
-        if (type == 'C' && width != kLongTexts) measure = widest[i] + (width > longest[i] ? width - longest[i] : 0);
+        // A width wider than every text (a pin's, a host's) is kept as the
+        // library keeps it; else the widest text on screen sets it.
+        if (type == 'C' && width != kLongTexts && width <= longest[i]) measure = widest[i];
         column.header_measure = measure + (type == 'D' ? 2 : type == 'T' ? 3 : 0);
         column.value_measure = measure;
     }
