@@ -6,11 +6,16 @@
 //
 // The characters come from tables generated from Python's codecs
 // (east_asian_tables.cpp), not from the C library's iconv or the Windows
-// API: the two systems' converters differ on dozens of characters of these
-// pages (the yen sign, the wave dash, the vendor extensions) and in which
-// they refuse, and the command must write the same bytes for every
-// character on both.  The tables are built into the command; each page's
-// lookup tables are laid out from them on first use.
+// API: the command must write the same bytes for every character on Linux
+// and Windows, and the systems' converters do not agree with each other
+// or from one version to the next.  glibc 2.36's iconv writes 381
+// characters of cp932 and 667 of cp950 otherwise than Python does (the yen
+// sign as a backslash, the vendors' extensions at other bytes) and reads
+// GB18030 by its 2005 mappings; Windows' tables are its own, with best-fit
+// look-alikes for characters a page lacks.  Python's codecs are what the
+// readers the files go to (dbfread, the dbf module) decode with.  The
+// tables are built into the command (about 120 KB); each page's lookup
+// tables are laid out from them on first use.
 #ifndef DBFMT_COMMAND_ENCODINGS_EAST_ASIAN_PAGES_H
 #define DBFMT_COMMAND_ENCODINGS_EAST_ASIAN_PAGES_H
 

@@ -324,7 +324,7 @@ BAD_USAGE = [
     ("rename without =", ["convert", "in.csv", "--rename", "A", "--csv", "out/t.csv"],
      '--rename: "A" is not of the form OLD=NEW'),
     ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
-     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865 or iso-8859-15"),
+     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865, iso-8859-15, cp932, cp936, cp949 or cp950"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
     ("output over the input in another case", ["convert", "in.csv", "--txt", "IN.CSV"],
      "IN.CSV is the input file (as in.csv); give --txt another file"),

@@ -112,7 +112,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string TemporaryPath(const char* name) {
-    return (::testing::TempDir().empty() ? std::string("./") : ::testing::TempDir()) + name;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return (::testing::TempDir().empty() ? std::string("./") : ::testing::TempDir()) + test->name() + "-" + name;
 }
 
 // A table of every type, missing values and host-set widths among them.
