@@ -78,8 +78,8 @@ bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOption
     if (matched) {
         options.input_encoding = FindCodePage(value);
         if (options.input_encoding == nullptr)
-            error = "--input-encoding: unknown code page " + value + "; the code pages are " +
-                    kInputCodePageList;
+            error =
+                "--input-encoding: unknown code page " + value + "; the code pages are " + kInputCodePageList;
         return options.input_encoding != nullptr;
     }
     if (!TakeValue("--select", argc, argv, i, value, error, matched)) return false;

@@ -83,24 +83,14 @@ struct Alias {
     const char* name;
 };
 // Beside these, NNN and ibmNNN for the DOS pages, NNNN and windows-NNNN
-// for the Windows ones (and NNN and windows-NNN for the East Asian ones), found by FindCodePage without a table entry each.
-// The ISO pages also go by the bare numbers that GDAL reads in a .cpg
+// for the Windows ones (and NNN and windows-NNN for the East Asian ones), found by FindCodePage without a
+// table entry each. The ISO pages also go by the bare numbers that GDAL reads in a .cpg
 // ("88591", "885915").
-const Alias kAliases[] = {{"latin1", "iso-8859-1"},
-                          {"88591", "iso-8859-1"},
-                          {"latin9", "iso-8859-15"},
-                          {"885915", "iso-8859-15"},
-                          {"utf8", "utf-8"},
-                          {"shiftjis", "cp932"},
-                          {"sjis", "cp932"},
-                          {"ms932", "cp932"},
-                          {"windows31j", "cp932"},
-                          {"gbk", "cp936"},
-                          {"ms936", "cp936"},
-                          {"uhc", "cp949"},
-                          {"ms949", "cp949"},
-                          {"big5", "cp950"},
-                          {"ms950", "cp950"}};
+const Alias kAliases[] = {{"latin1", "iso-8859-1"},  {"88591", "iso-8859-1"}, {"latin9", "iso-8859-15"},
+                          {"885915", "iso-8859-15"}, {"utf8", "utf-8"},       {"shiftjis", "cp932"},
+                          {"sjis", "cp932"},         {"ms932", "cp932"},      {"windows31j", "cp932"},
+                          {"gbk", "cp936"},          {"ms936", "cp936"},      {"uhc", "cp949"},
+                          {"ms949", "cp949"},        {"big5", "cp950"},       {"ms950", "cp950"}};
 
 // A name in lower case without the hyphens, underscores and blanks that
 // its spellings differ in: "ISO-8859-15", "iso8859_15" and "ISO885915" are

@@ -19,8 +19,8 @@ struct CodePage {
     const std::uint16_t* upper_half;  // characters of bytes 0x80 to 0xFF (0: none); null for
                                       // ISO-8859-1 (the byte is the character) and UTF-8
     bool utf8;
-    const MultiBytePage* multibyte;   // the East Asian pages: characters of one byte or more
-    bool input_only;                  // GB18030: read, never written
+    const MultiBytePage* multibyte;  // the East Asian pages: characters of one byte or more
+    bool input_only;                 // GB18030: read, never written
 };
 
 // The code page for a name in any case, with or without its hyphens and

@@ -1,21 +1,43 @@
 #include "encodings/east_asian_pages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "encodings/east_asian_tables.h"
 
 namespace dbfmt_cli {
 
-const MultiBytePage kCp932Bytes = {0,  kCp932Singles, kCp932Grid, std::size(kCp932Grid), kCp932EncodeExceptions,
-                                   kCp932EncodeExceptionCount, false};
-const MultiBytePage kCp936Bytes = {1,  kCp936Singles, kCp936Grid, std::size(kCp936Grid), kCp936EncodeExceptions,
-                                   kCp936EncodeExceptionCount, false};
-const MultiBytePage kCp949Bytes = {2,  kCp949Singles, kCp949Grid, std::size(kCp949Grid), kCp949EncodeExceptions,
-                                   kCp949EncodeExceptionCount, false};
-const MultiBytePage kCp950Bytes = {3,  kCp950Singles, kCp950Grid, std::size(kCp950Grid), kCp950EncodeExceptions,
-                                   kCp950EncodeExceptionCount, false};
-const MultiBytePage kGb18030Bytes = {4, kGb18030Singles, kGb18030Grid, std::size(kGb18030Grid), nullptr, 0, true};
+const MultiBytePage kCp932Bytes = {0,
+                                   kCp932Singles,
+                                   kCp932Grid,
+                                   std::size(kCp932Grid),
+                                   kCp932EncodeExceptions,
+                                   kCp932EncodeExceptionCount,
+                                   false};
+const MultiBytePage kCp936Bytes = {1,
+                                   kCp936Singles,
+                                   kCp936Grid,
+                                   std::size(kCp936Grid),
+                                   kCp936EncodeExceptions,
+                                   kCp936EncodeExceptionCount,
+                                   false};
+const MultiBytePage kCp949Bytes = {2,
+                                   kCp949Singles,
+                                   kCp949Grid,
+                                   std::size(kCp949Grid),
+                                   kCp949EncodeExceptions,
+                                   kCp949EncodeExceptionCount,
+                                   false};
+const MultiBytePage kCp950Bytes = {3,
+                                   kCp950Singles,
+                                   kCp950Grid,
+                                   std::size(kCp950Grid),
+                                   kCp950EncodeExceptions,
+                                   kCp950EncodeExceptionCount,
+                                   false};
+const MultiBytePage kGb18030Bytes = {4,   kGb18030Singles, kGb18030Grid, std::size(kGb18030Grid), nullptr, 0,
+                                     true};
 
 namespace {
 
@@ -59,7 +81,8 @@ struct LaidOut {
         for (std::size_t i = 0; i < kGridSize; ++i) {
             const std::uint16_t code = characters[i];
             if (code != 0 && bytes[code] == 0)
-                bytes[code] = static_cast<std::uint16_t>(((kFirstLead + i / kTrails) << 8) | (kFirstTrail + i % kTrails));
+                bytes[code] = static_cast<std::uint16_t>(((kFirstLead + i / kTrails) << 8) |
+                                                         (kFirstTrail + i % kTrails));
         }
         for (std::size_t e = 0; e < page.exception_count; ++e)
             bytes[page.exceptions[2 * e]] = page.exceptions[2 * e + 1];
@@ -142,7 +165,8 @@ std::size_t DecodeMultiByte(const MultiBytePage& page, std::string_view text, st
     const unsigned trail = static_cast<unsigned char>(text[at + 1]);
     if (page.four_byte && InRange(trail, 0x30, 0x39)) return DecodeFourBytes(text, at, code);
     if (!InRange(trail, kFirstTrail, kLastTrail)) return 0;
-    const std::uint16_t character = LaidOutOf(page).characters[(lead - kFirstLead) * kTrails + trail - kFirstTrail];
+    const std::uint16_t character =
+        LaidOutOf(page).characters[(lead - kFirstLead) * kTrails + trail - kFirstTrail];
     if (character == 0) return 0;
     code = character;
     return 2;

@@ -26,13 +26,13 @@
 namespace dbfmt_cli {
 
 struct MultiBytePage {
-    int id;                            // which laid-out tables are this page's
-    const std::uint16_t* singles;      // characters of bytes 0x80 to 0xFF alone (0: none)
-    const std::uint16_t* grid;         // the two-byte characters, as a stream (see the generator)
+    int id;                        // which laid-out tables are this page's
+    const std::uint16_t* singles;  // characters of bytes 0x80 to 0xFF alone (0: none)
+    const std::uint16_t* grid;     // the two-byte characters, as a stream (see the generator)
     std::size_t grid_words;
-    const std::uint16_t* exceptions;   // pairs of a character and its bytes, where they are not
-    std::size_t exception_count;       // the first bytes that decode to it (0: not written)
-    bool four_byte;                    // GB18030: four-byte sequences for the rest of Unicode
+    const std::uint16_t* exceptions;  // pairs of a character and its bytes, where they are not
+    std::size_t exception_count;      // the first bytes that decode to it (0: not written)
+    bool four_byte;                   // GB18030: four-byte sequences for the rest of Unicode
 };
 
 extern const MultiBytePage kCp932Bytes;

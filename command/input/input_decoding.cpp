@@ -204,8 +204,8 @@ std::string DecodeToUtf8(const CodePage* page, const std::string& text) {
     if (page->multibyte != nullptr) {
         // A name cut inside a character shows the bytes that begin it as '?'.
         std::string decoded;
-        for (std::size_t at = 0, bad_at = 0; !DecodeMultiByteText(*page->multibyte, text, at, decoded, bad_at);
-             at = bad_at + 1)
+        for (std::size_t at = 0, bad_at = 0;
+             !DecodeMultiByteText(*page->multibyte, text, at, decoded, bad_at); at = bad_at + 1)
             decoded.push_back('?');
         return decoded;
     }

@@ -118,7 +118,8 @@ void ForEachValue(const DbFormatter& table, Take take, EndLine end_line) {
     const RecordNode* record = table.firstRecord;
     for (std::int32_t r = 0; r < table.recordCount && record != nullptr; ++r, record = record->next) {
         const std::vector<std::string_view> stored = StoredValues(table, record->text);
-        for (int i = 0; i < table.fieldCount; ++i) take(i, DisplayForm(table, i, stored[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < table.fieldCount; ++i)
+            take(i, DisplayForm(table, i, stored[static_cast<std::size_t>(i)]));
         end_line();
     }
 }

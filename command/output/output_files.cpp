@@ -40,7 +40,8 @@ bool ByDisplayColumns(const DbFormatter& table, const OutputSettings& settings) 
 
 std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* path,
                               const OutputSettings& settings) {
-    if (kind == OutputKind::kColumns && ByDisplayColumns(table, settings)) return WriteDisplayColumns(table, path);
+    if (kind == OutputKind::kColumns && ByDisplayColumns(table, settings))
+        return WriteDisplayColumns(table, path);
     switch (kind) {
         case OutputKind::kDbase:
             return table.WriteDbase(path);

@@ -26,8 +26,7 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
                     "); the dBASE file keeps the first 254 bytes of each" +
                     (cuts == 0 ? std::string()
                                : ", up to the last whole " + std::string(encoding_word) + "character (" +
-                                     std::to_string(cuts) +
-                                     (cuts == 1 ? " ends" : " end") +
+                                     std::to_string(cuts) + (cuts == 1 ? " ends" : " end") +
                                      " earlier, filled with spaces); the text files keep the whole values"));
         }
         value_notes.AddWarnings(i, fields[i], options.encoding, row_word, notes);

@@ -204,8 +204,10 @@ TEST(CodePages, NameTheDriverByteAndCpgText) {
         const char* page;
         unsigned char byte;
         const char* cpg;
-    } east_asian[] = {
-        {"cp932", 0x13, "CP932"}, {"cp936", 0x4D, "CP936"}, {"cp949", 0x4E, "CP949"}, {"cp950", 0x4F, "CP950"}};
+    } east_asian[] = {{"cp932", 0x13, "CP932"},
+                      {"cp936", 0x4D, "CP936"},
+                      {"cp949", 0x4E, "CP949"},
+                      {"cp950", 0x4F, "CP950"}};
     for (const auto& c : east_asian) {
         EXPECT_EQ(FindCodePage(c.page)->language_driver, c.byte) << c.page;
         EXPECT_STREQ(FindCodePage(c.page)->cpg_text, c.cpg);

@@ -43,7 +43,8 @@ TEST(WholeCharacterCut, NeverEndsInsideACharacter) {
     };
     for (const auto& c : cases) {
         const CodePage* page = c.page != nullptr ? FindCodePage(c.page) : nullptr;
-        EXPECT_EQ(WholeCharacterCut(page, c.text, c.limit), c.kept) << (c.page ? c.page : "utf-8") << " " << c.limit;
+        EXPECT_EQ(WholeCharacterCut(page, c.text, c.limit), c.kept)
+            << (c.page ? c.page : "utf-8") << " " << c.limit;
     }
 }
 
@@ -55,8 +56,8 @@ TEST(EastAsianDecoding, ReadsOneTwoAndFourByteCharacters) {
     } cases[] = {
         {"cp932", "\x83\x5C\x95\x5C ok", "\xE3\x82\xBD\xE8\xA1\xA8 ok"},
         {"cp932", "\xB1", "\xEF\xBD\xB1"},
-        {"cp932", "a\x83", nullptr},       // a lead byte at the end
-        {"cp932", "\x81\x20", nullptr},    // no trail byte after it
+        {"cp932", "a\x83", nullptr},     // a lead byte at the end
+        {"cp932", "\x81\x20", nullptr},  // no trail byte after it
         {"cp949", "\xBC\xAD\xBF\xEF", "\xEC\x84\x9C\xEC\x9A\xB8"},
         {"cp950", "\xBB\x4F\xA5\x5F", "\xE8\x87\xBA\xE5\x8C\x97"},
         {"gb18030", "\xB6\xAB\xBE\xA9", "\xE4\xB8\x9C\xE4\xBA\xAC"},
@@ -89,19 +90,27 @@ TEST(DisplayWidth, CountsTheColumnsATerminalShows) {
         std::size_t columns;
     } cases[] = {
         {"Cafe", 4},
-        {"Caf\xC3\xA9", 4},                  // é, one character
-        {"Cafe\xCC\x81", 4},                 // e and a combining acute accent
-        {"Stra\xC3\x9F" "e", 6},             // ß
-        {"\xE6\x9D\xB1\xE4\xBA\xAC", 4},     // 東京
-        {"\xEC\x84\x9C\xEC\x9A\xB8", 4},     // 서울
+        {"Caf\xC3\xA9", 4},   // é, one character
+        {"Cafe\xCC\x81", 4},  // e and a combining acute accent
+        {"Stra\xC3\x9F"
+         "e",
+         6},                                          // ß
+        {"\xE6\x9D\xB1\xE4\xBA\xAC", 4},              // 東京
+        {"\xEC\x84\x9C\xEC\x9A\xB8", 4},              // 서울
         {"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 2},  // 한 as jamo: the vowel and final join it
-        {"\xEF\xBD\xB1", 1},                 // half-width katakana
-        {"\xEF\xBC\xA1", 2},                 // full-width A
-        {"\xF0\x9F\x98\x80", 2},             // an emoji
-        {"a\xE2\x80\x8B" "b", 2},            // a zero-width space
-        {"a\xC2\xAD" "b", 3},                // the soft hyphen shows
-        {"\xD9\x85\xD9\x8E", 1},             // an Arabic letter with its vowel mark
-        {"a\xFF" "b", 3},                    // a byte that is no UTF-8: one column
+        {"\xEF\xBD\xB1", 1},                          // half-width katakana
+        {"\xEF\xBC\xA1", 2},                          // full-width A
+        {"\xF0\x9F\x98\x80", 2},                      // an emoji
+        {"a\xE2\x80\x8B"
+         "b",
+         2},  // a zero-width space
+        {"a\xC2\xAD"
+         "b",
+         3},                      // the soft hyphen shows
+        {"\xD9\x85\xD9\x8E", 1},  // an Arabic letter with its vowel mark
+        {"a\xFF"
+         "b",
+         3},  // a byte that is no UTF-8: one column
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.text;
 }
@@ -113,7 +122,8 @@ std::string ReadFile(const std::string& path) {
 
 std::string TemporaryPath(const char* name) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return (::testing::TempDir().empty() ? std::string("./") : ::testing::TempDir()) + test->name() + "-" + name;
+    return (::testing::TempDir().empty() ? std::string("./") : ::testing::TempDir()) + test->name() + "-" +
+           name;
 }
 
 // A table of every type, missing values and host-set widths among them.
@@ -130,8 +140,8 @@ void FillTable(DbFormatter& table, const char* text_a, const char* text_b) {
     ASSERT_EQ(table.AddRecord('C', text_a, 'N', &qty, 'D', "20240102", 'T', "13450099", 'L', &yes, 'F', &rate,
                               'D', nullptr, 0),
               DBFMT_OK);
-    ASSERT_EQ(table.AddRecord('C', text_b, 'N', &whole, 'D', nullptr, 'T', nullptr, 'L', nullptr, 'F', nullptr,
-                              'D', nullptr, 0),
+    ASSERT_EQ(table.AddRecord('C', text_b, 'N', &whole, 'D', nullptr, 'T', nullptr, 'L', nullptr, 'F',
+                              nullptr, 'D', nullptr, 0),
               DBFMT_OK);
     ASSERT_EQ(table.AddRecord('C', "", 0), DBFMT_OK);  // ended early
 }
@@ -179,7 +189,9 @@ TEST(DisplayColumns, LineUpOnScreenBeyondAscii) {
         const char* b;
     } cases[] = {
         {"Caf\xC3\xA9", "Bolt"},
-        {"Stra\xC3\x9F" "e", "Washer"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Washer"},
         {"\xE6\x9D\xB1\xE4\xBA\xAC", "Osaka"},
         {"Cafe\xCC\x81\xCC\xA7", "\xEC\x84\x9C\xEC\x9A\xB8"},
     };
