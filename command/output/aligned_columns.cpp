@@ -1,7 +1,8 @@
 #include "output/aligned_columns.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -18,7 +18,8 @@ const CodePage* InputPage(const ConversionOptions& options, const TableNotes& no
 // The first of the input's page and the Windows pages that holds every
 // character, or null.
 const CodePage* PageHolding(const WideCharacters& characters, const CodePage* input_page) {
-    if (input_page != nullptr && !input_page->utf8 && !input_page->input_only && characters.HeldBy(*input_page))
+    if (input_page != nullptr && !input_page->utf8 && !input_page->input_only &&
+        characters.HeldBy(*input_page))
         return input_page;
     for (const char* name : {"cp1252", "cp1250", "cp1251", "cp1253", "cp1254", "cp1257"}) {
         const CodePage* page = FindCodePage(name);
@@ -47,8 +48,9 @@ void NoteUtf8Dbase(const ConversionOptions& options, TableNotes& notes) {
         !notes.wide_characters.Any())
         return;
     const CodePage* page = PageHolding(notes.wide_characters, InputPage(options, notes));
-    const std::string east_asian = page != nullptr ? std::string() : EastAsianPagesHolding(notes.wide_characters);
-    const std::string way = page != nullptr        ? std::string("--encoding ") + page->name + " holds these texts"
+    const std::string east_asian =
+        page != nullptr ? std::string() : EastAsianPagesHolding(notes.wide_characters);
+    const std::string way = page != nullptr ? std::string("--encoding ") + page->name + " holds these texts"
                             : !east_asian.empty() ? east_asian + " holds these texts"
                                                   : std::string("only --encoding utf-8 holds these texts");
     notes.notes.push_back(
