@@ -171,8 +171,14 @@ bool TakeOptionWithValue(int argc, const char* const* argv, int& i, Options& opt
     if (!TakeValue("--encoding", argc, argv, i, value, error, matched)) return false;
     if (matched) {
         options.conversion.encoding = FindCodePage(value);
-        if (options.conversion.encoding == nullptr)
+        if (options.conversion.encoding == nullptr) {
             error = "--encoding: unknown code page " + value + "; the code pages are " + kCodePageList;
+        } else if (options.conversion.encoding->input_only) {
+            error = "--encoding: " + std::string(options.conversion.encoding->name) +
+                    " is read (--input-encoding), not written; give --encoding cp936 for GBK or --encoding "
+                    "utf-8 for every character";
+            options.conversion.encoding = nullptr;
+        }
         return options.conversion.encoding != nullptr;
     }
     if (!TakeSubstituteOrDate(argc, argv, i, options, error, matched)) return false;

@@ -123,7 +123,8 @@ bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOption
     if (matched) {
         options.input_encoding = FindCodePage(value);
         if (options.input_encoding == nullptr)
-            error = "--input-encoding: unknown code page " + value + "; the code pages are " + kCodePageList;
+            error =
+                "--input-encoding: unknown code page " + value + "; the code pages are " + kInputCodePageList;
         return options.input_encoding != nullptr;
     }
     if (!TakeValue("--thousands", argc, argv, i, value, error, matched)) return false;

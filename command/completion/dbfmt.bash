@@ -13,9 +13,10 @@ _dbfmt_options() {
     "$1" --help 2>/dev/null | sed -n 's/^  \(--[a-z0-9-]*\)\( [A-Z][A-Za-z=-]*\)\{0,1\} .*/\1\2/p'
 }
 
-# The code page names that --encoding (and --input-encoding) take.
+# The code page names that an option ($2: --encoding or --input-encoding,
+# which takes gb18030 besides) takes, from its refusal of another.
 _dbfmt_code_pages() {
-    "$1" convert '--encoding=?' 2>&1 | sed -n 's/.*the code pages are //p' | sed 's/, / /g; s/ or / /g'
+    "$1" convert "$2=?" 2>&1 | sed -n 's/.*the code pages are //p' | sed 's/, / /g; s/ or / /g'
 }
 
 # The input kinds that --from takes, from its refusal of another
@@ -85,7 +86,7 @@ _dbfmt() {
                 ;;
             *)
                 if [[ $prev == *-encoding ]]; then
-                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_code_pages "$command")" -- "$cur")
+                    mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_code_pages "$command" "$prev")" -- "$cur")
                     _dbfmt_prefix "$joined"
                 elif [ "$prev" = --from ]; then
                     mapfile -t COMPREPLY < <(compgen -W "$(_dbfmt_input_kinds "$command")" -- "$cur")

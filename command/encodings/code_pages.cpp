@@ -54,13 +54,28 @@ const std::uint16_t kCp1252[128] = {
 // every printable character.  ISO-8859-15 has no byte that readers know:
 // its .cpg alone names it.
 const CodePage kPages[] = {
-    {"cp437", "437", 0x01, kCp437, false},    {"cp850", "850", 0x02, kCp850, false},
-    {"cp1252", "1252", 0x03, kCp1252, false}, {"iso-8859-1", "ISO-8859-1", 0x57, nullptr, false},
-    {"utf-8", "UTF-8", 0x00, nullptr, true},  {"cp1250", "1250", 0xC8, kCp1250, false},
-    {"cp1251", "1251", 0xC9, kCp1251, false}, {"cp1253", "1253", 0xCB, kCp1253, false},
-    {"cp1254", "1254", 0xCA, kCp1254, false}, {"cp1257", "1257", 0xCC, kCp1257, false},
-    {"cp852", "852", 0x64, kCp852, false},    {"cp866", "866", 0x65, kCp866, false},
-    {"cp865", "865", 0x66, kCp865, false},    {"iso-8859-15", "ISO-8859-15", 0x00, kIso8859_15, false},
+    {"cp437", "437", 0x01, kCp437, false, nullptr, false},
+    {"cp850", "850", 0x02, kCp850, false, nullptr, false},
+    {"cp1252", "1252", 0x03, kCp1252, false, nullptr, false},
+    {"iso-8859-1", "ISO-8859-1", 0x57, nullptr, false, nullptr, false},
+    {"utf-8", "UTF-8", 0x00, nullptr, true, nullptr, false},
+    {"cp1250", "1250", 0xC8, kCp1250, false, nullptr, false},
+    {"cp1251", "1251", 0xC9, kCp1251, false, nullptr, false},
+    {"cp1253", "1253", 0xCB, kCp1253, false, nullptr, false},
+    {"cp1254", "1254", 0xCA, kCp1254, false, nullptr, false},
+    {"cp1257", "1257", 0xCC, kCp1257, false, nullptr, false},
+    {"cp852", "852", 0x64, kCp852, false, nullptr, false},
+    {"cp866", "866", 0x65, kCp866, false, nullptr, false},
+    {"cp865", "865", 0x66, kCp865, false, nullptr, false},
+    {"iso-8859-15", "ISO-8859-15", 0x00, kIso8859_15, false, nullptr, false},
+    // The East Asian bytes are those Python's dbf module writes and GDAL,
+    // dbfread and the dbf module read as these pages (as they read 0x7B,
+    // 0x7A, 0x79 and 0x78 too); the .cpg names them as GDAL writes them.
+    {"cp932", "CP932", 0x13, nullptr, false, &kCp932Bytes, false},
+    {"cp936", "CP936", 0x4D, nullptr, false, &kCp936Bytes, false},
+    {"cp949", "CP949", 0x4E, nullptr, false, &kCp949Bytes, false},
+    {"cp950", "CP950", 0x4F, nullptr, false, &kCp950Bytes, false},
+    {"gb18030", "GB18030", 0x00, nullptr, false, &kGb18030Bytes, true},
 };
 
 struct Alias {
@@ -68,14 +83,14 @@ struct Alias {
     const char* name;
 };
 // Beside these, NNN and ibmNNN for the DOS pages, NNNN and windows-NNNN
-// for the Windows ones, found by FindCodePage without a table entry each.
-// The ISO pages also go by the bare numbers that GDAL reads in a .cpg
+// for the Windows ones (and NNN and windows-NNN for the East Asian ones), found by FindCodePage without a
+// table entry each. The ISO pages also go by the bare numbers that GDAL reads in a .cpg
 // ("88591", "885915").
-const Alias kAliases[] = {{"latin1", "iso-8859-1"},
-                          {"88591", "iso-8859-1"},
-                          {"latin9", "iso-8859-15"},
-                          {"885915", "iso-8859-15"},
-                          {"utf8", "utf-8"}};
+const Alias kAliases[] = {{"latin1", "iso-8859-1"},  {"88591", "iso-8859-1"}, {"latin9", "iso-8859-15"},
+                          {"885915", "iso-8859-15"}, {"utf8", "utf-8"},       {"shiftjis", "cp932"},
+                          {"sjis", "cp932"},         {"ms932", "cp932"},      {"windows31j", "cp932"},
+                          {"gbk", "cp936"},          {"ms936", "cp936"},      {"uhc", "cp949"},
+                          {"ms949", "cp949"},        {"big5", "cp950"},       {"ms950", "cp950"}};
 
 // A name in lower case without the hyphens, underscores and blanks that
 // its spellings differ in: "ISO-8859-15", "iso8859_15" and "ISO885915" are
@@ -119,7 +134,7 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, std::uint32_t& cod
 
 namespace {
 
-// The byte for code in the page, or -1.
+// The byte for code in a one-byte page, or -1.
 int ByteFor(const CodePage& page, std::uint32_t code) {
     if (code < 0x80) return static_cast<int>(code);
     if (page.upper_half == nullptr) return code <= 0xFF ? static_cast<int>(code) : -1;
@@ -129,13 +144,13 @@ int ByteFor(const CodePage& page, std::uint32_t code) {
     return -1;
 }
 
-// "1250" and "windows1250" for cp1250, "852" and "ibm852" for cp852 (name
-// folded).
+// "1250" and "windows1250" for cp1250, "852" and "ibm852" for cp852,
+// "932" and "windows932" for cp932 (name folded).
 bool IsNumberedName(const std::string& name, const CodePage& page) {
     const std::string_view page_name(page.name);
     if (page_name.substr(0, 2) != "cp") return false;
     const std::string_view digits = page_name.substr(2);
-    const std::string_view prefix = digits.size() == 4 ? "windows" : "ibm";
+    const std::string_view prefix = digits.size() == 4 || digits[0] == '9' ? "windows" : "ibm";
     std::string_view rest(name);
     if (rest.substr(0, prefix.size()) == prefix) rest.remove_prefix(prefix.size());
     return rest == digits;
@@ -152,8 +167,11 @@ std::string QuotedText(std::string_view text) { return "\"" + std::string(text) 
 }  // namespace
 
 const char* const kCodePageList =
-    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865 "
-    "or iso-8859-15";
+    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865, "
+    "iso-8859-15, cp932, cp936, cp949 or cp950";
+const char* const kInputCodePageList =
+    "cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865, "
+    "iso-8859-15, cp932, cp936, cp949, cp950 or gb18030";
 
 const CodePage* FindCodePage(std::string_view name) {
     std::string folded = Folded(name);
@@ -180,10 +198,15 @@ bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& o
                       "another code page)";
             return false;
         }
+        char bytes[2];
+        const std::size_t written =
+            page.multibyte != nullptr ? EncodeMultiByte(*page.multibyte, code, bytes) : 0;
         if (page.utf8) {
             out.append(text.substr(at, length));
+        } else if (written != 0) {
+            out.append(bytes, written);
         } else {
-            const int converted = ByteFor(page, code);
+            const int converted = page.multibyte != nullptr ? -1 : ByteFor(page, code);
             if (converted < 0 && substitution != nullptr && substitution->with != 0) {
                 if (substitution->count++ == 0)
                     substitution->first =
@@ -202,6 +225,13 @@ bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& o
         at += length;
     }
     return true;
+}
+
+std::size_t WholeCharacterCut(const CodePage* page, std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    if (page == nullptr || page->utf8) return WholeCharacterPrefix(text, limit);
+    if (page->multibyte != nullptr) return MultiByteCutLength(*page->multibyte, text, limit);
+    return limit;
 }
 
 std::size_t WholeCharacterPrefix(std::string_view text, std::size_t limit) {

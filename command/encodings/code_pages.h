@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "encodings/east_asian_pages.h"
+
 namespace dbfmt_cli {
 
 struct CodePage {
@@ -17,15 +19,20 @@ struct CodePage {
     const std::uint16_t* upper_half;  // characters of bytes 0x80 to 0xFF (0: none); null for
                                       // ISO-8859-1 (the byte is the character) and UTF-8
     bool utf8;
+    const MultiBytePage* multibyte;  // the East Asian pages: characters of one byte or more
+    bool input_only;                 // GB18030: read, never written
 };
 
 // The code page for a name in any case, with or without its hyphens and
 // underscores (cp1252, windows-1252, 1252, cp850, ibm850, 850, ...,
-// iso-8859-1, latin1, 88591, iso-8859-15, latin9, 885915, utf-8, utf8),
+// iso-8859-1, latin1, 88591, iso-8859-15, latin9, 885915, utf-8, utf8,
+// cp932, shift_jis, sjis, cp936, gbk, cp949, uhc, cp950, big5, gb18030),
 // or null.
 const CodePage* FindCodePage(std::string_view name);
-// The names --encoding takes, for messages.
+// The names --encoding takes, for messages, and those --input-encoding
+// takes (GB18030 besides).
 extern const char* const kCodePageList;
+extern const char* const kInputCodePageList;
 
 // What becomes of the characters that a code page lacks.
 struct Substitution {
@@ -41,6 +48,10 @@ struct Substitution {
 // --substitute.
 bool ConvertFromUtf8(const CodePage& page, std::string_view text, std::string& out, std::string& problem,
                      Substitution* substitution = nullptr);
+
+// The bytes of text, in the page (null: UTF-8), that a cut at limit bytes
+// keeps: limit, or fewer so as to end on a whole character.
+std::size_t WholeCharacterCut(const CodePage* page, std::string_view text, std::size_t limit);
 
 // Reads one UTF-8 character at text[at]; returns its length, or 0 when the
 // bytes there are no well-formed UTF-8.

@@ -33,7 +33,7 @@ void WideCharacters::Take(const WideCharacters& other) {
 
 bool WideCharacters::HeldBy(const CodePage& page) const {
     if (page.utf8) return true;
-    if (too_many_) return false;
+    if (too_many_ || (page.multibyte == nullptr && characters_.size() > kOneBytePageMost)) return false;
     std::string converted, problem;
     for (const std::string& character : characters_) {
         if (!ConvertFromUtf8(page, character, converted, problem)) return false;

@@ -1,5 +1,5 @@
 // The characters beyond ASCII that a table's names and texts hold, so that
-// the command can tell which one-byte code page would hold them all.
+// the command can tell which code page would hold them all.
 #ifndef DBFMT_COMMAND_ENCODINGS_WIDE_CHARACTERS_H
 #define DBFMT_COMMAND_ENCODINGS_WIDE_CHARACTERS_H
 
@@ -23,8 +23,10 @@ public:
 
 private:
     // A one-byte page has 128 characters beyond ASCII: past that many, no
-    // such page holds them, and the set stops growing.
-    static constexpr std::size_t kMost = 128;
+    // such page holds them.  The East Asian pages hold thousands: past
+    // kMost, the set stops growing and no page is said to hold them.
+    static constexpr std::size_t kOneBytePageMost = 128;
+    static constexpr std::size_t kMost = 4096;
     std::set<std::string> characters_;  // each one's UTF-8 bytes
     bool too_many_ = false;
 };

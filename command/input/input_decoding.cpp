@@ -101,6 +101,47 @@ void MakeForms(const CodePage& page, ByteForms& forms) {
     }
 }
 
+void AppendUtf8(std::uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// Decodes text of an East Asian page from at (the bytes before it are
+// ASCII, in out already), appending UTF-8 to out.  A trail byte may be
+// ASCII, so the walk goes character by character from the first high byte
+// on.  False at bytes that are no character of the page, with their offset
+// in bad_at.
+bool DecodeMultiByteText(const MultiBytePage& page, std::string_view text, std::size_t at, std::string& out,
+                         std::size_t& bad_at) {
+    while (at < text.size()) {
+        const std::size_t next = NextHighByte(text, at);
+        out.append(text.data() + at, next - at);
+        if (next == text.size()) break;
+        std::uint32_t code = 0;
+        const std::size_t length = DecodeMultiByte(page, text, next, code);
+        if (length == 0) {
+            bad_at = next;
+            return false;
+        }
+        AppendUtf8(code, out);
+        at = next + length;
+    }
+    return true;
+}
+
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // A one-byte page would make the UTF-8 mark three characters of the first
@@ -185,6 +226,7 @@ bool HoldsHighByte(std::string_view text) { return FirstHighByte(text) != text.s
 std::size_t FirstHighByte(std::string_view text) { return NextHighByte(text, 0); }
 
 TextDecoder::TextDecoder(const CodePage& page) : page_(page) {
+    if (page.multibyte != nullptr) return;  // decoded character by character
     ByteForms forms;
     MakeForms(page, forms);
     std::memcpy(bytes_, forms.bytes, sizeof bytes_);
@@ -201,6 +243,11 @@ bool TextDecoder::Decode(std::string_view text, std::string& buffer, std::string
         return bad_at == text.size();
     }
     buffer.assign(text.data(), at);
+    if (page_.multibyte != nullptr) {
+        if (!DecodeMultiByteText(*page_.multibyte, text, at, buffer, bad_at)) return false;
+        decoded = buffer;
+        return true;
+    }
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (lengths_[byte] == 0) {
@@ -218,6 +265,14 @@ bool TextDecoder::Decode(std::string_view text, std::string& buffer, std::string
 
 std::string DecodeToUtf8(const CodePage* page, const std::string& text) {
     if (page == nullptr || page->utf8) return text;
+    if (page->multibyte != nullptr) {
+        // A name cut inside a character shows the bytes that begin it as '?'.
+        std::string decoded;
+        for (std::size_t at = 0, bad_at = 0;
+             !DecodeMultiByteText(*page->multibyte, text, at, decoded, bad_at); at = bad_at + 1)
+            decoded.push_back('?');
+        return decoded;
+    }
     ByteForms forms;
     MakeForms(*page, forms);
     std::string decoded;
@@ -241,6 +296,19 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
     std::string decoded;
     decoded.reserve(input.text.size() + input.text.size() / 8);
     decoded.append(input.text, 0, at);
+    if (page->multibyte != nullptr) {
+        std::size_t bad_at = 0;
+        if (!DecodeMultiByteText(*page->multibyte, input.text, at, decoded, bad_at)) {
+            Refuse(input, bad_at, dialect,
+                   std::string("begins no character of code page ") + page->name +
+                       "; is the input in another code page? (--input-encoding)",
+                   problems);
+            return false;
+        }
+        input.text.swap(decoded);
+        input.holds_nul = std::memchr(input.text.data(), '\0', input.text.size()) != nullptr;
+        return true;
+    }
     while (at < input.text.size()) {
         const unsigned char byte = static_cast<unsigned char>(input.text[at]);
         if (forms.length[byte] == 0) {

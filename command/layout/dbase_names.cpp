@@ -18,16 +18,17 @@ namespace {
 std::size_t NameRoom(char type) { return type == 'T' ? 7 : 10; }
 const char* NameEnding(char type) { return type == 'T' ? "TM9" : ""; }
 
-std::size_t KeptBytes(const std::string& name, std::size_t limit, bool utf8_names) {
-    return utf8_names ? WholeCharacterPrefix(name, limit) : std::min(limit, name.size());
+// cut_page: the page whose whole characters a cut keeps; null: any byte.
+std::size_t KeptBytes(const std::string& name, std::size_t limit, const CodePage* cut_page) {
+    return cut_page != nullptr ? WholeCharacterCut(cut_page, name, limit) : std::min(limit, name.size());
 }
 
 // The cut name with "_N" in place of its last bytes where it has no room
-// for it, never ending inside a UTF-8 character: temperat_1, tempera_10.
-std::string SuffixedName(const std::string& name, char type, bool utf8_names, std::size_t number) {
+// for it, never ending inside a character: temperat_1, tempera_10.
+std::string SuffixedName(const std::string& name, char type, const CodePage* cut_page, std::size_t number) {
     const std::string suffix = "_" + std::to_string(number);
     const std::size_t room = NameRoom(type) - suffix.size();
-    return name.substr(0, KeptBytes(name, room, utf8_names)) + suffix + NameEnding(type);
+    return name.substr(0, KeptBytes(name, room, cut_page)) + suffix + NameEnding(type);
 }
 
 // Whether field i's dBASE name is its own name: whole, or whole followed
@@ -106,8 +107,8 @@ std::string DbaseNameKey(std::string text) {
     return text;
 }
 
-std::string DbaseName(const std::string& name, char type, bool utf8_names) {
-    return name.substr(0, KeptBytes(name, NameRoom(type), utf8_names)) + NameEnding(type);
+std::string DbaseName(const std::string& name, char type, const CodePage* cut_page) {
+    return name.substr(0, KeptBytes(name, NameRoom(type), cut_page)) + NameEnding(type);
 }
 
 // Each field gets its cut name; where two would share one, the one that
@@ -116,7 +117,7 @@ std::string DbaseName(const std::string& name, char type, bool utf8_names) {
 // on every run.
 bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
                       Problems& problems, TableNotes& notes) {
-    const bool utf8_names = options.encoding == nullptr || options.encoding->utf8;
+    const CodePage* cut_page = options.encoding != nullptr ? options.encoding : FindCodePage("utf-8");
     const std::vector<FieldSpec>& fields = header.fields;
     std::vector<std::string> names, upper;
     for (const FieldSpec& field : fields) {
@@ -124,7 +125,7 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
             notes.text_bytes = Together(notes.text_bytes, ClassifyText(field.encoded_name));
             notes.wide_characters.Take(field.encoded_name);
         }
-        names.push_back(DbaseName(field.encoded_name, field.type, utf8_names));
+        names.push_back(DbaseName(field.encoded_name, field.type, cut_page));
         upper.push_back(DbaseNameKey(names.back()));
     }
     if (!CheckGivenNames(input, header, names, upper, options.encoding, problems)) return false;
@@ -139,7 +140,7 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         const std::string cut =
             names[i].substr(0, names[i].size() - std::char_traits<char>::length(NameEnding(fields[i].type)));
         for (std::size_t number = 1;; ++number) {
-            std::string candidate = SuffixedName(cut, fields[i].type, utf8_names, number);
+            std::string candidate = SuffixedName(cut, fields[i].type, cut_page, number);
             if (taken.insert(DbaseNameKey(candidate)).second) {
                 names[i] = std::move(candidate);
                 break;
@@ -148,7 +149,7 @@ bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, 
         made = true;
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (names[i] != DbaseName(fields[i].encoded_name, fields[i].type, false)) notes.names_differ = true;
+        if (names[i] != DbaseName(fields[i].encoded_name, fields[i].type, nullptr)) notes.names_differ = true;
     }
     std::string warning = NamesWarning(header, names, options.encoding, made);
     if (!warning.empty()) notes.Warn(std::move(warning));

@@ -95,9 +95,9 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect);
 std::string DbaseNameKey(std::string name);
 
 // The name a field gets in the dBASE descriptor: the first 10 bytes, or 7
-// for a time field followed by TM9, never ending inside a UTF-8 character
-// when utf8_names.
-std::string DbaseName(const std::string& name, char type, bool utf8_names);
+// for a time field followed by TM9, never ending inside a character of
+// cut_page (null: cut at the byte).
+std::string DbaseName(const std::string& name, char type, const CodePage* cut_page);
 
 }  // namespace dbfmt_cli
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/aligned_columns.h"
 #include "output/iso_date_table.h"
 #include "system/system.h"
 
@@ -31,7 +32,16 @@ struct Placement {
 // In the results of undoing: the file was never replaced, nothing to undo.
 constexpr int kNotReplaced = -1;
 
-std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* path) {
+// In UTF-8 with letters beyond ASCII, the column-aligned file is laid out
+// by display columns (see aligned_columns.h); else it is the library's.
+bool ByDisplayColumns(const DbFormatter& table, const OutputSettings& settings) {
+    return (settings.encoding == nullptr || settings.encoding->utf8) && HoldsBytesBeyondAscii(table);
+}
+
+std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* path,
+                              const OutputSettings& settings) {
+    if (kind == OutputKind::kColumns && ByDisplayColumns(table, settings))
+        return WriteDisplayColumns(table, path);
     switch (kind) {
         case OutputKind::kDbase:
             return table.WriteDbase(path);
@@ -49,11 +59,11 @@ std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* p
 std::int32_t WriteWithWidths(DbFormatter& table, OutputKind kind, const char* path,
                              const OutputSettings& settings) {
     if (kind == OutputKind::kDbase || settings.text_widths.size() != table.fieldCount)
-        return WriteWithFigures(table, kind, path);
+        return WriteWithFigures(table, kind, path, settings);
     std::uint16_t own[DBFMT_MAX_FIELDS];
     std::copy(table.fieldWidths, table.fieldWidths + table.fieldCount, own);
     std::copy(settings.text_widths.begin(), settings.text_widths.end(), table.fieldWidths);
-    const std::int32_t code = WriteWithFigures(table, kind, path);
+    const std::int32_t code = WriteWithFigures(table, kind, path, settings);
     std::copy(own, own + table.fieldCount, table.fieldWidths);
     return code;
 }
@@ -67,7 +77,7 @@ std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, con
     const bool own_widths = settings.text_widths.size() == table.fieldCount;
     const std::int32_t built = iso.Build(table, own_widths ? settings.text_widths.data() : table.fieldWidths);
     if (built != DBFMT_OK) return built;
-    return WriteWithFigures(iso.table(), kind, path);
+    return WriteWithFigures(iso.table(), kind, path, settings);
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {

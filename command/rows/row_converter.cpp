@@ -132,8 +132,10 @@ bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
     value_notes_.NoteSubstitutionLine(i, substituted, CellLine());
     std::string& kept = values_.texts[i];
     kept.swap(converted);
-    if (fields_[i].pinned)
-        kept.resize(pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine()));
+    if (fields_[i].pinned) {
+        const std::size_t fit = pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine());
+        kept.resize(WholeCharacterCut(options_.encoding, kept, fit));
+    }
     CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
@@ -144,8 +146,11 @@ void RowConverter::CountLongText(std::string_view text, std::size_t i) {
     if (options_.dbase_output && length > static_cast<std::size_t>(DBASE_FIELD_MAX)) {
         ++long_texts_.count[i];
         if (length > long_texts_.longest[i]) long_texts_.longest[i] = length;
-        if (options_.encoding == nullptr || options_.encoding->utf8)
+        if (options_.encoding == nullptr || options_.encoding->utf8) {
             value_notes_.NoteLongUtf8Text(i, text, records_);
+        } else if (options_.encoding->multibyte != nullptr) {
+            value_notes_.NoteCut(i, WholeCharacterCut(options_.encoding, text, DBASE_FIELD_MAX), records_);
+        }
     }
 }
 

@@ -31,7 +31,10 @@ void ValueNotes::NoteLongNumber(std::size_t i, std::string_view text, double val
 }
 
 void ValueNotes::NoteLongUtf8Text(std::size_t i, std::string_view text, std::uint32_t record) {
-    const std::size_t kept = Utf8CutLength(text, static_cast<std::size_t>(DBASE_FIELD_MAX));
+    NoteCut(i, Utf8CutLength(text, static_cast<std::size_t>(DBASE_FIELD_MAX)), record);
+}
+
+void ValueNotes::NoteCut(std::size_t i, std::size_t kept, std::uint32_t record) {
     if (kept >= static_cast<std::size_t>(DBASE_FIELD_MAX)) return;
     ++cut_count_[i];
     cuts_.push_back({record, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(kept)});

@@ -31,6 +31,9 @@ public:
     // The text value of field i on line, when it is longer than 254 bytes
     // and in UTF-8: a cut inside a character is noted for record.
     void NoteLongUtf8Text(std::size_t i, std::string_view text, std::uint32_t record);
+    // The same for a text of a double-byte page, which keeps kept bytes of
+    // the 254 a dBASE field holds.
+    void NoteCut(std::size_t i, std::size_t kept, std::uint32_t record);
     // What field i's texts are converted with, under --substitute.
     Substitution* SubstitutionOf(std::size_t i, char substitute) {
         substitutions_[i].with = substitute;

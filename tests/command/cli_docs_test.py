@@ -124,6 +124,9 @@ class Completion(cli_test.Workspace):
             (["dbfmt", "convert", "parts.csv", "--encoding", "cp"], [n for n in code_pages if n.startswith("cp")]),
             (["dbfmt", "convert", "parts.csv", "--encoding", "=", "utf"], ["utf-8"]),
             (["dbfmt", "convert", "parts.csv", "--encoding=iso"], ["--encoding=iso-8859-1", "--encoding=iso-8859-15"]),
+            # GB18030 is read, never written.
+            (["dbfmt", "convert", "parts.csv", "--input-encoding", "gb"], ["gb18030"]),
+            (["dbfmt", "convert", "parts.csv", "--encoding", "gb"], []),
             (["dbfmt", "convert", "parts.csv", "--dbf", "p"], ["parts.csv", "plain.csv"]),
             (["dbfmt", "convert", "parts.csv", "--txt", "ou"], ["out"]),
             (["dbfmt", "convert", "parts.csv", "--csv=pl"], ["--csv=plain.csv"]),

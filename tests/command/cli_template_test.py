@@ -128,7 +128,7 @@ class CodePages(Workspace):
                  (0x02, None, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
                  (0x00, None, [], 0x00, b"UTF-8", "utf-8"),
                  (0x00, None, ["--encoding", "cp850"], 0x02, b"850", "cp850"),
-                 (0x4E, None, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
+                 (0x4C, None, ["--encoding", "cp1252"], 0x03, b"1252", "cp1252"),
                  # Byte 0 and a .cpg, as GDAL writes them: the .cpg names the
                  # page, and the dBASE file gets that page's own byte.
                  (0x00, b"1252", [], 0x03, b"1252", "cp1252"), (0x00, b"CP850\r\n", [], 0x02, b"850", "cp850"),
@@ -197,7 +197,7 @@ class CodePages(Workspace):
         self.write("in.csv", "name\nM\u20acller\n")
         fields = [(b"NAME", "C", 10, 0)]
         # (template, its .cpg, arguments, message)
-        cases = [(template(fields, 0x4E), None, [], "t.dbf (--layout-from): byte 29 is 0x4E, which names no code "
+        cases = [(template(fields, 0x4C), None, [], "t.dbf (--layout-from): byte 29 is 0x4C, which names no code "
                                                     "page dbfmt knows, and there is no t.cpg; give the output's code "
                                                     "page with --encoding NAME"),
                  # A .cpg that names no code page is refused as byte 29 would be.

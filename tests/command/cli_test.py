@@ -325,7 +325,7 @@ BAD_USAGE = [
     ("rename without =", ["convert", "in.csv", "--rename", "A", "--csv", "out/t.csv"],
      '--rename: "A" is not of the form OLD=NEW'),
     ("unknown code page", ["convert", "in.csv", "--encoding", "koi8-r", "--csv", "out/t.csv"],
-     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865 or iso-8859-15"),
+     "--encoding: unknown code page koi8-r; the code pages are cp1252, cp850, cp437, iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257, cp852, cp866, cp865, iso-8859-15, cp932, cp936, cp949 or cp950"),
     ("output over the input", ["convert", "in.csv", "--csv", "./in.csv"], "./in.csv is the input file"),
     ("output over the input in another case", ["convert", "in.csv", "--txt", "IN.CSV"],
      "IN.CSV is the input file (as in.csv); give --txt another file"),
@@ -531,7 +531,7 @@ class Names(Workspace):
         result = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
         self.assertEqual(result.returncode, 0, result.stderr)
         stderr = result.stderr.decode()
-        self.assertEqual(stderr, utf8_note("only --encoding utf-8") +
+        self.assertEqual(stderr, utf8_note("--encoding cp932, cp936, cp949 or cp950") +
                          "dbfmt: warning: dBASE names keep 10 bytes (a time field's 7, then TM9): %s -> "
                                  "\u6771\u4eac\u90fd, ARRIVAL_TIME -> ARRIVALTM9; give --rename OLD=NEW to choose "
                                  "other names\n" % name)
@@ -637,8 +637,13 @@ class CodePages(Workspace):
                 ("letters of cp1252", "NAME:C\n%s\n" % cafe, [], "--encoding cp1252"),
                 ("a name beyond ASCII", "Gr\u00f6\u00dfe:C\nx\n", [], "--encoding cp1252"),
                 ("Cyrillic", "NAME:C\n\u041c\u043e\u0441\u043a\u0432\u0430\n", [], "--encoding cp1251"),
-                ("letters of no one page", "NAME:C\nCaf\u00e9 \u041c\u043e\u0441\n", [], "only --encoding utf-8"),
-                ("CJK", "NAME:C\n\u6771\u4eac\n", [], "only --encoding utf-8"),
+                ("letters of no one-byte page", "NAME:C\nCaf\u00e9 \u041c\u043e\u0441\n", [], "--encoding cp936"),
+                ("letters of no page", "NAME:C\nCaf\u00e9 \u0e44\u0e17\u0e22\n", [], "only --encoding utf-8"),
+                ("CJK", "NAME:C\n\u6771\u4eac\n", [], "--encoding cp932, cp936, cp949 or cp950"),
+                ("kana", "NAME:C\n\u30bd\u30cb\u30fc\uff71\n", [], "--encoding cp932"),
+                ("Hangul", "NAME:C\n\uc11c\uc6b8\n", [], "--encoding cp949"),
+                ("the input's own East Asian page", "NAME:C\n\u6771\u4eac\n", ["--input-encoding", "cp950"],
+                 "--encoding cp950"),
                 ("the input's own page first", "NAME:C\nM\u00fcller\n", ["--input-encoding", "cp850"],
                  "--encoding cp850"),
                 ("--encoding utf-8", "NAME:C\n%s\n" % cafe, ["--encoding", "utf-8"], None),
@@ -654,7 +659,8 @@ class CodePages(Workspace):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr.decode(), utf8_note(way) if way else "")
                 if way and not way.startswith("only"):
-                    named = self.run_dbfmt("convert", "in.csv", *options, *way.split(), "--dbf", "out/t.dbf")
+                    named = self.run_dbfmt("convert", "in.csv", *options, "--encoding",
+                                           way.split()[1].rstrip(","), "--dbf", "out/t.dbf")
                     self.assertEqual((named.returncode, named.stderr), (0, b""))
         # A dBASE input in cp850: its own page holds its texts.
         result = self.run_dbfmt("convert", os.path.join(HERE, "..", "..", "examples", "data", "kunden.dbf"),

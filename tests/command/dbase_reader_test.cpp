@@ -378,7 +378,8 @@ TEST(DbaseCodePages, NameTheCodePagesOfTheLanguageDriverBytes) {
         {0xC9, "cp1251"}, {0xCB, "cp1253"}, {0xCA, "cp1254"}, {0xCC, "cp1257"}, {0x64, "cp852"},
         {0x65, "cp866"},  {0x66, "cp865"},  {0x08, "cp865"},  {0x26, "cp866"},  {0x0D, "cp437"},
         {0x37, "cp850"},  {0x1F, "cp852"},  {0x59, "cp1252"}, {0x00, nullptr},  {0x7D, nullptr},
-        {0x13, nullptr},  {0xF0, nullptr},
+        {0x13, "cp932"},  {0x7B, "cp932"},  {0x4D, "cp936"},  {0x7A, "cp936"},  {0x4E, "cp949"},
+        {0x79, "cp949"},  {0x4F, "cp950"},  {0x78, "cp950"},  {0x7C, nullptr},  {0xF0, nullptr},
     };
     for (const auto& c : cases) {
         const char* name = DbaseCodePageName(c.byte);

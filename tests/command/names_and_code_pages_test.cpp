@@ -19,23 +19,34 @@ TEST(DbaseName, KeepsTenBytesAndNeverCutsACharacter) {
     const struct {
         const char* name;
         char type;
-        bool utf8;
+        const char* page;  // whose whole characters a cut keeps; null: any byte
         const char* kept;
     } cases[] = {
-        {"QTY", 'N', true, "QTY"},
-        {"Attribute_A", 'C', true, "Attribute_"},
-        {"PACKED", 'T', true, "PACKEDTM9"},
-        {"ARRIVAL_TIME", 'T', true, "ARRIVALTM9"},
+        {"QTY", 'N', "utf-8", "QTY"},
+        {"Attribute_A", 'C', "utf-8", "Attribute_"},
+        {"PACKED", 'T', "utf-8", "PACKEDTM9"},
+        {"ARRIVAL_TIME", 'T', "utf-8", "ARRIVALTM9"},
         // Three bytes a character: the fourth would end past byte 10.
-        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xAE", 'C', true,
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xAE", 'C', "utf-8",
          "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD"},
-        {"caf\xC3\xA9_table", 'C', true, "caf\xC3\xA9_tabl"},
-        {"abcdefghi\xC3\xA9", 'C', true, "abcdefghi"},
-        {"abcdef\xC3\xA9", 'T', true, "abcdefTM9"},
+        {"caf\xC3\xA9_table", 'C', "utf-8", "caf\xC3\xA9_tabl"},
+        {"abcdefghi\xC3\xA9", 'C', "utf-8", "abcdefghi"},
+        {"abcdef\xC3\xA9", 'T', "utf-8", "abcdefTM9"},
         // In a single-byte code page every byte is a character.
-        {"abcdefghi\xE9x", 'C', false, "abcdefghi\xE9"},
+        {"abcdefghi\xE9x", 'C', "cp1252", "abcdefghi\xE9"},
+        {"abcdefghi\xE9x", 'C', nullptr, "abcdefghi\xE9"},
+        // cp932 a東京都の東: byte 10 is the first of 東's two.
+        {"\x61\x93\x8C\x8B\x9E\x93\x73\x82\xCC\x93\x8C", 'C', "cp932",
+         "\x61\x93\x8C\x8B\x9E\x93\x73\x82\xCC"},
+        {"\x61\x93\x8C\x8B\x9E\x93\x73\x82\xCC\x93\x8C", 'C', nullptr,
+         "\x61\x93\x8C\x8B\x9E\x93\x73\x82\xCC\x93"},
+        // cp950 功能: a trail byte 0x5C (backslash) is no character's start.
+        {"ab\xA5\x5C\xAF\xE0\xA5\x5C\xAF\xE0", 'T', "cp950", "ab\xA5\x5C\xAF\xE0TM9"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DbaseName(c.name, c.type, c.utf8), c.kept) << c.name;
+    for (const auto& c : cases) {
+        const CodePage* page = c.page != nullptr ? FindCodePage(c.page) : nullptr;
+        EXPECT_EQ(DbaseName(c.name, c.type, page), c.kept) << c.name;
+    }
 }
 
 // Names as the dBASE file's readers tell them apart: ASCII case alone is
@@ -83,10 +94,21 @@ TEST(DbaseDeclaredPage, TheByteElseTheCpgFile) {
         {0x02, "1252", "cp850", "byte 29 (0x02)"},
         {0x00, " 1252\r\n", "cp1252", "t.cpg"},
         {0x00, "UTF-8", "utf-8", "t.cpg"},
-        {0x4E, "CP850", "cp850", "t.cpg"},
+        {0x4C, "CP850", "cp850", "t.cpg"},
+        {0x13, nullptr, "cp932", "byte 29 (0x13)"},
+        {0x7B, nullptr, "cp932", "byte 29 (0x7B)"},
+        {0x4D, nullptr, "cp936", "byte 29 (0x4D)"},
+        {0x7A, nullptr, "cp936", "byte 29 (0x7A)"},
+        {0x4E, nullptr, "cp949", "byte 29 (0x4E)"},
+        {0x79, nullptr, "cp949", "byte 29 (0x79)"},
+        {0x4F, nullptr, "cp950", "byte 29 (0x4F)"},
+        {0x78, nullptr, "cp950", "byte 29 (0x78)"},
+        {0x00, "CP936", "cp936", "t.cpg"},
+        {0x00, "GB18030", "gb18030", "t.cpg"},
+        {0x00, "Big5", "cp950", "t.cpg"},
         {0x00, nullptr, nullptr, "byte 29 is 0x00, and there is no t.cpg"},
-        {0x4E, "KOI8-R", nullptr,
-         "byte 29 is 0x4E, which names no code page dbfmt knows, and t.cpg says \"KOI8-R\", which names no "
+        {0x4C, "KOI8-R", nullptr,
+         "byte 29 is 0x4C, which names no code page dbfmt knows, and t.cpg says \"KOI8-R\", which names no "
          "code "
          "page dbfmt knows"},
     };
@@ -140,6 +162,17 @@ TEST(CodePages, ConvertUtf8OrNameTheCharacterMissing) {
         // The euro sign and the letters in place of ISO-8859-1's signs.
         {"iso-8859-15", "\xE2\x82\xAC \xC5\x92 \xC5\xBE \xC3\xA9", true, "\xA4 \xBC \xB8 \xE9"},
         {"iso-8859-15", "\xC2\xA4", false, "(U+00A4) is not in code page iso-8859-15"},
+        // ソ表 in cp932: trail bytes 0x5C, the backslash of ASCII.
+        {"cp932", "\xE3\x82\xBD\xE8\xA1\xA8", true, "\x83\x5C\x95\x5C"},
+        // Half-width katakana take one byte; the yen sign, which cp932 lacks, is refused.
+        {"cp932", "\xEF\xBD\xB1", true, "\xB1"},
+        {"cp932", "\xC2\xA5", false, "(U+00A5) is not in code page cp932"},
+        // The cent sign is written as the full-width one's bytes, as Python writes it.
+        {"cp932", "\xC2\xA2", true, "\x81\x91"},
+        {"cp936", "\xE4\xB8\x9C\xE4\xBA\xAC", true, "\xB6\xAB\xBE\xA9"},
+        {"cp949", "\xEC\x84\x9C\xEC\x9A\xB8", true, "\xBC\xAD\xBF\xEF"},
+        {"cp950", "\xE8\x87\xBA\xE5\x8C\x97", true, "\xBB\x4F\xA5\x5F"},
+        {"cp950", "\xF0\x9F\x98\x80", false, "(U+1F600) is not in code page cp950"},
     };
     for (const auto& c : cases) {
         const CodePage* page = FindCodePage(c.page);
@@ -166,6 +199,20 @@ TEST(CodePages, NameTheDriverByteAndCpgText) {
     // No byte that readers know: the .cpg alone names it.
     EXPECT_EQ(FindCodePage("iso-8859-15")->language_driver, 0x00);
     EXPECT_STREQ(FindCodePage("latin9")->cpg_text, "ISO-8859-15");
+    // The bytes Python's dbf module writes, and GDAL and dbfread read.
+    const struct {
+        const char* page;
+        unsigned char byte;
+        const char* cpg;
+    } east_asian[] = {{"cp932", 0x13, "CP932"},
+                      {"cp936", 0x4D, "CP936"},
+                      {"cp949", 0x4E, "CP949"},
+                      {"cp950", 0x4F, "CP950"}};
+    for (const auto& c : east_asian) {
+        EXPECT_EQ(FindCodePage(c.page)->language_driver, c.byte) << c.page;
+        EXPECT_STREQ(FindCodePage(c.page)->cpg_text, c.cpg);
+    }
+    EXPECT_TRUE(FindCodePage("gb18030")->input_only);
 }
 
 TEST(CodePages, NamedByNumberWithTheirOwnPrefixOnly) {
@@ -204,6 +251,19 @@ TEST(CodePages, NamedByNumberWithTheirOwnPrefixOnly) {
         {"CP850", "cp850"},
         {"WINDOWS-1252", "cp1252"},
         {"iso-8859-2", nullptr},
+        {"932", "cp932"},
+        {"windows-932", "cp932"},
+        {"Shift_JIS", "cp932"},
+        {"SJIS", "cp932"},
+        {"GBK", "cp936"},
+        {"936", "cp936"},
+        {"UHC", "cp949"},
+        {"windows-949", "cp949"},
+        {"Big5", "cp950"},
+        {"CP950", "cp950"},
+        {"GB18030", "gb18030"},
+        {"gb-18030", "gb18030"},
+        {"ibm932", nullptr},
         {"8859", nullptr},
         {"latin", nullptr},
     };
