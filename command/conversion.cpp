@@ -63,8 +63,7 @@ BuildResult BuildFromCsv(InputText& input, const ConversionOptions& options, DbF
     if (options.layout_template.Given() && !ApplyTemplateLayout(input, options, header, problems))
         return BuildResult::kBadInput;
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (options.infer) InferTypes(input, options, header, progress, notes);
-    if (!RequireTypes(input, options, header, problems)) return BuildResult::kBadInput;
+    InferTypes(input, options, header, progress, notes);
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());

@@ -36,12 +36,11 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 bool ApplySchema(const InputText& input, const ConversionOptions& options, Header& header,
                  Problems& problems);
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
+// Types every field still untyped: from its values, or C under
+// --all-text; a header cell such as "Note:x", taken whole as a name, is
+// told with the --schema and --rename that settle it.
 void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
                 TableNotes& notes);
-// Every field has a type by now; a header cell such as "Note:x" without
-// --schema or --infer is refused with both ways out.
-bool RequireTypes(const InputText& input, const ConversionOptions& options, const Header& header,
-                  Problems& problems);
 // Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
 // of its last bytes where another field keeps it (in any ASCII case), and one
 // warning listing every name cut or made; refuses only two names that

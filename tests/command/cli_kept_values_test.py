@@ -166,8 +166,8 @@ class Hints(Checked):
                     self.assertEqual(warnings, [])
                     continue
                 self.assertEqual(warnings, [
-                    'dbfmt: warning: field V (column 2): %d %s "%s", every other value is a %s, so --infer makes the '
-                    "field C (text); give --null %s to read %s as missing and the field as %s"
+                    'dbfmt: warning: field V (column 2): %d %s "%s", every other value is a %s, so the field is C '
+                    "(text); give --null %s to read %s as missing and the field as %s"
                     % (count, "value is" if count == 1 else "values are", token, noun, token,
                        "it" if count == 1 else "them", letter)])
                 self.convert(text, "--infer", "--null", token, "--dbf", "out/t.dbf")

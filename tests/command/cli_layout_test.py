@@ -209,8 +209,7 @@ class NoHeader(Workspace):
 
     def test_fields_named_by_number(self):
         self.write("in.csv", "1,2.5,x\n3,,y\n")
-        result = self.run_dbfmt("convert", "in.csv", "--no-header", "--infer", "--csv", "out/t.csv",
-                                "--dbf", "out/t.dbf")
+        result = self.run_dbfmt("convert", "in.csv", "--no-header", "--csv", "out/t.csv", "--dbf", "out/t.dbf")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(read(self.path("out/t.csv")), b"F1,F2,F3\r\n1,2.5,x\r\n3,,y\r\n")
         fields, records, _ = read_dbf(self.path("out/t.dbf"))
@@ -224,8 +223,6 @@ class NoHeader(Workspace):
 
     def test_messages_name_the_first_row(self):
         cases = [
-            ("1,2\n3,4\n", [], 1, "in.csv, line 1, column 1: field F1 has no type: give --schema F1:C, F1:N and so "
-             "on (types: C (text), D (date), F (float), L (logical), N (numeric) or T (time)), or --infer"),
             ("1,2\n3,4,5\n", ["--infer"], 1, "in.csv, line 2, column 3: the row has 3 cells, but the first row, "
              "which gives the fields under --no-header, has 2 fields (a comma inside a value needs quotes around "
              "the value)"),
@@ -384,7 +381,8 @@ class ColumnRanges(Workspace):
                          "(column 4); write #2021 for column 2021\n")
         self.assertEqual(read(self.path("out/t.csv")).decode().split("\r\n")[0], "2021,2019")
         # A note also comes before the errors it may explain.
-        result = self.run_dbfmt("convert", "in.csv", "--select", "2021", "--csv", "out/t.csv")
+        result = self.run_dbfmt("convert", "in.csv", "--select", "2021", "--schema", "region:C", "--csv",
+                                "out/t.csv")
         self.assertEqual(result.returncode, 1)
         self.assertTrue(result.stderr.decode().startswith("dbfmt: note: --select: 2021 is read as the field"))
 
