@@ -57,6 +57,7 @@ BuildResult BuildFromCsv(InputText& input, const ConversionOptions& options, DbF
     CsvReader reader(input.text, options.dialect);
     if (!ReadHeader(reader, input, options.dialect, header, problems, notes)) return BuildResult::kBadInput;
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
+    NameRowNames(header, notes);
     if (!ChooseFields(input, options, header, problems, notes)) return BuildResult::kBadInput;
     // --schema names fields as the header does, before --encoding converts the names.
     if (options.has_schema && !ApplySchema(input, options, header, problems)) return BuildResult::kBadInput;

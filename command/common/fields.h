@@ -45,6 +45,10 @@ char TypeLetter(char c);
 // "a number", "a date", ...: what a field of the type holds.
 const char* TypeNoun(char type);
 
+// A header above R's row names (and pandas' index): its first cell left
+// out (write.table) or empty (write.csv).
+enum class RowNames { kNone, kCellLeftOut, kCellEmpty };
+
 // The header row: one field a cell, with the line each cell starts on.
 // Once --select or --exclude chose columns, the fields are the chosen
 // ones, and columns tells the input column of each.
@@ -54,7 +58,8 @@ struct Header {
     long line = 0;
     std::vector<std::size_t> columns;  // from 0; empty when every column is a field in its place
     std::vector<bool> renamed;         // per field: its name came from --rename (empty: none did)
-    std::string numbers_hint;          // for a header of numbers: what it may be instead
+    std::string numbers_hint;          // for a header of numbers or data: what it may be instead
+    RowNames row_names = RowNames::kNone;  // the first field holds row names, its header cell not a name
     std::size_t input_columns = 0;     // the header's cells
     // Per input column, for messages about a name that an option took
     // away: the header cell's name, and the name after --rename.

@@ -29,6 +29,10 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
                 Problems& problems, TableNotes& notes);
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
+// After ApplyRenames: the column of R's row names (Header::row_names),
+// unless --rename named it, gets the name row_names, told with the
+// --rename that names it otherwise.
+void NameRowNames(Header& header, TableNotes& notes);
 bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems, TableNotes& notes);
 // A --schema name that no chosen field has is refused with its cause:
@@ -80,8 +84,9 @@ bool IsTitleLine(const CsvRow& row);
 // message names the way out.  Empty when the header looks like one.
 struct HeaderHint {
     std::string error;    // the header is refused: a title line, or fewer cells than the rows below
-    std::string warning;  // the header is taken, but holds numbers alone
-    std::string numbers;  // a header of numbers: told with a name it lacks or holds twice
+    std::string warning;  // the header is taken, but holds numbers alone or reads as data
+    std::string numbers;  // a header of numbers or data: told with a name it lacks or holds twice
+    RowNames row_names = RowNames::kNone;
 };
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect);
 

@@ -143,10 +143,10 @@ class Hints(Checked):
     """Refusals and warnings name the option that helps."""
 
     def test_empty_header_cell_names_rename(self):
-        stderr = self.convert(",x:N\n1,2\n", "--csv", "out/t.csv", code=1)
-        self.assertIn("in.csv, line 1, column 1: the field has no name; name it with --rename =NAME", stderr)
-        self.convert(",x:N\n1,2\n", "--rename", "=ROW", "--infer", "--csv", "out/t.csv")
-        self.assertEqual(read(self.path("out/t.csv")), b"ROW,x\r\n1,2\r\n")
+        stderr = self.convert("x:N,\n1,2\n", "--csv", "out/t.csv", code=1)
+        self.assertIn("in.csv, line 1, column 2: the field has no name; name it with --rename =NAME", stderr)
+        self.convert("x:N,\n1,2\n", "--rename", "=ROW", "--infer", "--csv", "out/t.csv")
+        self.assertEqual(read(self.path("out/t.csv")), b"x,ROW\r\n1,2\r\n")
         self.assertIn("--rename =NAME names an empty header cell", self.run_dbfmt("--help").stdout.decode())
 
     def test_one_token_keeping_a_column_from_its_type(self):
