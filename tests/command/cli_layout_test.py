@@ -111,12 +111,27 @@ class MadeNames(Workspace):
         result = self.run_dbfmt("convert", "in.csv", "--rename", "=ROW", "--select", "1-64", "--null", "NA",
                                 "--infer", "--dbf", "out/t.dbf")
         self.assertEqual(result.returncode, 0, result.stderr)
+        # Two lines, each within 400 characters: the names, the first of
+        # them shown, and the digits of the 21 p-value fields summed up.
         warnings = result.stderr.decode().splitlines()
+        self.assertEqual(len(warnings), 2, warnings)
         self.assertTrue(warnings[0].startswith(NAMES_WARNING + ", and each is made unique"), warnings[0])
-        self.assertIn("estimate_x011 -> estimat_10, std.error_x011 -> std.err_10, p.value_x011 -> p.value_10,",
+        self.assertIn("estimate_x001 -> estimate_x, std.error_x001 -> std.error_, p.value_x001 -> p.value_x0, ",
                       warnings[0])
-        self.assertEqual(len(warnings), 1 + 21)  # the names, and the digits of each p-value field
-        self.assertTrue(all(w.startswith("dbfmt: warning: field p.value_x0") for w in warnings[1:]), warnings)
+        self.assertTrue(warnings[0].endswith(" more (--plan lists every dBASE name); give --rename OLD=NEW to "
+                                             "choose other names"), warnings[0])
+        self.assertTrue(warnings[1].startswith(
+            "dbfmt: warning: 52 values in 21 fields have more than 15 significant digits and are kept at 15 (the "
+            "first: field p.value_x001, line 2, 0.7094852214309586 -> 0.709485221430959; field p.value_x002, "
+            "line 3, "), warnings[1])
+        self.assertTrue(warnings[1].endswith(" more); --plan tells each field's; give --schema NAME:C to keep a "
+                                             "field's texts"), warnings[1])
+        self.assertTrue(all(len(w) <= 400 for w in warnings), [len(w) for w in warnings])
+        # The plan tells every name and each field's digits.
+        plan = self.run_dbfmt("convert", "in.csv", "--rename", "=ROW", "--select", "1-64", "--null", "NA",
+                              "--plan").stdout.decode().splitlines()
+        self.assertIn("estimat_10", plan[1 + 31])
+        self.assertEqual(sum("more than 15 significant digits" in line for line in plan), 21)
         names = [n.decode() for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
         self.assertEqual(len(names), 64)
         self.assertEqual(len({n.upper() for n in names}), 64)
