@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/problems.h"
 #include "encodings/text_forms.h"
 #include "encodings/wide_characters.h"
 
@@ -97,7 +98,7 @@ struct TableNotes {
     // without: its column holds detail alone.
     void WarnAbout(std::size_t field, const std::string& name, const std::string& remark,
                    const std::string& detail, WarningKind kind = {}) {
-        const std::string subject = "field " + name + remark;
+        const std::string subject = "field " + Excerpt(name, kShownNameMax) + remark;
         warnings.push_back({field, subject + detail, subject.size(), std::move(kind)});
     }
     DbaseInputFacts dbase;

@@ -97,7 +97,7 @@ std::string FirstCells(const CsvRow& row) {
         const std::string_view cell = TrimBlanks(row.cell(i));
         if (cell.empty()) continue;
         if (shown++ == 3) return text + ", ...";
-        text += (text.empty() ? "" : ", ") + std::string(cell);
+        text += (text.empty() ? "" : ", ") + Excerpt(cell, kShownNameMax);
     }
     return text;
 }

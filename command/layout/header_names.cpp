@@ -243,7 +243,7 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
             if (header.fields[j].encoded_name == field.encoded_name) {
                 // A header of numbers is more likely data than names given twice.
                 const std::string way_out = "name them apart with --rename " + field.name + "=NEW";
-                problems.Add(where + "field " + field.name + " is named twice (columns " +
+                problems.Add(where + "field " + Excerpt(field.name, kShownNameMax) + " is named twice (columns " +
                              std::to_string(header.ColumnNumber(j)) + " and " +
                              std::to_string(header.ColumnNumber(i)) + "); " +
                              (data_hint.empty() ? way_out

@@ -45,12 +45,12 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
         WarningKind kind{"lost number texts",
                          "cannot keep their text (a number keeps 15 significant digits and no leading zeros)",
                          "give such a field type C, as --schema NAME:C, to keep the texts", lost.count,
-                         "field " + field.name + ", " + row + std::to_string(lost.first_line) + ": \"" + lost.first +
+                         "field " + field.name + ", " + row + std::to_string(lost.first_line) + ": \"" + Excerpt(lost.first) +
                              "\" -> " + KeptNumber(lost.first)};
         notes.WarnAbout(
             i, field.name, "",
             ": " + Values(lost.count, "number") + " cannot keep " + (lost.count == 1 ? "its" : "their") +
-                " text (the first, \"" + lost.first + "\" on " + row + std::to_string(lost.first_line) +
+                " text (the first, \"" + Excerpt(lost.first) + "\" on " + row + std::to_string(lost.first_line) +
                 ", is written as " + KeptNumber(lost.first) +
                 ": a number keeps 15 significant digits and no leading zeros); give the field type "
                 "C, as " +
@@ -63,12 +63,12 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
         WarningKind kind{"digits beyond 15", "have more than 15 significant digits and are kept at 15",
                          "give --schema NAME:C to keep a field's texts", long_number.count,
                          "field " + field.name + ", " + row + std::to_string(long_number.first_line) + ", " +
-                             long_number.first + " -> " + first_long_kept_[i]};
+                             Excerpt(long_number.first) + " -> " + first_long_kept_[i]};
         notes.WarnAbout(i, field.name, " (" + std::string(1, field.type) + ")",
                         ": " + Values(long_number.count, "value") + (one ? " has" : " have") +
                             " more than 15 significant digits and " + (one ? "is" : "are") +
                             " kept at 15 (first: " + row + std::to_string(long_number.first_line) + ", " +
-                            long_number.first + " -> " + first_long_kept_[i] + "); give " +
+                            Excerpt(long_number.first) + " -> " + first_long_kept_[i] + "); give " +
                             SchemaOption(field.name, 'C') + " to keep " + (one ? "its" : "their") + " text",
                         std::move(kind));
     }

@@ -432,6 +432,37 @@ REAL_HEADERS = [
 ]
 
 
+def wide(cells):
+    return ",".join(cells) + "\n"
+
+
+# Inputs whose messages would quote long values, list many names or
+# repeat one warning for each of 64 fields.
+LONG_MESSAGES = [
+    ("a long value that is no number", "q:N\n" + "9" * 600 + "x\n", []),
+    ("a long value that is no date", "d:D\n" + "2" * 600 + "\n", []),
+    ("a long number of many digits", "q:N\n1." + "3" * 600 + "\n", []),
+    ("64 names cut", wide("measurement_of_the_quantity_%02d" % i for i in range(64)) + wide(["1"] * 64), []),
+    ("64 columns of numbers and NA", wide("f%d" % i for i in range(64)) + wide(["1"] * 64) + wide(["NA"] * 64), []),
+    ("64 columns of long texts", wide("t%d" % i for i in range(64)) + wide(["x" * 300] * 64), []),
+    ("64 columns of codes", wide("c%d:N" % i for i in range(64)) + wide(["007"] * 64), []),
+    ("64 columns of long digits", wide("p%d" % i for i in range(64)) + wide(["0.23837975086644292"] * 64), []),
+    ("a header of long numbers", wide(["9" * 300, "8" * 300]) + wide(["1", "2"]) * 3, []),
+    ("a header of long values", wide(["w" * 300, "5"]) + wide(["w" * 300, "6"]) * 3, []),
+]
+
+
+class MessageLines(Workspace):
+    def test_no_line_passes_400_characters(self):
+        for case, data, args in LONG_MESSAGES:
+            with self.subTest(case):
+                self.write("in.csv", data)
+                result = self.run_dbfmt("convert", "in.csv", *args, "--dbf", "out/t.dbf")
+                lines = result.stderr.decode().splitlines()
+                self.assertTrue(lines, "nothing told")
+                self.assertEqual([(len(line), line[:80]) for line in lines if len(line) > 400], [])
+
+
 class HeaderReadsAsNames(Workspace):
     def test_real_headers_are_taken_without_a_word(self):
         for case, data in REAL_HEADERS:
