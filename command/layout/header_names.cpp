@@ -73,8 +73,8 @@ void NumberedFields(const CsvRow& row, Header& header) {
 }
 
 // The header's names, one of each cell: NAME or NAME:X.  A cell "Note:x",
-// whose letter names no type, is the whole name, refused by RequireTypes
-// unless --schema or --infer gives its type.
+// whose letter names no type, is the whole name, told by InferTypes
+// unless --schema gives its type.
 bool SplitNames(const CsvRow& row, const InputText& input, Header& header, Problems& problems) {
     header.fields.resize(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {

@@ -23,8 +23,11 @@ namespace dbfmt_cli {
 
 // The first row read: the header, or with --no-header the first row of
 // data, whose fields are named F1, F2, ...  A header that the lines below
-// tell is none (a title, a count line) is refused, and one of numbers gets
-// a warning, each naming the --skip-lines or --no-header that helps.
+// tell is none (a title, a count line) is refused, and one of numbers or
+// one that reads as data gets a warning, each naming the --skip-lines or
+// --no-header that helps.  A header one cell short of its rows, or whose
+// first cell alone is empty, leaves the first field for R's row names
+// (Header::row_names).
 bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems, TableNotes& notes);
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,

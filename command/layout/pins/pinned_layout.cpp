@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned kWidthMax = DBASE_FIELD_MAX;
 // The widest text pin: a text field's width in the text files, the most
 // a column figure says.  Past 254 the dBASE field keeps the first 254
-// bytes, as it does of a text field's longer values under --infer; at
+// bytes, as it does of a text field's longer values when unpinned; at
 // 65535 no value is cut, as a column figure that says 65535 stands for
 // every longer length too.
 constexpr unsigned kTextWidthMax = UINT16_MAX;
