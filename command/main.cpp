@@ -132,7 +132,8 @@ int Convert(Options& options) {
         std::string too_large = DbaseSizeWarning(DbaseFileSize(table));
         if (!too_large.empty()) notes.Warn(std::move(too_large));
     }
-    for (const std::string& line : WarningLines(notes.warnings)) std::fprintf(stderr, "%s%s\n", kWarningPrefix, ShownText(line).c_str());
+    for (const std::string& line : WarningLines(notes.warnings))
+        std::fprintf(stderr, "%s%s\n", kWarningPrefix, ShownText(line).c_str());
     if (options.conversion.plan)
         std::fputs(
             (DescribeInput(table, notes) + DescribePlan(table, notes, options.conversion.encoding)).c_str(),

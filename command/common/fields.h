@@ -55,11 +55,11 @@ struct Header {
     std::vector<FieldSpec> fields;
     std::vector<long> cell_lines;
     long line = 0;
-    std::vector<std::size_t> columns;  // from 0; empty when every column is a field in its place
-    std::vector<bool> renamed;         // per field: its name came from --rename (empty: none did)
-    std::string numbers_hint;          // for a header of numbers or data: what it may be instead
+    std::vector<std::size_t> columns;      // from 0; empty when every column is a field in its place
+    std::vector<bool> renamed;             // per field: its name came from --rename (empty: none did)
+    std::string numbers_hint;              // for a header of numbers or data: what it may be instead
     RowNames row_names = RowNames::kNone;  // the first field holds row names, its header cell not a name
-    std::size_t input_columns = 0;     // the header's cells
+    std::size_t input_columns = 0;         // the header's cells
     // Per input column, for messages about a name that an option took
     // away: the header cell's name, and the name after --rename.
     std::vector<std::string> header_names;

@@ -43,7 +43,8 @@ std::string Where(const InputText& input, long line, std::size_t column, const F
     std::string where = input.name;
     if (!records || line > 0) where += (records ? ", record " : ", line ") + std::to_string(line);
     if (column > 0) where += (records ? ", field " : ", column ") + std::to_string(column);
-    if (field != nullptr) where += " (" + Excerpt(field->name, kShownNameMax) + ":" + std::string(1, field->type) + ")";
+    if (field != nullptr)
+        where += " (" + Excerpt(field->name, kShownNameMax) + ":" + std::string(1, field->type) + ")";
     return where + ": ";
 }
 

@@ -37,9 +37,9 @@ struct NumberForm {
 // fifty fields, are printed summed up in one line (warning_lines.h); the
 // plan still gives each field its own.
 struct WarningKind {
-    std::string key;      // empty: the warning is printed as it is
-    std::string what;     // "have more than 15 significant digits and are kept at 15"
-    std::string way_out;  // "give --schema NAME:C to keep a field's text"
+    std::string key;         // empty: the warning is printed as it is
+    std::string what;        // "have more than 15 significant digits and are kept at 15"
+    std::string way_out;     // "give --schema NAME:C to keep a field's text"
     std::size_t values = 0;  // the values of this field the warning counts
     std::string example;     // "field p (line 2: 0.23837975086644292 -> 0.238379750866443)"
 };

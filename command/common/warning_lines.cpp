@@ -29,8 +29,8 @@ std::string SummedUp(const std::vector<const Warning*>& group) {
 
 }  // namespace
 
-std::string CappedList(const std::vector<std::string>& items, std::size_t budget, const std::string& separator,
-                       const std::string& more) {
+std::string CappedList(const std::vector<std::string>& items, std::size_t budget,
+                       const std::string& separator, const std::string& more) {
     std::string list;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string rest = separator + "and " + std::to_string(items.size() - i) + " more" + more;

@@ -28,8 +28,8 @@ std::vector<std::string> WarningLines(const std::vector<Warning>& warnings);
 
 // "a, b, c" of items, joined by separator, and where the line would pass
 // budget characters: "a, b, and 12 more" + more.
-std::string CappedList(const std::vector<std::string>& items, std::size_t budget, const std::string& separator,
-                       const std::string& more);
+std::string CappedList(const std::vector<std::string>& items, std::size_t budget,
+                       const std::string& separator, const std::string& more);
 
 }  // namespace dbfmt_cli
 

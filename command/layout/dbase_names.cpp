@@ -100,8 +100,9 @@ std::string NamesWarning(const Header& header, const std::vector<std::string>& n
     // A line of every name of a wide table would fill the screen: the
     // plan gives each field's dBASE name.
     const std::size_t used = std::strlen(kWarningPrefix) + head.size() + tail.size();
-    return head + CappedList(changed, kMessageLineMax > used ? kMessageLineMax - used : 0, ", ",
-                             " (--plan lists every dBASE name)") +
+    return head +
+           CappedList(changed, kMessageLineMax > used ? kMessageLineMax - used : 0, ", ",
+                      " (--plan lists every dBASE name)") +
            tail;
 }
 

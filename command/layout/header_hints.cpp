@@ -188,7 +188,8 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     if (data.data) {
         const std::string reading = "the header (line " + line + ") reads as data, not names: " + data.why;
         hint.numbers = reading + "; when line " + line + " is no header, " + DataWayOut(first.line);
-        if (!first.has_empty) hint.warning = reading + "; when line " + line + " is data, " + DataWayOut(first.line);
+        if (!first.has_empty)
+            hint.warning = reading + "; when line " + line + " is data, " + DataWayOut(first.line);
         return hint;
     }
     if (!first.data) return hint;

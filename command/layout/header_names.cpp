@@ -204,11 +204,12 @@ void NameRowNames(Header& header, TableNotes& notes) {
     header.column_names[0] = kRowNamesField;
     const std::string cells = std::to_string(header.input_columns);
     const std::string line = std::to_string(header.line);
-    const std::string why =
-        header.row_names == RowNames::kCellLeftOut
-            ? "the header (line " + line + ") names " + std::to_string(header.input_columns - 1) + " of the " +
-                  cells + " cells of the lines below it, as R's write.table writes row names"
-            : "the first cell of the header (line " + line + ") is empty, as R and pandas write it above row names";
+    const std::string why = header.row_names == RowNames::kCellLeftOut
+                                ? "the header (line " + line + ") names " +
+                                      std::to_string(header.input_columns - 1) + " of the " + cells +
+                                      " cells of the lines below it, as R's write.table writes row names"
+                                : "the first cell of the header (line " + line +
+                                      ") is empty, as R and pandas write it above row names";
     notes.WarnAbout(0, header.fields[0].name, " (column 1)",
                     ": " + why + "; give --rename =NAME to name the column otherwise");
 }
@@ -243,11 +244,12 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
             if (header.fields[j].encoded_name == field.encoded_name) {
                 // A header of numbers is more likely data than names given twice.
                 const std::string way_out = "name them apart with --rename " + field.name + "=NEW";
-                problems.Add(where + "field " + Excerpt(field.name, kShownNameMax) + " is named twice (columns " +
-                             std::to_string(header.ColumnNumber(j)) + " and " +
+                problems.Add(where + "field " + Excerpt(field.name, kShownNameMax) +
+                             " is named twice (columns " + std::to_string(header.ColumnNumber(j)) + " and " +
                              std::to_string(header.ColumnNumber(i)) + "); " +
-                             (data_hint.empty() ? way_out
-                                                : std::exchange(data_hint, std::string()) + " (else " + way_out + ")"));
+                             (data_hint.empty()
+                                  ? way_out
+                                  : std::exchange(data_hint, std::string()) + " (else " + way_out + ")"));
             }
         }
     }

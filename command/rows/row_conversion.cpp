@@ -17,9 +17,10 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
         const std::size_t count = long_texts.count[i];
         if (count != 0) {
             const std::size_t cuts = value_notes.CutsIn(i);
-            WarningKind kind{"long texts", "are longer than 254 bytes, and the dBASE file keeps the first 254 of each",
-                             "the text files keep the whole values", count,
-                             "field " + fields[i].name + ", the longest " + std::to_string(long_texts.longest[i])};
+            WarningKind kind{
+                "long texts", "are longer than 254 bytes, and the dBASE file keeps the first 254 of each",
+                "the text files keep the whole values", count,
+                "field " + fields[i].name + ", the longest " + std::to_string(long_texts.longest[i])};
             notes.WarnAbout(
                 i, fields[i].name, "",
                 ": " + std::to_string(count) + (count == 1 ? " value is" : " values are") +

@@ -214,7 +214,8 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
         return Refuse(std::string("expected ") + ExpectedForm(field.type, options_.decimal_comma) +
-                      ", found " + Quoted(Excerpt(cell)) + NumberFormHint(field.type, text, options_.decimal_comma));
+                      ", found " + Quoted(Excerpt(cell)) +
+                      NumberFormHint(field.type, text, options_.decimal_comma));
     }
     if (result.status == ParseStatus::kImpossible) {
         return Refuse(Quoted(Excerpt(text)) + " is not a " +

@@ -45,13 +45,13 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
         WarningKind kind{"lost number texts",
                          "cannot keep their text (a number keeps 15 significant digits and no leading zeros)",
                          "give such a field type C, as --schema NAME:C, to keep the texts", lost.count,
-                         "field " + field.name + ", " + row + std::to_string(lost.first_line) + ": \"" + Excerpt(lost.first) +
-                             "\" -> " + KeptNumber(lost.first)};
+                         "field " + field.name + ", " + row + std::to_string(lost.first_line) + ": \"" +
+                             Excerpt(lost.first) + "\" -> " + KeptNumber(lost.first)};
         notes.WarnAbout(
             i, field.name, "",
             ": " + Values(lost.count, "number") + " cannot keep " + (lost.count == 1 ? "its" : "their") +
-                " text (the first, \"" + Excerpt(lost.first) + "\" on " + row + std::to_string(lost.first_line) +
-                ", is written as " + KeptNumber(lost.first) +
+                " text (the first, \"" + Excerpt(lost.first) + "\" on " + row +
+                std::to_string(lost.first_line) + ", is written as " + KeptNumber(lost.first) +
                 ": a number keeps 15 significant digits and no leading zeros); give the field type "
                 "C, as " +
                 SchemaOption(field.name, 'C') + ", to keep the texts",

@@ -21,18 +21,30 @@ TEST(ReadsAsData, ValuesOfTheColumnsBelowButNoWordAboveTypedValues) {
         bool data;
         const char* why;
     } cases[] = {
-        {"values the rows repeat", {"Qn1", "Quebec", "x"}, Rows({{"Qn1", "Quebec", "y"}, {"Qn2", "Quebec", "z"}}),
-         true, "Qn1 and Quebec come again below it"},
-        {"numbers above numbers", {"a", "4.2", "7"}, Rows({{"b", "1.5", "8"}, {"c", "2", "9"}}), true,
+        {"values the rows repeat",
+         {"Qn1", "Quebec", "x"},
+         Rows({{"Qn1", "Quebec", "y"}, {"Qn2", "Quebec", "z"}}),
+         true,
+         "Qn1 and Quebec come again below it"},
+        {"numbers above numbers",
+         {"a", "4.2", "7"},
+         Rows({{"b", "1.5", "8"}, {"c", "2", "9"}}),
+         true,
          "4.2 and 7 are numbers above numbers"},
-        {"dates above dates", {"2026-01-02", "2026-03-01"}, Rows({{"2026-01-03", "2026-03-02"}}), true,
+        {"dates above dates",
+         {"2026-01-02", "2026-03-01"},
+         Rows({{"2026-01-03", "2026-03-02"}}),
+         true,
          "2026-01-02 and 2026-03-01 are dates above dates"},
         {"one value, one cell", {"7"}, Rows({{"8"}, {"9"}}), true, "7 is a number above numbers"},
         {"a word above numbers", {"Qn1", "conc"}, Rows({{"Qn1", "95"}, {"Qn1", "175"}}), false, ""},
         {"a word above dates", {"x", "7", "day"}, Rows({{"x", "8", "2026-01-02"}}), false, ""},
         {"a word above logical words", {"x", "ok"}, Rows({{"x", "yes"}, {"y", "no"}}), false, ""},
         {"one value among names", {"station", "2019"}, Rows({{"Berlin", "42"}, {"Paris", "17"}}), false, ""},
-        {"years as names", {"Country", "1960", "1965", "1970"}, Rows({{"Aruba", "54608", "55811", "56682"}}), false,
+        {"years as names",
+         {"Country", "1960", "1965", "1970"},
+         Rows({{"Aruba", "54608", "55811", "56682"}}),
+         false,
          ""},
         {"the header given again", {"name", "qty"}, Rows({{"bolt", "1"}, {"name", "qty"}}), false, ""},
         {"words above words", {"first", "last"}, Rows({{"John", "Doe"}, {"Jack", "Smith"}}), false, ""},
@@ -71,19 +83,22 @@ Warning OfKind(const std::string& key, std::size_t field, std::size_t values) {
 TEST(WarningLines, ThreeOfAKindBecomeOneLineInThePlaceOfTheFirst) {
     Warning whole;
     whole.text = "the table";
-    const std::vector<Warning> warnings = {OfKind("digits", 0, 2), whole, OfKind("tokens", 1, 5),
-                                           OfKind("digits", 1, 3), OfKind("tokens", 2, 1), OfKind("digits", 2, 1)};
+    const std::vector<Warning> warnings = {OfKind("digits", 0, 2), whole,
+                                           OfKind("tokens", 1, 5), OfKind("digits", 1, 3),
+                                           OfKind("tokens", 2, 1), OfKind("digits", 2, 1)};
     EXPECT_EQ(WarningLines(warnings),
-              (std::vector<std::string>{"6 values in 3 fields are digits (the first: field f0; field f1; field f2); "
-                                        "--plan tells each field's; give --digits",
-                                        "the table", "field f1: tokens", "field f2: tokens"}));
+              (std::vector<std::string>{
+                  "6 values in 3 fields are digits (the first: field f0; field f1; field f2); "
+                  "--plan tells each field's; give --digits",
+                  "the table", "field f1: tokens", "field f2: tokens"}));
 }
 
 TEST(WarningLines, ManyOfAKindStayWithinALine) {
     std::vector<Warning> warnings;
     for (std::size_t i = 0; i < 60; ++i) {
         warnings.push_back(OfKind("digits", i, 1));
-        warnings.back().kind.example = "field " + std::string(30, 'n') + std::to_string(i) + ", line 2, 1.23 -> 1.2";
+        warnings.back().kind.example =
+            "field " + std::string(30, 'n') + std::to_string(i) + ", line 2, 1.23 -> 1.2";
     }
     const std::vector<std::string> lines = WarningLines(warnings);
     ASSERT_EQ(lines.size(), 1u);

@@ -88,11 +88,13 @@ void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t 
     std::size_t count = 0;
     char type = 0;
     if (!inference.OnlyToken(i, token, count, type)) return;
-    WarningKind kind{"token " + token,
-                     "are " + Quoted(token) + " where every other value is a number, a date, a time or a logical "
-                     "value, so the fields are C (text)",
-                     "give --null " + token + " to read them as missing and type the fields by the rest", count,
-                     "field " + field.name + ": " + std::to_string(count) + ", the rest " + TypeNoun(type) + "s"};
+    WarningKind kind{
+        "token " + token,
+        "are " + Quoted(token) +
+            " where every other value is a number, a date, a time or a logical "
+            "value, so the fields are C (text)",
+        "give --null " + token + " to read them as missing and type the fields by the rest", count,
+        "field " + field.name + ": " + std::to_string(count) + ", the rest " + TypeNoun(type) + "s"};
     notes.WarnAbout(i, field.name, " (column " + std::to_string(column_number) + ")",
                     ": " + std::to_string(count) + (count == 1 ? " value is " : " values are ") +
                         Quoted(token) + ", every other value is a " + TypeNoun(type) +
