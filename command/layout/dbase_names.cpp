@@ -91,7 +91,7 @@ std::string NamesWarning(const Header& header, const std::vector<std::string>& n
     for (std::size_t i = 0; i < names.size(); ++i) {
         const FieldSpec& field = header.fields[i];
         if (KeepsOwnName(field, names[i])) continue;
-        changed.push_back(field.name + " -> " + DecodeToUtf8(page, names[i]));
+        changed.push_back(Excerpt(field.name, kShownNameMax) + " -> " + DecodeToUtf8(page, names[i]));
     }
     if (changed.empty()) return {};
     const std::string head = std::string("dBASE names keep 10 bytes (a time field's 7, then TM9)") +

@@ -234,9 +234,12 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
             continue;
         }
         if (!CheckName(field.encoded_name, error)) {
-            if (field.name.empty() && !data_hint.empty())
+            if (field.name.empty() && !data_hint.empty()) {
                 error = "the field has no name; " + std::exchange(data_hint, std::string()) +
                         " (else name it with --rename =NAME)";
+            } else if (!data_hint.empty()) {
+                error += "; " + std::exchange(data_hint, std::string());
+            }
             problems.Add(where + error);
             continue;
         }
