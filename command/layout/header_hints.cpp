@@ -173,8 +173,8 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     }
     const RowCells header_cells = TrimmedCells(header);
     const DataReading data = first.data ? DataReading{} : ReadsAsData(header_cells, below);
-    // A header of one name less than its rows is R's write.table with
-    // row names, which the first column holds.
+    // A header of one name less than its rows, or whose first cell alone
+    // is empty, is R's (or pandas') with row names in the first column.
     if (!data.data && LacksRowNamesCell(rows, cells, header_cells)) {
         hint.row_names = first.cells + 1 == cells ? RowNames::kCellLeftOut : RowNames::kCellEmpty;
         return hint;
