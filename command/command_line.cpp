@@ -211,10 +211,11 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
             options.action = Options::Action::kHelp;
             return true;
         }
-        if (arg == "--infer" || arg == "--join-lines" || arg == "--strict") {
-            (arg == "--infer"    ? options.conversion.infer
-             : arg == "--strict" ? options.strict
-                                 : options.conversion.join_lines) = true;
+        if (arg == "--infer" || arg == "--all-text" || arg == "--join-lines" || arg == "--strict") {
+            (arg == "--infer"      ? options.conversion.infer
+             : arg == "--all-text" ? options.conversion.all_text
+             : arg == "--strict"   ? options.strict
+                                   : options.conversion.join_lines) = true;
             continue;
         }
         if (!FirstTime(arg, given, error)) return false;
@@ -227,6 +228,12 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
     }
     if (!have_input) {
         error = "no input given: name a CSV file or a dBASE table, or - for standard input";
+        return false;
+    }
+    if (options.conversion.infer && options.conversion.all_text) {
+        error =
+            "--infer types the untyped fields by their values, --all-text makes them text; give one of them "
+            "(the values type them by default)";
         return false;
     }
     if (options.conversion.has_schema && options.conversion.layout_template.Given()) {

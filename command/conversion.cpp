@@ -91,19 +91,18 @@ BuildResult BuildFromCsvText(InputText& input, const ConversionOptions& options,
         return BuildResult::kBadInput;
     }
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
+    NameRowNames(header, notes);
     if (!ChooseFields(input, options, header, problems, notes)) return BuildResult::kBadInput;
     // --schema names fields as the header does, before --encoding converts the names.
     if (options.has_schema && !ApplySchema(input, options, header, problems)) return BuildResult::kBadInput;
     if (options.layout_template.Given() && !ApplyTemplateLayout(input, options, header, problems))
         return BuildResult::kBadInput;
     if (!CheckNames(input, options, header, problems)) return BuildResult::kBadInput;
-    if (options.infer) {
-        std::vector<bool> inferred;
-        for (const FieldSpec& field : header.fields) inferred.push_back(field.type == 0);
-        InferTypes(input, options, header, progress, notes);
-        WarnDecimalCommaTexts(input, options, header, inferred, notes);
-    }
-    if (!RequireTypes(input, options, header, problems)) return BuildResult::kBadInput;
+    std::vector<bool> inferred;
+    for (const FieldSpec& field : header.fields) inferred.push_back(field.type == 0);
+    InferTypes(input, options, header, progress, notes);
+    // --all-text asks for text: its fields are no numbers kept as text.
+    if (!options.all_text) WarnDecimalCommaTexts(input, options, header, inferred, notes);
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());

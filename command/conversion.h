@@ -4,8 +4,8 @@
 //              split into rows (the CSV reader and its dialects), or a
 //              dBASE table's layout, code page and records as rows
 //   layout/    the header: names, renames, chosen columns, types from the
-//              header, --schema, a template (--layout-from) or --infer,
-//              pins, the dBASE names
+//              header, --schema, a template (--layout-from) or the values
+//              (--all-text: text), pins, the dBASE names
 //   rows/      each row's values checked and converted, records added to
 //              the table, and what the values tell (value notes)
 //   output/    the files written from the filled table and put in place

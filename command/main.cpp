@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "common/progress.h"
 #include "common/shown_text.h"
+#include "common/warning_lines.h"
 #include "conversion.h"
 #include "conversion_plan.h"
 #include "dbfmt.h"
@@ -131,7 +132,8 @@ int Convert(Options& options) {
         std::string too_large = DbaseSizeWarning(DbaseFileSize(table));
         if (!too_large.empty()) notes.Warn(std::move(too_large));
     }
-    for (const Warning& warning : notes.warnings) Complain("warning: " + warning.text);
+    for (const std::string& line : WarningLines(notes.warnings))
+        std::fprintf(stderr, "%s%s\n", kWarningPrefix, ShownText(line).c_str());
     if (options.conversion.plan)
         std::fputs(
             (DescribeInput(table, notes) + DescribePlan(table, notes, options.conversion.encoding)).c_str(),

@@ -1,5 +1,5 @@
 // The libFuzzer entry point for the dbfmt command's input path.  The first
-// byte chooses options (--infer, --join-lines, --null NA, --dbf checks,
+// byte chooses options (--all-text, --join-lines, --null NA, --dbf checks,
 // --encoding utf-8, --no-header); the rest is the CSV input.  The command's own steps
 // build the table: CSV reading, missing values, type inference, value
 // parsing, the table.  Then:
@@ -230,7 +230,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
     const std::uint8_t choice = data[0];
     ConversionOptions options;
-    options.infer = (choice & 1) != 0;
+    options.all_text = (choice & 1) != 0;
     options.join_lines = (choice & 2) != 0;
     if ((choice & 4) != 0) options.null_texts.push_back("NA");
     options.dbase_output = (choice & 8) != 0;
@@ -267,7 +267,12 @@ void Run(const std::uint8_t* data, std::size_t size) {
     const bool plain = dialect.delimiter == ',' && dialect.comment == 0;
     FUZZ_CHECK(!plain || (ReferenceRows(original, reference) && reference == rows));
     FUZZ_CHECK(!rows.empty());
-    FUZZ_CHECK(rows[0].size() == table.fieldCount);
+    // A header one cell short of the row below it leaves the first field
+    // for row names, which the command names row_names.
+    const std::size_t fields = static_cast<std::size_t>(table.fieldCount);
+    const bool row_names = !options.dialect.no_header && rows[0].size() + 1 == fields && rows.size() > 1 &&
+                           rows[1].size() == fields && std::strcmp(table.fieldNames[0], "row_names") == 0;
+    FUZZ_CHECK(rows[0].size() == fields || row_names);
     FUZZ_CHECK(static_cast<std::size_t>(table.recordCount) ==
                rows.size() - (options.dialect.no_header ? 0 : 1));
     CheckWrittenFile(table, rows, options);

@@ -88,7 +88,9 @@ bool SameOptions(const Options& a, const Options& b) {
     if (x.columns.has_select != y.columns.has_select || !SameRefs(x.columns.select, y.columns.select) ||
         !SameRefs(x.columns.exclude, y.columns.exclude))
         return false;
-    if (x.infer != y.infer || x.null_texts != y.null_texts || x.renames != y.renames) return false;
+    if (x.infer != y.infer || x.all_text != y.all_text || x.null_texts != y.null_texts ||
+        x.renames != y.renames)
+        return false;
     if (x.join_lines != y.join_lines || x.encoding != y.encoding || x.dbase_output != y.dbase_output)
         return false;
     if (x.layout_template.path != y.layout_template.path) return false;
@@ -106,6 +108,7 @@ std::vector<std::string> Spelled(const Options& options) {
     const ConversionOptions& conversion = options.conversion;
     if (conversion.has_schema) arguments.push_back("--schema=" + SchemaText(conversion.schema));
     if (conversion.infer) arguments.push_back("--infer");
+    if (conversion.all_text) arguments.push_back("--all-text");
     if (conversion.join_lines) arguments.push_back("--join-lines");
     if (options.strict) arguments.push_back("--strict");
     for (const std::string& text : conversion.null_texts) arguments.push_back("--null=" + text);

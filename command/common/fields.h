@@ -18,9 +18,8 @@ struct FieldSpec {
     std::string encoded_name;
     char type = 0;  // 'C', 'D', 'F', 'L', 'N' or 'T'; 0 while not known
     // A header cell such as "Note:x", whose text after its last colon is
-    // a letter that names no type: the whole cell is the name, under
-    // --schema or --infer alone.  A --rename or --schema of the field
-    // settles it.
+    // a letter that names no type: the whole cell is the name, told with a
+    // warning unless a --rename or --schema of the field settles it.
     bool whole_cell_name = false;
     // A layout pinned by --schema (NAME:C(40), AMOUNT:N(12,2)): the width
     // and decimals every output uses, whatever the values.
@@ -45,6 +44,10 @@ char TypeLetter(char c);
 // "a number", "a date", ...: what a field of the type holds.
 const char* TypeNoun(char type);
 
+// A header above R's row names (and pandas' index): its first cell left
+// out (write.table) or empty (write.csv).
+enum class RowNames { kNone, kCellLeftOut, kCellEmpty };
+
 // The header row: one field a cell, with the line each cell starts on.
 // Once --select or --exclude chose columns, the fields are the chosen
 // ones, and columns tells the input column of each.
@@ -52,10 +55,11 @@ struct Header {
     std::vector<FieldSpec> fields;
     std::vector<long> cell_lines;
     long line = 0;
-    std::vector<std::size_t> columns;  // from 0; empty when every column is a field in its place
-    std::vector<bool> renamed;         // per field: its name came from --rename (empty: none did)
-    std::string numbers_hint;          // for a header of numbers: what it may be instead
-    std::size_t input_columns = 0;     // the header's cells
+    std::vector<std::size_t> columns;      // from 0; empty when every column is a field in its place
+    std::vector<bool> renamed;             // per field: its name came from --rename (empty: none did)
+    std::string numbers_hint;              // for a header of numbers or data: what it may be instead
+    RowNames row_names = RowNames::kNone;  // the first field holds row names, its header cell not a name
+    std::size_t input_columns = 0;         // the header's cells
     // Per input column, for messages about a name that an option took
     // away: the header cell's name, and the name after --rename.
     std::vector<std::string> header_names;

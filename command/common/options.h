@@ -70,9 +70,12 @@ struct LayoutTemplate {
 
 struct ConversionOptions {
     bool has_schema = false;
-    std::vector<FieldSpec> schema;        // from --schema: types by field name (after --rename)
-    bool infer = false;                   // --infer: types of the fields still untyped
-    std::vector<std::string> null_texts;  // --null: cells that are missing values
+    std::vector<FieldSpec> schema;  // from --schema: types by field name (after --rename)
+    // The fields the header and --schema leave untyped get their type from
+    // their values, as --infer asks (the default), or C with --all-text.
+    bool infer = false;                                        // --infer given
+    bool all_text = false;                                     // --all-text: every untyped field is text
+    std::vector<std::string> null_texts;                       // --null: cells that are missing values
     std::vector<std::pair<std::string, std::string>> renames;  // --rename OLD=NEW
     bool join_lines = false;             // --join-lines: a line break in a cell becomes a space
     const CodePage* encoding = nullptr;  // --encoding: names and texts converted from UTF-8

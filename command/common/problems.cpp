@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/shown_text.h"
+#include "encodings/code_pages.h"
 
 namespace dbfmt_cli {
 
@@ -15,6 +16,11 @@ void Problems::Add(std::string message) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    return std::string(text.substr(0, WholeCharacterPrefix(text, limit))) + "...";
+}
 
 std::string ShellQuoted(std::string_view text) {
     // A quote closes the quotes, stands in double quotes and opens them
@@ -37,7 +43,8 @@ std::string Where(const InputText& input, long line, std::size_t column, const F
     std::string where = input.name;
     if (!records || line > 0) where += (records ? ", record " : ", line ") + std::to_string(line);
     if (column > 0) where += (records ? ", field " : ", column ") + std::to_string(column);
-    if (field != nullptr) where += " (" + field->name + ":" + std::string(1, field->type) + ")";
+    if (field != nullptr)
+        where += " (" + Excerpt(field->name, kShownNameMax) + ":" + std::string(1, field->type) + ")";
     return where + ": ";
 }
 

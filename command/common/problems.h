@@ -26,6 +26,12 @@ struct Problems {
 enum class BuildResult { kOk, kBadInput, kNoMemory };
 
 std::string Quoted(std::string_view text);
+// A value or name as a message quotes it: whole up to limit bytes, else
+// its first whole characters within them and "...", so that a line of a
+// message stays short whatever the input holds.
+constexpr std::size_t kShownValueMax = 60;
+constexpr std::size_t kShownNameMax = 64;
+std::string Excerpt(std::string_view text, std::size_t limit = kShownValueMax);
 // text as one word of a shell command, for a message to copy once
 // ShownText (shown_text.h) has printed it: in single quotes (each of its
 // own as '"'"') where it holds a character the shell reads; in $'...'

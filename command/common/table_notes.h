@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/problems.h"
 #include "encodings/text_forms.h"
 #include "encodings/wide_characters.h"
 
@@ -32,6 +33,17 @@ struct NumberForm {
     std::string text;  // no longer than the field
 };
 
+// Warnings of one kind about many fields, such as digits lost in each of
+// fifty fields, are printed summed up in one line (warning_lines.h); the
+// plan still gives each field its own.
+struct WarningKind {
+    std::string key;         // empty: the warning is printed as it is
+    std::string what;        // "have more than 15 significant digits and are kept at 15"
+    std::string way_out;     // "give --schema NAME:C to keep a field's text"
+    std::size_t values = 0;  // the values of this field the warning counts
+    std::string example;     // "field p (line 2: 0.23837975086644292 -> 0.238379750866443)"
+};
+
 // A warning, printed as "dbfmt: warning: TEXT", and the field it is
 // about, so that the plan shows each field its own warnings.
 struct Warning {
@@ -39,6 +51,7 @@ struct Warning {
     std::size_t field = kWholeTable;  // the field's index, or kWholeTable
     std::string text;
     std::size_t detail = 0;  // where text goes on after "field NAME", for the plan's column
+    WarningKind kind;
 };
 
 // What a dBASE input was, for --plan and the closing line.
@@ -75,7 +88,7 @@ struct TableNotes {
     // names and texts, for the note that names a code page holding them.
     WideCharacters wide_characters;
 
-    void Warn(std::string text) { warnings.push_back({Warning::kWholeTable, std::move(text), 0}); }
+    void Warn(std::string text) { warnings.push_back({Warning::kWholeTable, std::move(text), 0, {}}); }
     // "field NAME" + detail, about field (name: as the user wrote it, in UTF-8).
     void WarnAbout(std::size_t field, const std::string& name, const std::string& detail) {
         WarnAbout(field, name, "", detail);
@@ -84,9 +97,9 @@ struct TableNotes {
     // tells the field apart in the message and the plan's row shows it
     // without: its column holds detail alone.
     void WarnAbout(std::size_t field, const std::string& name, const std::string& remark,
-                   const std::string& detail) {
-        const std::string subject = "field " + name + remark;
-        warnings.push_back({field, subject + detail, subject.size()});
+                   const std::string& detail, WarningKind kind = {}) {
+        const std::string subject = "field " + Excerpt(name, kShownNameMax) + remark;
+        warnings.push_back({field, subject + detail, subject.size(), std::move(kind)});
     }
     DbaseInputFacts dbase;
 };

@@ -2,8 +2,10 @@
 // descriptor's bytes, and made unique where cuts (or case alone) would
 // make two equal, as readers compare them without regard to case.
 #include <algorithm>
+#include <cstring>
 #include <set>
 
+#include "common/warning_lines.h"
 #include "encodings/code_pages.h"
 #include "encodings/text_forms.h"
 #include "input/input_decoding.h"
@@ -86,16 +88,23 @@ bool CheckGivenNames(const InputText& input, const Header& header, const std::ve
 // own: those cut and those made unique.
 std::string NamesWarning(const Header& header, const std::vector<std::string>& names, const CodePage* page,
                          bool made) {
-    std::string list;
+    std::vector<std::string> changed;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const FieldSpec& field = header.fields[i];
         if (KeepsOwnName(field, names[i])) continue;
-        list += (list.empty() ? "" : ", ") + field.name + " -> " + DecodeToUtf8(page, names[i]);
+        changed.push_back(Excerpt(field.name, kShownNameMax) + " -> " + DecodeToUtf8(page, names[i]));
     }
-    if (list.empty()) return list;
-    return std::string("dBASE names keep 10 bytes (a time field's 7, then TM9)") +
-           (made ? ", and each is made unique with _1, _2, ..." : "") + ": " + list +
-           "; give --rename OLD=NEW to choose other names";
+    if (changed.empty()) return {};
+    const std::string head = std::string("dBASE names keep 10 bytes (a time field's 7, then TM9)") +
+                             (made ? ", and each is made unique with _1, _2, ..." : "") + ": ";
+    const std::string tail = "; give --rename OLD=NEW to choose other names";
+    // A line of every name of a wide table would fill the screen: the
+    // plan gives each field's dBASE name.
+    const std::size_t used = std::strlen(kWarningPrefix) + head.size() + tail.size();
+    return head +
+           CappedList(changed, kMessageLineMax > used ? kMessageLineMax - used : 0, ", ",
+                      " (--plan lists every dBASE name)") +
+           tail;
 }
 
 }  // namespace

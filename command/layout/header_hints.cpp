@@ -3,6 +3,7 @@
 // --skip-lines N or --no-header that reads the file, N counted from the
 // file: the first line whose cell count the lines below it share.
 #include "common/cells.h"
+#include "layout/header_data.h"
 #include "layout/layout.h"
 #include "layout/types/field_types.h"
 #include "layout/types/type_inference.h"
@@ -132,7 +133,7 @@ std::string FirstCells(const CsvRow& row) {
         const std::string_view cell = TrimBlanks(row.cell(i));
         if (cell.empty()) continue;
         if (shown++ == 3) return text + ", ...";
-        text += (text.empty() ? "" : ", ") + std::string(cell);
+        text += (text.empty() ? "" : ", ") + Excerpt(cell, kShownNameMax);
     }
     return text;
 }
@@ -140,12 +141,23 @@ std::string FirstCells(const CsvRow& row) {
 std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
 // The shapes of the first rows, header the first.
-std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, CsvRow& header) {
+RowCells TrimmedCells(const CsvRow& row) {
+    RowCells cells;
+    for (std::size_t i = 0; i < row.size(); ++i) cells.emplace_back(TrimBlanks(row.cell(i)));
+    return cells;
+}
+
+// The shapes of the first lines, the header's row kept; the cells of the
+// lines below it too where below is given.
+std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, CsvRow& header,
+                                  std::vector<RowCells>* below = nullptr) {
     CsvReader reader(input.text, dialect);
     CsvRow row;
     std::vector<RowShape> rows;
-    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow)
+    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow) {
         rows.push_back(ShapeOf(rows.empty() ? header : row));
+        if (rows.size() > 1 && below != nullptr) below->push_back(TrimmedCells(row));
+    }
     return rows;
 }
 
@@ -187,9 +199,35 @@ bool IsTitleLine(const CsvRow& row) {
     return true;
 }
 
+namespace {
+
+// "give --no-header, which reads line 3 on as data", after the lines
+// --skip-lines passes over.
+std::string DataWayOut(long line) {
+    const std::string from = ", which reads line " + std::to_string(line) + " on as data";
+    if (line == 1) return "give --no-header" + from;
+    return "give --skip-lines " + std::to_string(line - 1) + " --no-header" + from;
+}
+
+// R's write.table leaves out the header cell above the row names; its
+// write.csv, and pandas, leave it empty: the other cells name the fields.
+bool LacksRowNamesCell(const std::vector<RowShape>& rows, std::size_t cells, const RowCells& header) {
+    const RowShape& first = rows[0];
+    if (first.cells < 2 || first.data) return false;
+    if (first.cells + 1 == cells) return rows.size() > 1 && rows[1].cells == cells;
+    if (!header[0].empty() || (cells != 0 && cells != first.cells)) return false;
+    for (std::size_t i = 1; i < header.size(); ++i) {
+        if (header[i].empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
     CsvRow header;
-    const std::vector<RowShape> rows = ShapesAhead(input, dialect, header);
+    std::vector<RowCells> below;
+    const std::vector<RowShape> rows = ShapesAhead(input, dialect, header, &below);
     HeaderHint hint;
     if (rows.empty()) return hint;
     const RowShape& first = rows[0];
@@ -210,14 +248,26 @@ HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
                      (way_out.empty() ? "give --skip-lines " + line : way_out);
         return hint;
     }
-    // A header of one name less than its rows may be R's write.table with
-    // row names: its rows are refused as long, as any such file is.
-    const bool one_name_short = first.cells + 1 == cells && first.cells >= 2 && !first.data;
-    if (cells != 0 && first.cells < cells && !one_name_short && !way_out.empty()) {
+    const RowCells header_cells = TrimmedCells(header);
+    const DataReading data = first.data ? DataReading{} : ReadsAsData(header_cells, below);
+    // A header of one name less than its rows, or whose first cell alone
+    // is empty, is R's (or pandas') with row names in the first column.
+    if (!data.data && LacksRowNamesCell(rows, cells, header_cells)) {
+        hint.row_names = first.cells + 1 == cells ? RowNames::kCellLeftOut : RowNames::kCellEmpty;
+        return hint;
+    }
+    if (cells != 0 && first.cells < cells && !way_out.empty()) {
         hint.options = WayOutOptions(rows, header_row, dialect);
         hint.error = where + "the header has " + Cells(first.cells) + ", but the lines below it have " +
                      std::to_string(cells) + "; when line " + line +
                      " is no header (a title, a count of rows and columns), " + way_out;
+        return hint;
+    }
+    if (data.data) {
+        const std::string reading = "the header (line " + line + ") reads as data, not names: " + data.why;
+        hint.numbers = reading + "; when line " + line + " is no header, " + DataWayOut(first.line);
+        if (!first.has_empty)
+            hint.warning = reading + "; when line " + line + " is data, " + DataWayOut(first.line);
         return hint;
     }
     if (!first.data) return hint;

@@ -1,5 +1,6 @@
 // The header's names: read from the first row, renamed and checked.
 #include <algorithm>
+#include <utility>
 
 #include "common/cells.h"
 #include "encodings/code_pages.h"
@@ -11,6 +12,9 @@
 namespace dbfmt_cli {
 
 namespace {
+
+// The name of the column of row names that the header does not name.
+constexpr const char* kRowNamesField = "row_names";
 
 bool CheckName(const std::string& name, std::string& error) {
     if (name.empty()) {
@@ -69,8 +73,8 @@ void NumberedFields(const CsvRow& row, Header& header) {
 }
 
 // The header's names, one of each cell: NAME or NAME:X.  A cell "Note:x",
-// whose letter names no type, is the whole name, refused by RequireTypes
-// unless --schema or --infer gives its type.
+// whose letter names no type, is the whole name, told by InferTypes
+// unless --schema gives its type.
 bool SplitNames(const CsvRow& row, const InputText& input, Header& header, Problems& problems) {
     header.fields.resize(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -154,7 +158,16 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
     }
     if (!hint.warning.empty()) notes.Warn(std::move(hint.warning));
     header.numbers_hint = std::move(hint.numbers);
-    return SplitNames(row, input, header, problems);
+    if (!SplitNames(row, input, header, problems)) return false;
+    header.row_names = hint.row_names;
+    if (hint.row_names == RowNames::kCellLeftOut) {
+        // The rows' first cell, which the header left out: an empty name
+        // as write.csv gives it, for --rename =NAME to name.
+        header.fields.insert(header.fields.begin(), FieldSpec{});
+        header.cell_lines.insert(header.cell_lines.begin(), row.line);
+        ++header.input_columns;
+    }
+    return true;
 }
 
 // --rename matches the header's names, all at once, so that two renames
@@ -185,10 +198,29 @@ bool ApplyRenames(const InputText& input, const ConversionOptions& options, Head
     return problems.messages.empty();
 }
 
+void NameRowNames(Header& header, TableNotes& notes) {
+    if (header.row_names == RowNames::kNone || !header.fields[0].name.empty()) return;
+    header.fields[0].name = kRowNamesField;
+    header.column_names[0] = kRowNamesField;
+    const std::string cells = std::to_string(header.input_columns);
+    const std::string line = std::to_string(header.line);
+    const std::string why = header.row_names == RowNames::kCellLeftOut
+                                ? "the header (line " + line + ") names " +
+                                      std::to_string(header.input_columns - 1) + " of the " + cells +
+                                      " cells of the lines below it, as R's write.table writes row names"
+                                : "the first cell of the header (line " + line +
+                                      ") is empty, as R and pandas write it above row names";
+    notes.WarnAbout(0, header.fields[0].name, " (column 1)",
+                    ": " + why + "; give --rename =NAME to name the column otherwise");
+}
+
 // Names as the outputs give them: well formed, in the output code page
 // (encoded_name; the name stays UTF-8 for the messages), each once.
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header,
                 Problems& problems) {
+    // What a header of data may be instead is told once, with the first
+    // name it leaves out or holds twice.
+    std::string data_hint = header.numbers_hint;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         FieldSpec& field = header.fields[i];
         const std::string where = Where(input, header.cell_lines[i], header.ColumnNumber(i));
@@ -202,9 +234,12 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
             continue;
         }
         if (!CheckName(field.encoded_name, error)) {
-            if (field.name.empty() && !header.numbers_hint.empty())
-                error =
-                    "the field has no name; " + header.numbers_hint + " (else name it with --rename =NAME)";
+            if (field.name.empty() && !data_hint.empty()) {
+                error = "the field has no name; " + std::exchange(data_hint, std::string()) +
+                        " (else name it with --rename =NAME)";
+            } else if (!data_hint.empty()) {
+                error += "; " + std::exchange(data_hint, std::string());
+            }
             problems.Add(where + error);
             continue;
         }
@@ -212,11 +247,12 @@ bool CheckNames(const InputText& input, const ConversionOptions& options, Header
             if (header.fields[j].encoded_name == field.encoded_name) {
                 // A header of numbers is more likely data than names given twice.
                 const std::string way_out = "name them apart with --rename " + field.name + "=NEW";
-                problems.Add(where + "field " + field.name + " is named twice (columns " +
-                             std::to_string(header.ColumnNumber(j)) + " and " +
+                problems.Add(where + "field " + Excerpt(field.name, kShownNameMax) +
+                             " is named twice (columns " + std::to_string(header.ColumnNumber(j)) + " and " +
                              std::to_string(header.ColumnNumber(i)) + "); " +
-                             (header.numbers_hint.empty() ? way_out
-                                                          : header.numbers_hint + " (else " + way_out + ")"));
+                             (data_hint.empty()
+                                  ? way_out
+                                  : std::exchange(data_hint, std::string()) + " (else " + way_out + ")"));
             }
         }
     }

@@ -23,12 +23,19 @@ namespace dbfmt_cli {
 
 // The first row read: the header, or with --no-header the first row of
 // data, whose fields are named F1, F2, ...  A header that the lines below
-// tell is none (a title, a count line) is refused, and one of numbers gets
-// a warning, each naming the --skip-lines or --no-header that helps.
+// tell is none (a title, a count line) is refused, and one of numbers or
+// one that reads as data gets a warning, each naming the --skip-lines or
+// --no-header that helps.  A header one cell short of its rows, or whose
+// first cell alone is empty, leaves the first field for R's row names
+// (Header::row_names).
 bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems, TableNotes& notes);
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
+// After ApplyRenames: the column of R's row names (Header::row_names),
+// unless --rename named it, gets the name row_names, told with the
+// --rename that names it otherwise.
+void NameRowNames(Header& header, TableNotes& notes);
 bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems, TableNotes& notes);
 // A --schema name that no chosen field has is refused with its cause:
@@ -36,12 +43,11 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 bool ApplySchema(const InputText& input, const ConversionOptions& options, Header& header,
                  Problems& problems);
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
+// Types every field still untyped: from its values, or C under
+// --all-text; a header cell such as "Note:x", taken whole as a name, is
+// told with the --schema and --rename that settle it.
 void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
                 TableNotes& notes);
-// Every field has a type by now; a header cell such as "Note:x" without
-// --schema or --infer is refused with both ways out.
-bool RequireTypes(const InputText& input, const ConversionOptions& options, const Header& header,
-                  Problems& problems);
 // Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
 // of its last bytes where another field keeps it (in any ASCII case), and one
 // warning listing every name cut or made; refuses only two names that
@@ -81,9 +87,10 @@ bool IsTitleLine(const CsvRow& row);
 // message names the way out.  Empty when the header looks like one.
 struct HeaderHint {
     std::string error;    // the header is refused: a title line, or fewer cells than the rows below
-    std::string warning;  // the header is taken, but holds numbers alone
-    std::string numbers;  // a header of numbers: told with a name it lacks or holds twice
+    std::string warning;  // the header is taken, but holds numbers alone or reads as data
+    std::string numbers;  // a header of numbers or data: told with a name it lacks or holds twice
     std::string options;  // with error: the options of its way out ("--skip-lines 2")
+    RowNames row_names = RowNames::kNone;
 };
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect);
 

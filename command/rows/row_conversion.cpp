@@ -19,15 +19,20 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
             const std::size_t cuts = value_notes.CutsIn(i);
             const bool multibyte = options.encoding != nullptr && options.encoding->multibyte != nullptr;
             const char* encoding_word = multibyte ? "" : "UTF-8 ";
+            WarningKind kind{
+                "long texts", "are longer than 254 bytes, and the dBASE file keeps the first 254 of each",
+                "the text files keep the whole values", count,
+                "field " + fields[i].name + ", the longest " + std::to_string(long_texts.longest[i])};
             notes.WarnAbout(
-                i, fields[i].name,
+                i, fields[i].name, "",
                 ": " + std::to_string(count) + (count == 1 ? " value is" : " values are") +
                     " longer than 254 bytes (the longest " + std::to_string(long_texts.longest[i]) +
                     "); the dBASE file keeps the first 254 bytes of each" +
                     (cuts == 0 ? std::string()
                                : ", up to the last whole " + std::string(encoding_word) + "character (" +
                                      std::to_string(cuts) + (cuts == 1 ? " ends" : " end") +
-                                     " earlier, filled with spaces); the text files keep the whole values"));
+                                     " earlier, filled with spaces); the text files keep the whole values"),
+                std::move(kind));
         }
         value_notes.AddWarnings(i, fields[i], options.encoding, row_word, notes);
     }

@@ -234,13 +234,13 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
     const ParseResult result = ParseValue(field.type, text, i);
     if (result.status == ParseStatus::kBadForm) {
         return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
-                      ", found " + Quoted(cell) +
+                      ", found " + Quoted(Excerpt(cell)) +
                       (field.type == 'D'
                            ? DateHint(field, text)
                            : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
     }
     if (result.status == ParseStatus::kImpossible) {
-        return Refuse(Quoted(text) + " is not a " +
+        return Refuse(Quoted(Excerpt(text)) + " is not a " +
                       (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
                       ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
     }

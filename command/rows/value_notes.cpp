@@ -45,24 +45,35 @@ void ValueNotes::AddWarnings(std::size_t i, const FieldSpec& field, const CodePa
     const std::string row = std::string(row_word) + " ";
     const Seen& lost = lost_numbers_[i];
     if (lost.count != 0) {
+        WarningKind kind{"lost number texts",
+                         "cannot keep their text (a number keeps 15 significant digits and no leading zeros)",
+                         "give such a field type C, as --schema NAME:C, to keep the texts", lost.count,
+                         "field " + field.name + ", " + row + std::to_string(lost.first_line) + ": \"" +
+                             Excerpt(lost.first) + "\" -> " + KeptNumber(lost.first)};
         notes.WarnAbout(
-            i, field.name,
+            i, field.name, "",
             ": " + Values(lost.count, "number") + " cannot keep " + (lost.count == 1 ? "its" : "their") +
-                " text (the first, \"" + lost.first + "\" on " + row + std::to_string(lost.first_line) +
-                ", is written as " + KeptNumber(lost.first) +
+                " text (the first, \"" + Excerpt(lost.first) + "\" on " + row +
+                std::to_string(lost.first_line) + ", is written as " + KeptNumber(lost.first) +
                 ": a number keeps 15 significant digits and no leading zeros); give the field type "
                 "C, as " +
-                SchemaOption(field.name, 'C') + ", to keep the texts");
+                SchemaOption(field.name, 'C') + ", to keep the texts",
+            std::move(kind));
     }
     const Seen& long_number = long_numbers_[i];
     if (long_number.count != 0) {
         const bool one = long_number.count == 1;
+        WarningKind kind{"digits beyond 15", "have more than 15 significant digits and are kept at 15",
+                         "give --schema NAME:C to keep a field's texts", long_number.count,
+                         "field " + field.name + ", " + row + std::to_string(long_number.first_line) + ", " +
+                             Excerpt(long_number.first) + " -> " + first_long_kept_[i]};
         notes.WarnAbout(i, field.name, " (" + std::string(1, field.type) + ")",
                         ": " + Values(long_number.count, "value") + (one ? " has" : " have") +
                             " more than 15 significant digits and " + (one ? "is" : "are") +
                             " kept at 15 (first: " + row + std::to_string(long_number.first_line) + ", " +
-                            long_number.first + " -> " + first_long_kept_[i] + "); give " +
-                            SchemaOption(field.name, 'C') + " to keep " + (one ? "its" : "their") + " text");
+                            Excerpt(long_number.first) + " -> " + first_long_kept_[i] + "); give " +
+                            SchemaOption(field.name, 'C') + " to keep " + (one ? "its" : "their") + " text",
+                        std::move(kind));
     }
     const Substitution& substituted = substitutions_[i];
     if (substituted.count != 0 && page != nullptr) {

@@ -68,11 +68,10 @@ class FaultsInput(Workspace):
         # terminal as \xHH (a dBASE name's bytes of no UTF-8 character too:
         # cli_dbase_test.py).
         cases = [
-            ("a name that retitles the terminal", b"A\x1b]0;owned\x07B,Q\n1,2\n", [], 1,
-             r"field A\x1B]0;owned\x07B has no type: write its header cell as A\x1B]0;owned\x07B:C"),
-            ("DEL and a C1 control in a name", b"Q\x7f,R\xc2\x9b2J\n1,2\n", [], 1,
-             r"field Q\x7F has no type"),
-            ("a C1 control in a name", b"R\xc2\x9b2J\n1\n", [], 1, r"field R\xC2\x9B2J has no type"),
+            ("a name that retitles the terminal", b"A\x1b]0;owned\x07B:N,Q\nx,2\n", [], 1,
+             r"in.csv, line 2, column 1 (A\x1B]0;owned\x07B:N): "),
+            ("DEL and a C1 control in a name", b"Q\x7f:N,R\xc2\x9b2J\nx,2\n", [], 1, r"(Q\x7F:N)"),
+            ("a C1 control in a name", b"R\xc2\x9b2J:N\nx\n", [], 1, r"(R\xC2\x9B2J:N)"),
             ("escapes in a value", b"Q:N\n\"1\x1b[2J\"\n", [], 1, r'found "1\x1B[2J"'),
             ("a tab and a backslash in names", b"a\tb,c\\d:C\n1,x\n", ["--schema", "a\tb:X"], 2,
              r'--schema: unknown type letter'),

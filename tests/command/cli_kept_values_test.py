@@ -145,10 +145,10 @@ class Hints(Checked):
     """Refusals and warnings name the option that helps."""
 
     def test_empty_header_cell_names_rename(self):
-        stderr = self.convert(",x:N\n1,2\n", "--csv", "out/t.csv", code=1)
-        self.assertIn("in.csv, line 1, column 1: the field has no name; name it with --rename =NAME", stderr)
-        self.convert(",x:N\n1,2\n", "--rename", "=ROW", "--infer", "--csv", "out/t.csv")
-        self.assertEqual(read(self.path("out/t.csv")), b"ROW,x\r\n1,2\r\n")
+        stderr = self.convert("x:N,\n1,2\n", "--csv", "out/t.csv", code=1)
+        self.assertIn("in.csv, line 1, column 2: the field has no name; name it with --rename =NAME", stderr)
+        self.convert("x:N,\n1,2\n", "--rename", "=ROW", "--infer", "--csv", "out/t.csv")
+        self.assertEqual(read(self.path("out/t.csv")), b"x,ROW\r\n1,2\r\n")
         self.assertIn("--rename =NAME names an empty header cell", self.run_dbfmt("--help").stdout.decode())
 
     def test_one_token_keeping_a_column_from_its_type(self):
@@ -168,8 +168,8 @@ class Hints(Checked):
                     self.assertEqual(warnings, [])
                     continue
                 self.assertEqual(warnings, [
-                    'dbfmt: warning: field V (column 2): %d %s "%s", every other value is a %s, so --infer makes the '
-                    "field C (text); give --null %s to read %s as missing and the field as %s"
+                    'dbfmt: warning: field V (column 2): %d %s "%s", every other value is a %s, so the field is C '
+                    "(text); give --null %s to read %s as missing and the field as %s"
                     % (count, "value is" if count == 1 else "values are", token, noun, token,
                        "it" if count == 1 else "them", letter)])
                 self.convert(text, "--infer", "--null", token, "--dbf", "out/t.dbf")
@@ -359,11 +359,11 @@ class WrittenForms(Checked):
             (["--thousands", ","], ["1,00,0", "12"], ["1,00,0", "12"]),
             (["--thousands", ","], ["0,123", "12"], ["0,123", "12"]),
             ([], ["100,000", "2,500"], "warning: field v (column 1): its values are numbers written with "
-                                      "thousands separators (as \"100,000\"), which --infer reads as text; give "
+                                      "thousands separators (as \"100,000\"), read as text; give "
                                       "--thousands , to make the field N, or --decimal-comma"),
             ([], ["1.234,50"], "give --thousands . --decimal-comma to make the field N"),
             # Plain numbers first: the hint shows the first value with separators.
-            ([], ["12.5", "7", "1,500.25"], 'separators (as "1,500.25"), which --infer reads as text; give '
+            ([], ["12.5", "7", "1,500.25"], 'separators (as "1,500.25"), read as text; give '
                                            "--thousands , to make the field N"),
             ([], ["1'234"], "give --thousands \"'\" to make the field N"),
         ]
@@ -425,7 +425,7 @@ class WrittenForms(Checked):
             (["--date-format", "DD/MM/YYYY"], ["12/31/2024"], "C", ["12/31/2024"],
              "give --date-format MM/DD/YYYY to make the field D"),
             ([], ["15.01.2024", "3.2.2024"], "C", None, "field v (column 1): its values are dates written as "
-             '"15.01.2024", which --infer reads as text; give --date-format DD.MM.YYYY to make the field D'),
+             '"15.01.2024", read as text; give --date-format DD.MM.YYYY to make the field D'),
             ([], ["15/01/2024"], "C", None, "give --date-format DD/MM/YYYY to make the field D"),
             (["--date-format", "DD.MM.YYYY"], ["01/02/2024"], "C", None,
              "give --date-format DD/MM/YYYY or --date-format MM/DD/YYYY (as the day or the month comes first)"),
@@ -434,7 +434,7 @@ class WrittenForms(Checked):
              "as DD/MM/YYYY too; give --date-format DD/MM/YYYY"),
             ([], ["2024-01-15T10:00:00", "2024-01-16 11:30"], "C", ["2024-01-15T10:00:00", "2024-01-16 11:30"],
              'note: field v (column 1): its values are dates with a time of day (as "2024-01-15T10:00:00"), '
-             "which no dBASE III field holds, so --infer keeps them as text; give --schema v:C to say so"),
+             "which no dBASE III field holds, so they are kept as text; give --schema v:C to say so"),
         ]
         for options, cells, letter, shown, told in cases:
             with self.subTest(options=options, cells=cells):

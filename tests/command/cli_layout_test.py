@@ -111,12 +111,27 @@ class MadeNames(Workspace):
         result = self.run_dbfmt("convert", "in.csv", "--rename", "=ROW", "--select", "1-64", "--null", "NA",
                                 "--infer", "--dbf", "out/t.dbf")
         self.assertEqual(result.returncode, 0, result.stderr)
+        # Two lines, each within 400 characters: the names, the first of
+        # them shown, and the digits of the 21 p-value fields summed up.
         warnings = result.stderr.decode().splitlines()
+        self.assertEqual(len(warnings), 2, warnings)
         self.assertTrue(warnings[0].startswith(NAMES_WARNING + ", and each is made unique"), warnings[0])
-        self.assertIn("estimate_x011 -> estimat_10, std.error_x011 -> std.err_10, p.value_x011 -> p.value_10,",
+        self.assertIn("estimate_x001 -> estimate_x, std.error_x001 -> std.error_, p.value_x001 -> p.value_x0, ",
                       warnings[0])
-        self.assertEqual(len(warnings), 1 + 21)  # the names, and the digits of each p-value field
-        self.assertTrue(all(w.startswith("dbfmt: warning: field p.value_x0") for w in warnings[1:]), warnings)
+        self.assertTrue(warnings[0].endswith(" more (--plan lists every dBASE name); give --rename OLD=NEW to "
+                                             "choose other names"), warnings[0])
+        self.assertTrue(warnings[1].startswith(
+            "dbfmt: warning: 52 values in 21 fields have more than 15 significant digits and are kept at 15 (the "
+            "first: field p.value_x001, line 2, 0.7094852214309586 -> 0.709485221430959; field p.value_x002, "
+            "line 3, "), warnings[1])
+        self.assertTrue(warnings[1].endswith(" more); --plan tells each field's; give --schema NAME:C to keep a "
+                                             "field's texts"), warnings[1])
+        self.assertTrue(all(len(w) <= 400 for w in warnings), [len(w) for w in warnings])
+        # The plan tells every name and each field's digits.
+        plan = self.run_dbfmt("convert", "in.csv", "--rename", "=ROW", "--select", "1-64", "--null", "NA",
+                              "--plan").stdout.decode().splitlines()
+        self.assertIn("estimat_10", plan[1 + 31])
+        self.assertEqual(sum("more than 15 significant digits" in line for line in plan), 21)
         names = [n.decode() for n, _, _, _ in read_dbf(self.path("out/t.dbf"))[0]]
         self.assertEqual(len(names), 64)
         self.assertEqual(len({n.upper() for n in names}), 64)
@@ -211,8 +226,7 @@ class NoHeader(Workspace):
 
     def test_fields_named_by_number(self):
         self.write("in.csv", "1,2.5,x\n3,,y\n")
-        result = self.run_dbfmt("convert", "in.csv", "--no-header", "--infer", "--csv", "out/t.csv",
-                                "--dbf", "out/t.dbf")
+        result = self.run_dbfmt("convert", "in.csv", "--no-header", "--csv", "out/t.csv", "--dbf", "out/t.dbf")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(read(self.path("out/t.csv")), b"F1,F2,F3\r\n1,2.5,x\r\n3,,y\r\n")
         fields, records, _ = read_dbf(self.path("out/t.dbf"))
@@ -226,8 +240,6 @@ class NoHeader(Workspace):
 
     def test_messages_name_the_first_row(self):
         cases = [
-            ("1,2\n3,4\n", [], 1, "in.csv, line 1, column 1: field F1 has no type: give --schema F1:C, F1:N and so "
-             "on (types: C (text), D (date), F (float), L (logical), N (numeric) or T (time)), or --infer"),
             ("1,2\n3,4,5\n", ["--infer"], 1, "in.csv, line 2, column 3: the row has 3 cells, but the first row, "
              "which gives the fields under --no-header, has 2 fields (a comma inside a value needs quotes around "
              "the value)"),
@@ -286,12 +298,34 @@ HEADER_HINTS = [
      "dbfmt: warning: the header (line 1) holds numbers, no names: 1, 2, 3; when line 1 is data, give "
      "--no-header, which reads line 1 on as data\n"),
     # R's write.csv: an empty cell over the row names, years for names.
-    ("R's row names under years", '"",2019,2020\n"a",1,2\n"b",3,4\n', ["--infer"], 1,
-     "in.csv, line 1, column 1: the field has no name; name it with --rename =NAME\n"),
+    ("R's row names under years", '"",2019,2020\n"a",1,2\n"b",3,4\n', [], 0,
+     "dbfmt: warning: field row_names (column 1): the first cell of the header (line 1) is empty, as R and "
+     "pandas write it above row names; give --rename =NAME to name the column otherwise\n"),
     ("R's row names renamed", '"",2019,2020\n"a",1,2\n"b",3,4\n', ["--infer", "--rename", "=ROW"], 0, ""),
-    # R's write.table: no cell over the row names; its rows are refused as before.
-    ("a header one name short", "a,b\n1,x,y\n2,z,w\n3,u,v\n", ["--infer"], 1,
-     "in.csv, line 2, column 3: the row has 3 cells, but the header names 2 fields"),
+    # R's write.table: no cell over the row names.
+    ("a header one name short", "a,b\n1,x,y\n2,z,w\n3,u,v\n", [], 0,
+     "dbfmt: warning: field row_names (column 1): the header (line 1) names 2 of the 3 cells of the lines below "
+     "it, as R's write.table writes row names; give --rename =NAME to name the column otherwise\n"),
+    ("a header one name short, renamed", "a,b\n1,x,y\n2,z,w\n3,u,v\n", ["--rename", "=ID"], 0, ""),
+    # A first line of values in a header's place: words the rows repeat,
+    # numbers above numbers, no word above numbers.
+    ("addresses without a header", "addresses_no_header.csv", [], 0,
+     "dbfmt: warning: the header (line 1) reads as data, not names: Riverside, NJ and 08075 come again below "
+     "it; when line 1 is data, give --no-header, which reads line 1 on as data\n"),
+    ("words and numbers without a header", "Qn1,Quebec,95,16\nQn1,Quebec,175,30.4\nQn2,Quebec,250,34.8\n", [],
+     0, "dbfmt: warning: the header (line 1) reads as data, not names: Qn1 and Quebec come again below it, 95 "
+     "and 16 are numbers above numbers; when line 1 is data, give --no-header"),
+    ("dates above dates", "2026-01-02,2026-01-09,open\n2026-02-01,2026-02-03,shut\n", [], 0,
+     "the header (line 1) reads as data, not names: 2026-01-02 and 2026-01-09 are dates above dates"),
+    ("data past --skip-lines", "Export\nx,7,3\ny,9,10\nx,11,12\n", ["--skip-lines", "1"], 0,
+     "dbfmt: warning: the header (line 2) reads as data, not names: x comes again below it, 7 and 3 are numbers "
+     "above numbers; when line 2 is data, give --skip-lines 1 --no-header, which reads line 2 on as data\n"),
+    # Its empty cells are refused, the way out told once.
+    ("a Unicode table without a header", "unicode_data_head.txt", ["--delimiter", ";"], 1,
+     "dbfmt: unicode_data_head.txt, line 1, column 6: the field has no name; the header (line 1) reads as data, "
+     "not names: Lu, 0, L, ... come again below it, 0041 and 0061 are numbers above numbers; when line 1 is no "
+     "header, give --no-header, which reads line 1 on as data (else name it with --rename =NAME)\n"
+     "dbfmt: unicode_data_head.txt, line 1, column 7: the field has no name; name it with --rename =NAME\n"),
     ("a count line read past", "569,30\n" + "17.99,10.38,0\n" * 3, ["--infer", "--skip-lines", "1", "--no-header"], 0,
      ""),
 ]
@@ -303,8 +337,13 @@ class HeaderHints(Workspace):
     def test_each_hint(self):
         for case, data, args, status, told in HEADER_HINTS:
             with self.subTest(case):
-                self.write("in.csv", data)
-                result = self.run_dbfmt("convert", "in.csv", *args, "--csv", "out/t.csv")
+                name = "in.csv"
+                if os.path.exists(os.path.join(DATA, data)):
+                    name = data
+                    shutil.copy(os.path.join(DATA, data), self.path(name))
+                else:
+                    self.write(name, data)
+                result = self.run_dbfmt("convert", name, *args, "--csv", "out/t.csv")
                 self.assertEqual(result.returncode, status, result.stderr)
                 stderr = result.stderr.decode()
                 if told:
@@ -312,21 +351,139 @@ class HeaderHints(Workspace):
                 else:
                     self.assertEqual(stderr, "")
                 if status == 0 and told:
-                    strict = self.run_dbfmt("convert", "in.csv", *args, "--strict", "--csv", "out/s.csv")
+                    strict = self.run_dbfmt("convert", name, *args, "--strict", "--csv", "out/s.csv")
                     self.assertEqual(strict.returncode, 1)
                     self.assertIn("no file was written", strict.stderr.decode())
 
     def test_each_way_out_converts(self):
-        # What the hints name reads the file.
-        for case, args in [("a count line above the header", ["--skip-lines", "1"]),
-                           ("a count line above data", ["--skip-lines", "1", "--no-header"]),
-                           ("a title line and an index line", ["--skip-lines", "2"]),
-                           ("numbers where the header is", ["--no-header"])]:
+        # What the hints name reads the file, every line of it.
+        for case, args, records in [("a count line above the header", ["--skip-lines", "1"], 4),
+                                    ("a count line above data", ["--skip-lines", "1", "--no-header"], 4),
+                                    ("a title line and an index line", ["--skip-lines", "2"], 2),
+                                    ("numbers where the header is", ["--no-header"], 3),
+                                    ("addresses without a header", ["--no-header"], 6),
+                                    ("a Unicode table without a header", ["--delimiter", ";", "--no-header"], 7),
+                                    ("a header one name short", [], 3)]:
             with self.subTest(case):
                 data = next(d for c, d, _, _, _ in HEADER_HINTS if c == case)
+                if os.path.exists(os.path.join(DATA, data)):
+                    shutil.copy(os.path.join(DATA, data), self.path("in.csv"))
+                else:
+                    self.write("in.csv", data)
+                strict = [] if case == "a header one name short" else ["--strict"]
+                result = self.run_dbfmt("convert", "in.csv", *args, *strict, "--csv", "out/t.csv")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                if strict:
+                    self.assertEqual(result.stderr, b"")
+                lines = read(self.path("out/t.csv")).split(b"\r\n")
+                self.assertEqual(len(lines), 1 + records + 1, lines)  # the header, the records, the last line end
+
+    def test_row_names_are_the_first_field(self):
+        # R's write.table and write.csv of one table: the row names are
+        # the field row_names, or the name --rename gives them.
+        with open(os.path.join(DATA, "r_write_table_rows.csv"), encoding="ascii") as f:
+            table = f.read()
+        csv_form = '"",' + table
+        for case, data, args, header in [("write.table", table, [], "row_names,len,supp,dose"),
+                                         ("write.csv", csv_form, [], "row_names,len,supp,dose"),
+                                         ("renamed", table, ["--rename", "=ROW"], "ROW,len,supp,dose"),
+                                         ("chosen by name", table, ["--select", "row_names,dose"], "row_names,dose")]:
+            with self.subTest(case):
                 self.write("in.csv", data)
-                result = self.run_dbfmt("convert", "in.csv", "--infer", *args, "--strict", "--csv", "out/t.csv")
-                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                result = self.run_dbfmt("convert", "in.csv", *args, "--csv", "out/t.csv", "--dbf", "out/t.dbf")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lines = read(self.path("out/t.csv")).decode().split("\r\n")
+                self.assertEqual(lines[0], header)
+                self.assertEqual(lines[1].split(",")[0], "1")
+                fields, records, _ = read_dbf(self.path("out/t.dbf"))
+                self.assertEqual(len(records), 5)
+                if not args:
+                    self.assertEqual([(n, t) for n, t, _, _ in fields],
+                                     [(b"row_names", "N"), (b"len", "N"), (b"supp", "C"), (b"dose", "N")])
+
+
+# Header lines of real files with their first rows (R's datasets, GDAL's
+# and distro-info's tables, a wide table of years): none reads as data.
+REAL_HEADERS = [
+    ("iris", '"Sepal.Length","Sepal.Width","Petal.Length","Petal.Width","Species"\n5.1,3.5,1.4,0.2,"setosa"\n'
+     '4.9,3,1.4,0.2,"setosa"\n4.7,3.2,1.3,0.2,"setosa"\n'),
+    ("CO2", '"Plant","Type","Treatment","conc","uptake"\n"Qn1","Quebec","nonchilled",95,16\n'
+     '"Qn1","Quebec","nonchilled",175,30.4\n"Qn1","Quebec","nonchilled",250,34.8\n'),
+    ("esoph", '"agegp","alcgp","tobgp","ncases","ncontrols"\n"25-34","0-39g/day","0-9g/day",0,40\n'
+     '"25-34","0-39g/day","10-19",0,10\n"25-34","0-39g/day","20-29",0,6\n'),
+    ("warpbreaks", '"breaks","wool","tension"\n26,"A","L"\n30,"A","L"\n54,"A","L"\n'),
+    ("infert", '"education","age","parity","induced","case","spontaneous","stratum","pooled.stratum"\n'
+     '"0-5yrs",26,6,1,1,2,1,3\n"0-5yrs",42,1,1,1,0,2,1\n"0-5yrs",39,6,2,1,0,3,4\n'),
+    ("airquality", "r_airquality.csv"),
+    ("stateplane", '"ID","STATE","ZONE","PROJ_METHOD","DATUM","USGS_CODE","EPSG_PCS_CODE"\n'
+     "101,ALABAMA,EAST,1,NAD83,101,26929\n102,ALABAMA,WEST,1,NAD83,102,26930\n201,ARIZONA,EAST,1,NAD83,201,26948\n"),
+    ("s57attributes", '"Code","Attribute","Acronym","Attributetype","Class"\n1,Agency responsible for production,'
+     "AGENCY,A,F\n2,Beacon shape,BCNSHP,E,F\n3,Building shape,BUISHP,E,F\n"),
+    ("gt_datum", 'CODE,NAME,ELLIPSOID,DELTAX,SIGMAX,DELTAY\nADI-M,"ADINDAN, Mean",CD,-166,5,-15\n'
+     'ADI-A,"ADINDAN, Ethiopia",CD,-165,3,-11\nADI-B,"ADINDAN, Sudan",CD,-161,3,-14\n'),
+    ("distro-info", "distro_debian.csv"),
+    ("ubuntu releases", "version,codename,series,created,release,eol\n4.10,Warty Warthog,warty,2004-03-05,"
+     "2004-10-20,2006-04-30\n5.04,Hoary Hedgehog,hoary,2004-10-20,2005-04-08,2006-10-31\n"),
+    ("years as names", "Country Name,Country Code,1960,1961,1962\nAruba,ABW,54608,55811,56682\n"
+     "Angola,AGO,5357195,5441333,5521400\nAlbania,ALB,1608800,1659800,1711319\n"),
+    ("one year among names", "station,2019\nBerlin,42\nParis,17\n"),
+    ("two years that follow", "station,2019,2020\nBerlin,42,43\nParis,17,18\n"),
+    ("years five apart", "Country,1960,1965,1970\nAruba,54608,55811,56682\nAngola,5357195,5441333,5521400\n"),
+    ("a header given again", "name,qty\nbolt,1\nname,qty\nnut,2\n"),
+    ("the model of 295 columns", "r_model_295.csv"),
+]
+
+
+def wide(cells):
+    return ",".join(cells) + "\n"
+
+
+# Inputs whose messages would quote long values, list many names or
+# repeat one warning for each of 64 fields.
+LONG_MESSAGES = [
+    # (case, input, arguments, the lines told)
+    ("a long value that is no number", "q:N\n" + "9" * 600 + "x\n", [], 2),
+    ("a long value that is no date", "d:D\n" + "2" * 600 + "\n", [], 2),
+    ("a long number of many digits", "q:N\n1." + "3" * 600 + "\n", [], 2),
+    ("64 names cut", wide("measurement_of_the_quantity_%02d" % i for i in range(64)) + wide(["1"] * 64), [], 2),
+    ("64 columns of numbers and NA", wide("f%d" % i for i in range(64)) + wide(["1"] * 64) + wide(["NA"] * 64), [],
+     2),
+    ("64 columns of long texts", wide("t%d" % i for i in range(64)) + wide(["x" * 300] * 64), [], 2),
+    ("64 columns of codes", wide("c%d:N" % i for i in range(64)) + wide(["007"] * 64), [], 2),
+    ("64 columns of long digits", wide("p%d" % i for i in range(64)) + wide(["0.23837975086644292"] * 64), [], 2),
+    ("64 pinned columns rounded", wide("r%d" % i for i in range(64)) + wide(["1.25"] * 64),
+     ["--schema", ",".join("r%d:N(4,1)" % i for i in range(64))], 2),
+    ("64 pinned columns cut", wide("w%d" % i for i in range(64)) + wide(["abcdef"] * 64),
+     ["--schema", ",".join("w%d:C(3)" % i for i in range(64))], 2),
+    ("a header of long numbers", wide(["9" * 200, "8" * 200]) + wide(["1", "2"]) * 3, [], 3),
+    ("a header of numbers too long for names", wide(["9" * 300, "8" * 300]) + wide(["1", "2"]) * 3, [], 3),
+    ("a header of long values", wide(["w" * 300, "5"]) + wide(["w" * 300, "6"]) * 3, [], 2),
+]
+
+
+class MessageLines(Workspace):
+    def test_no_line_passes_400_characters(self):
+        # A warning of one kind for each of 64 fields is one line.
+        for case, data, args, count in LONG_MESSAGES:
+            with self.subTest(case):
+                self.write("in.csv", data)
+                result = self.run_dbfmt("convert", "in.csv", *args, "--dbf", "out/t.dbf")
+                lines = result.stderr.decode().splitlines() + result.stdout.decode().splitlines()
+                self.assertEqual(len(lines), count, lines)
+                self.assertEqual([(len(line), line[:80]) for line in lines if len(line) > 400], [])
+
+
+class HeaderReadsAsNames(Workspace):
+    def test_real_headers_are_taken_without_a_word(self):
+        for case, data in REAL_HEADERS:
+            with self.subTest(case):
+                if os.path.exists(os.path.join(DATA, data)):
+                    shutil.copy(os.path.join(DATA, data), self.path("in.csv"))
+                else:
+                    self.write("in.csv", data)
+                result = self.run_dbfmt("convert", "in.csv", "--plan")
+                self.assertNotIn(b"reads as data", result.stderr)
+                self.assertNotIn(b"holds numbers", result.stderr)
 
 
 YEARS = "region,2019,2020,2021\nNorth,1,2,3\nSouth,4,5,6\n"
@@ -386,7 +543,8 @@ class ColumnRanges(Workspace):
                          "(column 4); write #2021 for column 2021\n")
         self.assertEqual(read(self.path("out/t.csv")).decode().split("\r\n")[0], "2021,2019")
         # A note also comes before the errors it may explain.
-        result = self.run_dbfmt("convert", "in.csv", "--select", "2021", "--csv", "out/t.csv")
+        result = self.run_dbfmt("convert", "in.csv", "--select", "2021", "--schema", "region:C", "--csv",
+                                "out/t.csv")
         self.assertEqual(result.returncode, 1)
         self.assertTrue(result.stderr.decode().startswith("dbfmt: note: --select: 2021 is read as the field"))
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The plan's --schema as a property: for every generated CSV that --infer
-converts, the --schema that its --plan prints, given back, writes the same
-three files byte for byte (the dBASE header's date fixed by
-SOURCE_DATE_EPOCH); and GDAL's ogr2ogr, which formats a number by its
-field's decimal count, prints every digit (up to 15) that the input had,
-trailing zeros included.
+"""The plan's --schema as a property: for every generated CSV that converts
+(its fields typed by their values, as by default and under --infer, which
+write the same files, or under --all-text), the --schema that its --plan
+prints, given back, writes the same three files byte for byte (the dBASE
+header's date fixed by SOURCE_DATE_EPOCH); and GDAL's ogr2ogr, which
+formats a number by its field's decimal count, prints every digit (up to
+15) that the input had, trailing zeros included.
 
 The files come from a fixed seed: numbers of every form (exponents, more
 than 15 digits, -0, tiny and huge magnitudes, trailing zeros, decimal
@@ -134,31 +135,56 @@ def run(folder, *args):
     return subprocess.run([*cli_test.DBFMT, *args], cwd=folder, capture_output=True, env=DATED, timeout=60)
 
 
-def round_trip(folder):
-    """None where --infer refuses the file, else the difference found ("" for none)."""
-    infer = run(folder, "convert", "in.csv", "--infer", *outputs("a"))
-    if infer.returncode != 0:
+def differing_file(folder, first, second):
+    """The first kind of file that differs between the outputs of two prefixes, or None."""
+    for kind in ("dbf", "csv", "txt", "cpg"):
+        a, b = os.path.join(folder, first + "." + kind), os.path.join(folder, second + "." + kind)
+        if os.path.exists(a) != os.path.exists(b) or (os.path.exists(a) and read(a) != read(b)):
+            return kind
+    return None
+
+
+def schema_round_trip(folder, typing, prefix):
+    """Converts under the typing options, then under the --schema of their
+    --plan: None where the first run is refused, else the difference found
+    ("" for none)."""
+    first = run(folder, "convert", "in.csv", *typing, *outputs(prefix))
+    if first.returncode != 0:
         return None
-    plan = run(folder, "convert", "in.csv", "--infer", "--plan")
+    plan = run(folder, "convert", "in.csv", *typing, "--plan")
     if plan.returncode != 0:
-        return "--plan failed: " + plan.stderr.decode(errors="replace")
+        return "--plan %s failed: %s" % (" ".join(typing), plan.stderr.decode(errors="replace"))
     schema = shlex.split(plan.stdout.decode().splitlines()[-1])[1]
-    again = run(folder, "convert", "in.csv", "--schema", schema, *outputs("b"))
+    again = run(folder, "convert", "in.csv", "--schema", schema, *outputs(prefix + "_again"))
     if again.returncode != 0:
         return "--schema %s refused: %s" % (schema, again.stderr.decode(errors="replace"))
-    for kind in ("dbf", "csv", "txt", "cpg"):
-        a, b = os.path.join(folder, "a." + kind), os.path.join(folder, "b." + kind)
-        if os.path.exists(a) != os.path.exists(b) or (os.path.exists(a) and read(a) != read(b)):
-            return "the .%s files differ under --schema %s" % (kind, schema)
-    return ""
+    kind = differing_file(folder, prefix, prefix + "_again")
+    return "" if kind is None else "the .%s files differ under --schema %s" % (kind, schema)
 
 
-def check_file(data):
+def round_trip(folder, all_text):
+    """None where the file is refused, else the difference found ("" for
+    none): the default typing is --infer's, to the byte, and the --schema
+    of each plan (of --all-text too, where asked) gives back its files."""
+    found = schema_round_trip(folder, [], "a")
+    if not found:
+        infer = run(folder, "convert", "in.csv", "--infer", *outputs("i"))
+        if found is None and infer.returncode != 0:
+            return None
+        kind = differing_file(folder, "a", "i")
+        if infer.returncode != 0 or kind is not None:
+            return "the default typing and --infer differ (%s): %s" % (kind, infer.stderr.decode(errors="replace"))
+    if not found and all_text:
+        found = schema_round_trip(folder, ["--all-text"], "t") or ""
+    return found
+
+
+def check_file(data, all_text):
     folder = tempfile.mkdtemp(prefix="dbfmt-plan-")
     try:
         with open(os.path.join(folder, "in.csv"), "w", encoding="utf-8", newline="") as f:
             f.write(data)
-        return round_trip(folder)
+        return round_trip(folder, all_text)
     finally:
         shutil.rmtree(folder)
 
@@ -181,9 +207,10 @@ class Property(Workspace):
         rng = random.Random(SEED)
         files = [generate(rng) for _ in range(FILES)]
         with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-            results = list(pool.map(check_file, (data for data, _ in files)))
+            # --all-text on every fourth file: its fields are texts alone.
+            results = list(pool.map(check_file, (data for data, _ in files), (i % 4 == 0 for i in range(FILES))))
         converted = [(data, classes, found) for (data, classes), found in zip(files, results) if found is not None]
-        # Most files convert; a refusal is --infer's (an integer of more
+        # Most files convert; a refusal is the typing's (an integer of more
         # than 15 digits stays C, a huge number no field holds, and so on).
         self.assertGreater(len(converted), FILES // 2)
         failures = ["%s\n%s(classes: %s)" % (found, data, ", ".join(sorted(classes)))

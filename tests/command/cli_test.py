@@ -167,11 +167,32 @@ class OutputBytes(Workspace):
 
     def test_inferred_types(self):
         # Numbers give N (1/0 too), dates D, logical words L; an empty cell
-        # before a later value makes C.
+        # before a later value makes C.  A header without types is typed so
+        # by default; --infer asks the same.
         shutil.copy(os.path.join(DATA, "infer.csv"), self.path("in.csv"))
-        result = self.run_dbfmt("convert", "in.csv", "--infer", *OUTPUTS)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assert_outputs("infer")
+        for args in ([], ["--infer"]):
+            with self.subTest(args=args):
+                result = self.run_dbfmt("convert", "in.csv", *args, *OUTPUTS)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assert_outputs("infer")
+
+    def test_all_text_keeps_the_untyped_fields_as_written(self):
+        # --all-text: every field the header leaves untyped is C, its cells
+        # as they are; a typed header cell and --schema still type theirs.
+        self.write("in.csv", "ID,DAY,OK,QTY:N\n007,2026-01-02,yes,5\n")
+        cases = [([], "CCCN", b"007,2026-01-02,yes,5"), (["--schema", "OK:L"], "CCLN", b"007,2026-01-02,T,5")]
+        for args, types, record in cases:
+            with self.subTest(args=args):
+                result = self.run_dbfmt("convert", "in.csv", "--all-text", *args, "--dbf", "out/t.dbf",
+                                        "--csv", "out/t.csv")
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                fields, _, _ = read_dbf(self.path("out/t.dbf"))
+                self.assertEqual("".join(t for _, t, _, _ in fields), types)
+                self.assertEqual(read(self.path("out/t.csv")).split(b"\r\n")[1], record)
+        refused = self.run_dbfmt("convert", "in.csv", "--all-text", "--infer", "--csv", "out/t.csv")
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("--infer types the untyped fields by their values, --all-text makes them text; give one",
+                      refused.stderr.decode())
 
     def test_schema_from_standard_input(self):
         # The same table as --infer gives, typed by --schema and read from "-".
@@ -278,13 +299,11 @@ BAD_INPUT = [
      ["dbfmt: warning: dBASE names keep 10 bytes (a time field's 7, then TM9): Attribute_A -> Attribute_; give "
       "--rename OLD=NEW to choose other names\n", "dbfmt: --strict makes warnings errors"]),
     ("NUL byte in a value", "A:C\nx\0y\n", [], 1, ["line 2, column 1 (A:C): the value holds a NUL byte"]),
-    ("header without types", "A,Q\nx,1\n", [], 1,
-     ["line 1, column 1: field A has no type: write its header cell as A:C, A:N and so on",
-      "line 1, column 2: field Q has no type"]),
-    ("unknown type letter", "A:X\nx\n", [], 1,
-     ["line 1, column 1: unknown type letter 'X' for field A; the types are C (text), D (date), F (float), L "
-      "(logical), N (numeric) or T (time); to take the whole cell A:X as the field's name, give --infer, or "
-      "--schema '\"A:X\":C' (or another type)"]),
+    ("--strict and a letter of no type", "A:X\nx\n", ["--strict"], 1,
+     ["dbfmt: warning: field A:X (column 1): \"X\" after the last colon of the header cell names no type (C "
+      "(text), D (date), F (float), L (logical), N (numeric) or T (time)), so the whole cell is the field's name; "
+      "--schema '\"A:X\":C' types the field by that name, or --rename A:X=A names it A\n",
+      "dbfmt: --strict makes warnings errors"]),
     # A given delimiter wins over the one the first lines show.
     ("semicolon-separated file read with commas", "NAME:C;QTY:N\nBolt;12\n", ["--delimiter", ","], 1,
      ["in.csv, line 1: the header is one cell with semicolons in it; dbfmt reads values separated by commas: "
@@ -555,14 +574,14 @@ class Names(Workspace):
 
 
     def test_header_cell_with_a_letter_of_no_type(self):
-        # Under --schema or --infer, Note:x is the field's whole name; --infer
-        # tells so, a --schema naming it needs no warning.  ID:n is N.
+        # Note:x is the field's whole name; typed by its values, it is told
+        # so, a --schema naming it needs no warning.  ID:n is N.
         self.write("in.csv", "Note:x,ID:n\nhi,1\n")
         warning = ('dbfmt: warning: field Note:x (column 1): "x" after the last colon of the header cell names no '
                    "type (C (text), D (date), F (float), L (logical), N (numeric) or T (time)), so the whole cell is "
                    "the field's name; --schema '\"Note:x\":C' types the field by that name, or --rename "
                    "Note:x=Note names it Note\n")
-        cases = [(["--infer"], 0, warning), (["--infer", "--strict"], 1, warning),
+        cases = [([], 0, warning), (["--infer"], 0, warning), (["--all-text"], 0, warning), (["--strict"], 1, warning),
                  (["--schema", '"Note:x":C', "--strict"], 0, ""), (["--schema", "Note:x:C", "--strict"], 0, "")]
         for args, status, stderr in cases:
             with self.subTest(args=args):

@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned kWidthMax = DBASE_FIELD_MAX;
 // The widest text pin: a text field's width in the text files, the most
 // a column figure says.  Past 254 the dBASE field keeps the first 254
-// bytes, as it does of a text field's longer values under --infer; at
+// bytes, as it does of a text field's longer values when unpinned; at
 // 65535 no value is cut, as a column figure that says 65535 stands for
 // every longer length too.
 constexpr unsigned kTextWidthMax = UINT16_MAX;
@@ -299,15 +299,24 @@ void PinnedValues::AddWarnings(const std::vector<FieldSpec>& fields, const char*
         const std::string values = std::to_string(count.values) + (count.values == 1 ? " value" : " values");
         const std::string first =
             " (the first on " + std::string(row_word) + " " + std::to_string(count.first_line) + ")";
+        const std::string example =
+            "field " + field.name + ", " + row_word + " " + std::to_string(count.first_line);
         if (field.type == 'C') {
-            notes.WarnAbout(i, field.name,
+            notes.WarnAbout(i, field.name, "",
                             ": " + values + " longer than the pinned width " + std::to_string(field.width) +
-                                " cut there, at a whole character" + first);
+                                " cut there, at a whole character" + first,
+                            {"pinned widths", "are longer than their field's pinned width and cut there",
+                             "a wider pin in --schema keeps them whole",
+                             static_cast<std::size_t>(count.values), example});
         } else {
-            notes.WarnAbout(i, field.name,
+            notes.WarnAbout(i, field.name, "",
                             ": " + values + " with more than the pinned " + std::to_string(field.decimals) +
                                 (field.decimals == 1 ? " decimal" : " decimals") +
-                                " rounded half away from zero" + first);
+                                " rounded half away from zero" + first,
+                            {"pinned decimals",
+                             "have more decimals than their field's pin and are rounded half away from zero",
+                             "more decimals in the --schema pin keep them",
+                             static_cast<std::size_t>(count.values), example});
         }
     }
 }

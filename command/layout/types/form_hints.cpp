@@ -65,7 +65,8 @@ void FormHints::AfterNumbers(std::size_t column, bool with_point) {
 
 void FormHints::Observe(std::size_t column, std::string_view value) {
     Column& c = columns_[column];
-    if (c.example.empty()) c.example.assign(value);
+    if (!c.observed) c.example.assign(value);
+    c.observed = true;
     // Most values hold no separator: in a form they read as they read
     // plain, found once; without a point too, in every form.
     const bool no_separator = value.find_first_of(",' ") == std::string_view::npos;
@@ -102,7 +103,7 @@ std::string FormHints::NumberHint(const Column& c) const {
     const bool comma_too =
         !decimal_comma_ && c.number[kNumberFormCount - 1] && c.separator_seen[kNumberFormCount - 1];
     return "its values are numbers written with thousands separators (as " + Quoted(c.example) +
-           "), which --infer reads as text; give " + ThousandsOption(form.thousands) +
+           "), read as text; give " + ThousandsOption(form.thousands) +
            (form.point == ',' && !decimal_comma_ ? " --decimal-comma" : "") + " to make the field N" +
            (comma_too ? ", or --decimal-comma if the comma stands before the decimals" : "");
 }
@@ -123,16 +124,19 @@ std::string FormHints::DateHint(const Column& c, char type) const {
                " if that is how they are written, or --date-format " + DateFormName(date_form_) +
                " to say so";
     }
-    return "its values are dates written as " + Quoted(c.example) + ", which --infer reads as text; give " +
+    return "its values are dates written as " + Quoted(c.example) + ", read as text; give " +
            options + (count > 1 ? " (as the day or the month comes first)" : "") + " to make the field D";
 }
 
 FormHint FormHints::HintFor(std::size_t column, char type, const std::string& name) const {
     const Column& c = columns_[column];
+    // A column left C by a token such as NA, or one of numbers alone, had
+    // no value looked at here: every form is still open, and says nothing.
+    if (!c.observed) return {};
     if (type == 'C') {
         if (c.date_time)
             return {false, "its values are dates with a time of day (as " + Quoted(c.example) +
-                               "), which no dBASE III field holds, so --infer keeps them as text; give " +
+                               "), which no dBASE III field holds, so they are kept as text; give " +
                                SchemaOption(name, 'C') + " to say so"};
         std::string hint = NumberHint(c);
         if (hint.empty()) hint = DateHint(c, type);

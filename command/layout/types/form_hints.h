@@ -46,9 +46,10 @@ private:
         bool separator_seen[kNumberFormCount] = {};
         bool date[kDateFormCount];
         bool date_time = true;
-        std::string example;  // the first value, shown in the hint
-        bool open = true;     // some form above is still open
-        void Settle();        // sets open
+        std::string example;    // the first value, shown in the hint
+        bool observed = false;  // a value was looked at: the forms above say something
+        bool open = true;       // some form above is still open
+        void Settle();          // sets open
     };
     std::string NumberHint(const Column& c) const;
     std::string DateHint(const Column& c, char type) const;

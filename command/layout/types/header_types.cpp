@@ -88,12 +88,19 @@ void AddTokenWarning(const TypeInference& inference, std::size_t i, std::size_t 
     std::size_t count = 0;
     char type = 0;
     if (!inference.OnlyToken(i, token, count, type)) return;
+    WarningKind kind{
+        "token " + token,
+        "are " + Quoted(token) +
+            " where every other value is a number, a date, a time or a logical "
+            "value, so the fields are C (text)",
+        "give --null " + token + " to read them as missing and type the fields by the rest", count,
+        "field " + field.name + ": " + std::to_string(count) + ", the rest " + TypeNoun(type) + "s"};
     notes.WarnAbout(i, field.name, " (column " + std::to_string(column_number) + ")",
                     ": " + std::to_string(count) + (count == 1 ? " value is " : " values are ") +
                         Quoted(token) + ", every other value is a " + TypeNoun(type) +
-                        ", so --infer makes the field C (text); give --null " + token + " to read " +
-                        (count == 1 ? "it" : "them") + " as missing and the field as " +
-                        std::string(1, type));
+                        ", so the field is C (text); give --null " + token + " to read " +
+                        (count == 1 ? "it" : "them") + " as missing and the field as " + std::string(1, type),
+                    std::move(kind));
 }
 
 // A column whose values are written in a form that an option reads.
@@ -109,7 +116,7 @@ void AddFormHint(const TypeInference& inference, std::size_t i, std::size_t colu
     }
 }
 
-// A header cell "Note:x" taken whole as the name of a field that --infer types.
+// A header cell "Note:x" taken whole as the name of a field typed by its values.
 void AddWholeCellWarning(std::size_t i, std::size_t column_number, const FieldSpec& field,
                          TableNotes& notes) {
     const std::string_view cell(field.name);
@@ -124,24 +131,20 @@ void AddWholeCellWarning(std::size_t i, std::size_t column_number, const FieldSp
 
 }  // namespace
 
-void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
-                TableNotes& notes) {
+namespace {
+
+// The values of the untyped fields, each column looked at until only text
+// is left for it.
+void ObserveValues(const InputText& input, const ConversionOptions& options, const Header& header,
+                   const std::vector<std::size_t>& untyped, Progress& progress, TypeInference& inference) {
     progress.Begin("typing", input.text.size());
     const MissingValues missing(options.null_texts);
-    std::vector<FieldSpec>& fields = header.fields;
     CsvReader reader(input.text, options.dialect);
     CsvRow row;
     if (!options.dialect.no_header) reader.Next(row);  // the header
-    TypeInference inference(fields.size(), options);
     unsigned rows = 0;
-    std::size_t untyped[DBFMT_MAX_FIELDS];
-    std::size_t untyped_count = 0;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type == 0) untyped[untyped_count++] = i;
-    }
     while (reader.Next(row) == CsvReader::Status::kRow) {
-        for (std::size_t k = 0; k < untyped_count; ++k) {
-            const std::size_t i = untyped[k];
+        for (const std::size_t i : untyped) {
             const std::size_t column = header.columns.empty() ? i : header.columns[i];
             if (column >= row.size()) {
                 if (header.columns.empty()) break;
@@ -153,46 +156,31 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
         }
         if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type == 0 && fields[i].whole_cell_name)
-            AddWholeCellWarning(i, header.ColumnNumber(i), fields[i], notes);
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type == 0) {
-            fields[i].type = inference.TypeOf(i);
-            AddTokenWarning(inference, i, header.ColumnNumber(i), fields[i], notes);
-            AddFormHint(inference, i, header.ColumnNumber(i), fields[i], notes);
-        }
-    }
 }
 
-bool RequireTypes(const InputText& input, const ConversionOptions& options, const Header& header,
-                  Problems& problems) {
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const FieldSpec& field = header.fields[i];
-        if (field.type != 0) continue;
-        const std::string& name = field.name;
-        if (field.whole_cell_name && !options.has_schema) {
-            // Without --schema or --infer, "Note:x" is a mistyped letter
-            // more likely than a name.
-            FieldSpec split;
-            std::string error;
-            SplitTypedName(name, split, error);
-            problems.Add(Where(input, header.cell_lines[i], header.ColumnNumber(i)) + error +
-                         "; to take the whole cell " + name + " as the field's name, give --infer, or " +
-                         SchemaOption(name, 'C') + " (or another type)");
-            continue;
-        }
-        const std::string where = Where(input, header.line, header.ColumnNumber(i)) + "field " + name;
-        if (options.dialect.no_header) {
-            problems.Add(where + " has no type: give --schema " + name + ":C, " + name +
-                         ":N and so on (types: " + kTypeList + "), or --infer");
-            continue;
-        }
-        problems.Add(where + " has no type: write its header cell as " + name + ":C, " + name +
-                     ":N and so on (types: " + kTypeList + "), or give --schema or --infer");
+}  // namespace
+
+void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
+                TableNotes& notes) {
+    std::vector<FieldSpec>& fields = header.fields;
+    std::vector<std::size_t> untyped;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type != 0) continue;
+        untyped.push_back(i);
+        if (fields[i].whole_cell_name) AddWholeCellWarning(i, header.ColumnNumber(i), fields[i], notes);
     }
-    return problems.messages.empty();
+    if (untyped.empty()) return;
+    if (options.all_text) {
+        for (const std::size_t i : untyped) fields[i].type = 'C';
+        return;
+    }
+    TypeInference inference(fields.size(), options);
+    ObserveValues(input, options, header, untyped, progress, inference);
+    for (const std::size_t i : untyped) {
+        fields[i].type = inference.TypeOf(i);
+        AddTokenWarning(inference, i, header.ColumnNumber(i), fields[i], notes);
+        AddFormHint(inference, i, header.ColumnNumber(i), fields[i], notes);
+    }
 }
 
 }  // namespace dbfmt_cli

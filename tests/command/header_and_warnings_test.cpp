@@ -1,0 +1,111 @@
+// Whether a first line reads as data, and how many warnings of one kind
+// are printed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/warning_lines.h"
+#include "layout/header_data.h"
+
+namespace dbfmt_cli {
+namespace {
+
+std::vector<RowCells> Rows(std::initializer_list<RowCells> rows) { return rows; }
+
+TEST(ReadsAsData, ValuesOfTheColumnsBelowButNoWordAboveTypedValues) {
+    const struct {
+        const char* what;
+        RowCells header;
+        std::vector<RowCells> below;
+        bool data;
+        const char* why;
+    } cases[] = {
+        {"values the rows repeat",
+         {"Qn1", "Quebec", "x"},
+         Rows({{"Qn1", "Quebec", "y"}, {"Qn2", "Quebec", "z"}}),
+         true,
+         "Qn1 and Quebec come again below it"},
+        {"numbers above numbers",
+         {"a", "4.2", "7"},
+         Rows({{"b", "1.5", "8"}, {"c", "2", "9"}}),
+         true,
+         "4.2 and 7 are numbers above numbers"},
+        {"dates above dates",
+         {"2026-01-02", "2026-03-01"},
+         Rows({{"2026-01-03", "2026-03-02"}}),
+         true,
+         "2026-01-02 and 2026-03-01 are dates above dates"},
+        {"one value, one cell", {"7"}, Rows({{"8"}, {"9"}}), true, "7 is a number above numbers"},
+        {"a word above numbers", {"Qn1", "conc"}, Rows({{"Qn1", "95"}, {"Qn1", "175"}}), false, ""},
+        {"a word above dates", {"x", "7", "day"}, Rows({{"x", "8", "2026-01-02"}}), false, ""},
+        {"a word above logical words", {"x", "ok"}, Rows({{"x", "yes"}, {"y", "no"}}), false, ""},
+        {"one value among names", {"station", "2019"}, Rows({{"Berlin", "42"}, {"Paris", "17"}}), false, ""},
+        {"years as names",
+         {"Country", "1960", "1965", "1970"},
+         Rows({{"Aruba", "54608", "55811", "56682"}}),
+         false,
+         ""},
+        {"the header given again", {"name", "qty"}, Rows({{"bolt", "1"}, {"name", "qty"}}), false, ""},
+        {"words above words", {"first", "last"}, Rows({{"John", "Doe"}, {"Jack", "Smith"}}), false, ""},
+        {"missing values are no evidence", {"NA", "x"}, Rows({{"1", "y"}, {"NA", "z"}}), false, ""},
+    };
+    for (const auto& c : cases) {
+        const DataReading reading = ReadsAsData(c.header, c.below);
+        EXPECT_EQ(reading.data, c.data) << c.what;
+        EXPECT_EQ(reading.why, c.why) << c.what;
+    }
+}
+
+TEST(ReadsAsData, QuotesLongCellsCut) {
+    const std::string word(40, 'w');
+    const DataReading reading = ReadsAsData({word, "5"}, Rows({{word, "6"}}));
+    EXPECT_EQ(reading.why, std::string(24, 'w') + "... comes again below it, 5 is a number above numbers");
+}
+
+TEST(CappedList, TheItemsThatFitAndACountOfTheRest) {
+    const std::vector<std::string> items = {"alpha", "beta", "gamma", "delta"};
+    EXPECT_EQ(CappedList(items, 100, ", ", " (more)"), "alpha, beta, gamma, delta");
+    EXPECT_EQ(CappedList(items, 30, ", ", " (more)"), "alpha, beta, and 2 more (more)");  // 30 characters
+    EXPECT_EQ(CappedList(items, 29, ", ", " (more)"), "alpha, and 3 more (more)");
+    EXPECT_EQ(CappedList(items, 0, ", ", ""), "alpha, and 3 more");  // the first always
+    EXPECT_EQ(CappedList({}, 10, ", ", ""), "");
+}
+
+Warning OfKind(const std::string& key, std::size_t field, std::size_t values) {
+    Warning warning;
+    warning.field = field;
+    warning.text = "field f" + std::to_string(field) + ": " + key;
+    warning.kind = {key, "are " + key, "give --" + key, values, "field f" + std::to_string(field)};
+    return warning;
+}
+
+TEST(WarningLines, ThreeOfAKindBecomeOneLineInThePlaceOfTheFirst) {
+    Warning whole;
+    whole.text = "the table";
+    const std::vector<Warning> warnings = {OfKind("digits", 0, 2), whole,
+                                           OfKind("tokens", 1, 5), OfKind("digits", 1, 3),
+                                           OfKind("tokens", 2, 1), OfKind("digits", 2, 1)};
+    EXPECT_EQ(WarningLines(warnings),
+              (std::vector<std::string>{
+                  "6 values in 3 fields are digits (the first: field f0; field f1; field f2); "
+                  "--plan tells each field's; give --digits",
+                  "the table", "field f1: tokens", "field f2: tokens"}));
+}
+
+TEST(WarningLines, ManyOfAKindStayWithinALine) {
+    std::vector<Warning> warnings;
+    for (std::size_t i = 0; i < 60; ++i) {
+        warnings.push_back(OfKind("digits", i, 1));
+        warnings.back().kind.example =
+            "field " + std::string(30, 'n') + std::to_string(i) + ", line 2, 1.23 -> 1.2";
+    }
+    const std::vector<std::string> lines = WarningLines(warnings);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(lines[0].size() + std::string(kWarningPrefix).size(), kMessageLineMax);
+    EXPECT_NE(lines[0].find("60 values in 60 fields"), std::string::npos);
+    EXPECT_NE(lines[0].find(" more); --plan tells each field's"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dbfmt_cli
