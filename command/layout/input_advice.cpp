@@ -11,6 +11,7 @@
 #include "layout/layout.h"
 #include "layout/types/type_inference.h"
 #include "values/decimal_comma.h"
+#include "values/number_forms.h"
 #include "values/value_parsing.h"
 
 namespace dbfmt_cli {
@@ -46,21 +47,28 @@ std::vector<std::string> DecimalCommaColumns(const InputText& input, const CsvDi
     CsvRow row;
     if (!dialect.no_header && reader.Next(row) != CsvReader::Status::kRow) return {};
     std::vector<std::string> first;
-    std::vector<bool> other;  // per column: some cell is no such number
+    std::vector<bool> other;    // per column: some cell is no such number
+    std::vector<bool> grouped;  // per column: each comma could be a thousands separator
     for (std::size_t rows = 0; rows < kRowsLooked && reader.Next(row) == CsvReader::Status::kRow; ++rows) {
-        if (first.size() < row.size()) first.resize(row.size()), other.resize(row.size(), false);
+        if (first.size() < row.size())
+            first.resize(row.size()), other.resize(row.size(), false), grouped.resize(row.size(), true);
         for (std::size_t i = 0; i < row.size(); ++i) {
             const std::string_view cell = TrimBlanks(row.cell(i));
             if (cell.empty() || IsMissingToken(cell) || other[i]) continue;
             if (!IsCommaNumber(cell)) {
                 other[i] = true;
-            } else if (first[i].empty() && cell.find(',') != std::string_view::npos) {
-                first[i] = std::string(cell) + " on line " + std::to_string(row.cell_line(i));
+                continue;
             }
+            if (cell.find(',') == std::string_view::npos) continue;
+            if (grouped[i]) grouped[i] = IsNumberInForm(cell, '.', ',');
+            if (first[i].empty())
+                first[i] = std::string(cell) + " on line " + std::to_string(row.cell_line(i));
         }
     }
+    // "100,000" and "2,500" read as decimal commas and as thousands alike:
+    // the hint of the thousands separators names both ways.
     for (std::size_t i = 0; i < first.size(); ++i) {
-        if (other[i]) first[i].clear();
+        if (other[i] || grouped[i]) first[i].clear();
     }
     return first;
 }

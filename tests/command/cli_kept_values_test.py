@@ -372,6 +372,8 @@ class WrittenForms(Checked):
                 stderr = self.convert(csv_text("v", cells), "--infer", *options, "--csv", "out/t.csv")
                 if isinstance(expected, str):
                     self.assertIn(expected, stderr)
+                    # One warning a field: the thousands hint names --decimal-comma itself.
+                    self.assertEqual(stderr.count("warning"), 1, stderr)
                 else:
                     self.assertEqual(self.csv_cells(), expected)
                     self.assertNotIn("warning", stderr)
