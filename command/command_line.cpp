@@ -41,8 +41,8 @@ namespace {
 // outputs) pass.
 bool FirstTime(const std::string& arg, std::vector<std::string>& given, std::string& error) {
     static const char* const kOneValue[] = {
-        "--schema",     "--encoding",   "--substitute",     "--date",       "--delimiter",
-        "--skip-lines", "--select",     "--input-encoding", "--exclude",    "--layout-from",
+        "--schema",     "--encoding",   "--substitute",     "--date",        "--delimiter",
+        "--skip-lines", "--select",     "--input-encoding", "--exclude",     "--layout-from",
         "--from",       "--text-dates", "--thousands",      "--date-format", "--comment"};
     const std::string name = arg.substr(0, arg.find('='));
     bool one_value = false;

@@ -124,8 +124,8 @@ std::string FormHints::DateHint(const Column& c, char type) const {
                " if that is how they are written, or --date-format " + DateFormName(date_form_) +
                " to say so";
     }
-    return "its values are dates written as " + Quoted(c.example) + ", read as text; give " +
-           options + (count > 1 ? " (as the day or the month comes first)" : "") + " to make the field D";
+    return "its values are dates written as " + Quoted(c.example) + ", read as text; give " + options +
+           (count > 1 ? " (as the day or the month comes first)" : "") + " to make the field D";
 }
 
 FormHint FormHints::HintFor(std::size_t column, char type, const std::string& name) const {
