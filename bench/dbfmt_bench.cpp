@@ -50,7 +50,8 @@ std::vector<long> ParseList(const char* text) {
 
 Options Parse(int argc, char** argv) {
     Options o;
-    for (int a = 1; a < argc; ++a) {
+    // Every option takes a value: the options stand two words apart.
+    for (int a = 1; a < argc; a += 2) {
         const std::string arg = argv[a];
         const char* value = a + 1 < argc ? argv[a + 1] : nullptr;
         if (value == nullptr) measure::Fail("missing value after " + arg);
@@ -69,7 +70,6 @@ Options Parse(int argc, char** argv) {
         } else {
             measure::Fail("unknown option " + arg);
         }
-        ++a;
     }
     if (o.n < 1 || o.repeat < 1) measure::Fail("--n and --repeat must be at least 1");
     return o;

@@ -47,8 +47,8 @@ constexpr std::size_t kTrails = kLastTrail - kFirstTrail + 1;
 constexpr std::size_t kGridSize = (kLastLead - kFirstLead + 1) * kTrails;
 
 // The stream's headers: the top two bits say what follows, the other 14
-// count characters.
-constexpr unsigned kGap = 0, kRun = 1, kLiterals = 2;
+// count characters.  A gap (0) is that many places without a character.
+constexpr unsigned kRun = 1, kLiterals = 2;
 
 // A page's tables laid out for lookups: the two-byte characters by lead
 // and trail byte (0: none), and each character's bytes (0: none; below
@@ -69,7 +69,7 @@ struct LaidOut {
             } else if (kind == kLiterals) {
                 std::copy(page.grid + w, page.grid + w + count, characters.begin() + static_cast<long>(at));
                 w += count;
-            }
+            }  // else a gap: the places keep 0
             at += count;
         }
         // The first bytes that decode to a character write it: a single
