@@ -65,7 +65,8 @@ const char* const kClosing =
 // "  --schema SPEC     field types by name, ..." wrapped at kWidth, the
 // text's lines under one another from kHelpColumn.
 std::string OptionLines(const OptionSpec& option) {
-    std::string line = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    std::string line =
+        std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
     line += line.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
     std::string lines;
     const std::string help = option.help;

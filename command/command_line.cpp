@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/nearest_names.h"
-#include "encodings/code_pages.h"
 #include "common/problems.h"
+#include "encodings/code_pages.h"
 #include "input_options.h"
 #include "option_table.h"
 #include "output/dbase_patches.h"
@@ -208,9 +208,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
     }
     if (command != "convert") {
         error = "unknown command " + command + " (the command is convert";
-        error += OptionOf(command) != nullptr ? ", and its options follow it: dbfmt convert INPUT " + command +
-                                                    " ...)"
-                                              : ")";
+        error += OptionOf(command) != nullptr
+                     ? ", and its options follow it: dbfmt convert INPUT " + command + " ...)"
+                     : ")";
         return false;
     }
     return ParseConvert(argc, argv, options, error);

@@ -163,20 +163,26 @@ const OptionSpec kOptionTable[] = {
      OfConversion<SetComment>},
     {"--no-header", nullptr, Group::kInput, true,
      "the first line is data, not names: the fields are F1, F2, ...",
-     [](const std::string&, Options& options, std::string&) { return Raise(options.conversion.dialect.no_header); }},
+     [](const std::string&, Options& options, std::string&) {
+         return Raise(options.conversion.dialect.no_header);
+     }},
     {"--input-encoding", "NAME", Group::kInput, false,
-     "the input's code page (utf-8 by default; the names of --encoding, and gb18030), decoded to UTF-8 before "
+     "the input's code page (utf-8 by default; the names of --encoding, and gb18030), decoded to UTF-8 "
+     "before "
      "anything else; for a dBASE table it wins over the code page it names; UTF-16 with its byte-order mark "
      "is decoded without it",
      OfConversion<SetInputEncoding>},
     {"--decimal-comma", nullptr, Group::kInput, true, "numbers are written 1234,5 (a point is then refused)",
-     [](const std::string&, Options& options, std::string&) { return Raise(options.conversion.decimal_comma); }},
+     [](const std::string&, Options& options, std::string&) {
+         return Raise(options.conversion.decimal_comma);
+     }},
     {"--thousands", "CHAR", Group::kInput, false,
      "numbers have thousands separators CHAR: , (1,234.5), ' or a space, or with --decimal-comma . (1.234,5) "
      "or a space",
      OfConversion<SetThousands>},
     {"--date-format", "FORM", Group::kInput, false,
-     "dates are also written DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY (the default) or YYYY/MM/DD, leading zeros or "
+     "dates are also written DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY (the default) or YYYY/MM/DD, leading zeros "
+     "or "
      "none",
      OfConversion<SetDateFormat>},
     {"--select", "LIST", Group::kInput, false,

@@ -20,7 +20,7 @@ struct OptionSpec {
     const char* name;   // "--schema"
     const char* value;  // the value's name in --help, "SPEC"; nullptr: the option takes none
     OptionGroup group;
-    bool repeatable;  // may be given more than once; else twice is bad usage
+    bool repeatable;   // may be given more than once; else twice is bad usage
     const char* help;  // one paragraph, wrapped by --help
     // Sets what the option asks for in options; false with error on bad
     // usage.  value is empty for an option that takes none.

@@ -397,8 +397,11 @@ TEST(ColumnLists, ChoiceErrorsNameTheItem) {
          "--select names field a-b, which the header does not have (a range of columns is written with "
          "their numbers, such as 3-7, or 65- to the last column); its names, nearest first: A, B and e-mail"},
         // Nearest first, each name once: A stands for columns 1 and 3.
-        {"e-mail,x", "--select names field x, which the header does not have; its names, nearest first: A, B and e-mail"},
-        {"E_mail", "--select names field E_mail, which the header does not have; its names, nearest first: e-mail, A and B"},
+        {"e-mail,x",
+         "--select names field x, which the header does not have; its names, nearest first: A, B and e-mail"},
+        {"E_mail",
+         "--select names field E_mail, which the header does not have; its names, nearest first: e-mail, A "
+         "and B"},
     };
     for (const auto& c : cases) {
         ColumnChoice choice;

@@ -1,8 +1,8 @@
 // The distances and lists behind the command's suggestions: an unknown
 // option's nearest one, a missing column's header names nearest first.
-#include <gtest/gtest.h>
-
 #include "common/nearest_names.h"
+
+#include <gtest/gtest.h>
 
 namespace dbfmt_cli {
 namespace {
@@ -13,12 +13,17 @@ TEST(EditDistance, CountsEachKindOfEdit) {
         const char* b;
         std::size_t distance;
     } cases[] = {
-        {"", "", 0},           {"", "abc", 3},        {"abc", "", 3},
+        {"", "", 0},
+        {"", "abc", 3},
+        {"abc", "", 3},
         {"--dfb", "--dbf", 1},  // two neighbours swapped: one edit
-        {"--db", "--dbf", 1},  {"--dbff", "--dbf", 1}, {"--dxf", "--dbf", 1},
-        {"QTY", "qty", 0},     // letters in either case
-        {"ca", "abc", 3},      // a swap is not edited again
-        {"kitten", "sitting", 3}, {"delimeter", "delimiter", 1},
+        {"--db", "--dbf", 1},
+        {"--dbff", "--dbf", 1},
+        {"--dxf", "--dbf", 1},
+        {"QTY", "qty", 0},  // letters in either case
+        {"ca", "abc", 3},   // a swap is not edited again
+        {"kitten", "sitting", 3},
+        {"delimeter", "delimiter", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
