@@ -1,11 +1,23 @@
-// The text of dbfmt --help.  The manual page (docs/command.md) and the
-// bash completion are held to its options by tests/command/cli_docs_test.py.
+// The text of dbfmt --help: its opening and examples here, its options
+// from the table (option_table.cpp), each wrapped to the terminal's 80
+// columns.  The manual page (docs/command.md) is held to the same options
+// by tests/command/cli_docs_test.py; the bash completion reads them from
+// this text.
+#include <string>
+
 #include "command_line.h"
+#include "option_table.h"
 
 namespace dbfmt_cli {
 
-const char* const kHelpText =
-    "Usage: dbfmt convert INPUT [options] [--dbf OUT]... [--csv OUT]... [--txt OUT]...\n"
+namespace {
+
+constexpr std::size_t kWidth = 80;
+constexpr std::size_t kHelpColumn = 20;  // where an option's text starts
+
+// The first screen: what the command does, and how it is run.
+const char* const kOpening =
+    "Usage: dbfmt convert INPUT [options] [--dbf OUT] [--csv OUT] [--txt OUT]\n"
     "       dbfmt --help | --version\n"
     "\n"
     "Converts a CSV file (RFC 4180; \"-\" reads standard input) or a dBASE table\n"
@@ -13,8 +25,24 @@ const char* const kHelpText =
     "column-aligned text file (--txt).  Give at least one of the three (each may\n"
     "be given again, for another file); OUT \"-\" is standard output.\n"
     "\n"
+    "Examples:\n"
+    "  dbfmt convert parts.csv --dbf parts.dbf\n"
+    "  dbfmt convert parts.csv --dbf out/parts.dbf --csv out/parts.csv\n"
+    "  dbfmt convert plain.csv --schema 'NAME:C,QTY:N,DAY:D' --dbf plain.dbf\n"
+    "  dbfmt convert export.csv --null NA --encoding cp1252 --dbf export.dbf\n"
+    "  dbfmt convert export.csv --input-encoding cp1252 --delimiter ';' \\\n"
+    "      --skip-lines 1 --decimal-comma --dbf export.dbf\n"
+    "  dbfmt convert model.csv --rename =ROW --select 1-64 --null NA --dbf model.dbf\n"
+    "  dbfmt convert counts.csv --skip-lines 1 --no-header --dbf counts.dbf\n"
+    "  dbfmt convert ledger.csv --schema 'NAME:C(40),AMOUNT:N(12,2)' --plan\n"
+    "  some-report | dbfmt convert - --all-text --txt report.txt\n"
+    "  dbfmt convert ledger.csv --layout-from legacy.dbf --rename NAME=CUSTOMER \\\n"
+    "      --dbf out.dbf\n"
+    "  dbfmt convert orders.dbf --join-lines --csv orders.csv --quiet\n"
+    "  dbfmt convert old.dbf --encoding utf-8 --dbf new.dbf\n"
+    "\n"
     "The first row names the fields (with --no-header it is data, and the fields\n"
-    "are F1, F2, ...).  Each field's type comes from the header (NAME:C,QTY:N,DAY:D),\n"
+    "are F1, F2, ...).  Each field's type comes from the header (NAME:C,QTY:N),\n"
     "from --schema, else from the data (--all-text makes such fields C):\n"
     "  C  text                      D  date: YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY\n"
     "  N  number: 12, -3.5, 1.25e3  T  time: HH:MM:SS, HH:MM:SS.hh or HHMMSShh\n"
@@ -24,98 +52,58 @@ const char* const kHelpText =
     "FoxPro 2, Visual FoxPro, with its .dbt or .fpt memo file) gives its fields,\n"
     "types and widths itself; its texts are decoded from the code page that byte\n"
     "29, else a .cpg file beside it, else --input-encoding names.  Deleted records\n"
-    "are skipped and counted.\n"
-    "\n"
-    "Options:\n"
-    "  --schema SPEC     field types by name, as NAME:C,QTY:N; they replace the header's;\n"
-    "                    a size pins width and decimals, as NAME:C(40),AMOUNT:N(12,2):\n"
-    "                    numbers are rounded half away from zero on their digits, texts\n"
-    "                    cut at the width, each with a warning; the type is the letter\n"
-    "                    after the last colon, and a name with a comma goes in double\n"
-    "                    quotes, as in CSV: '\"a,b\":N,Price (EUR):N(8,2)'\n"
-    "  --infer           (the default) fields still without a type get N when every\n"
-    "                    value is a number, else D when every value is a date, T when\n"
-    "                    every value is a time, L when every value is a logical word,\n"
-    "                    else C; codes such as 08075 and integers of over 15 digits\n"
-    "                    stay C\n"
-    "  --all-text        fields still without a type are C (text), their values kept\n"
-    "                    as written\n"
-    "  --null TEXT       cells equal to TEXT are missing values too (repeatable)\n"
-    "  --rename OLD=NEW  the field OLD is named NEW in every output (repeatable);\n"
-    "                    --rename =NAME names an empty header cell\n"
-    "  --join-lines      a line break inside a value becomes one space\n"
-    "  --encoding NAME   names and texts converted from UTF-8 to cp1252, cp850, cp437,\n"
-    "                    iso-8859-1, utf-8, cp1250, cp1251, cp1253, cp1254, cp1257,\n"
-    "                    cp852, cp866, cp865, iso-8859-15, or the East Asian cp932\n"
-    "                    (Shift JIS), cp936 (GBK), cp949 (Korean) or cp950 (Big5);\n"
-    "                    the dBASE file gets a .cpg file beside it\n"
-    "  --substitute CHAR  with an --encoding other than utf-8, a character that its\n"
-    "                    code page lacks is written as CHAR (one ASCII character), with\n"
-    "                    a warning per field; else it is refused\n"
-    "  --date YYYY-MM-DD  the dBASE header's date of last update (else SOURCE_DATE_EPOCH,\n"
-    "                    else today), so that two runs give the same bytes\n"
-    "  --text-dates FORM  dates in the comma-separated and column files as us\n"
-    "                    (MM/DD/YYYY, the default) or iso (YYYY-MM-DD)\n"
-    "  --strict          every warning (a cut, a lost digit, a substitution) is an error\n"
-    "\n"
-    "Inputs and layouts:\n"
-    "  --from KIND       read the input as csv or as dbase (by default a name that\n"
-    "                    ends in .dbf, in any case, is a dBASE table, any other CSV)\n"
-    "  --delimiter C     values separated by , (the default), ;, |, tab (also \\t) or\n"
-    "                    whitespace (runs of spaces and tabs); without the option, ;,\n"
-    "                    tab, | or whitespace where the first lines show it, in a note\n"
-    "  --skip-lines N    the N lines above the header (titles, notes) are passed over\n"
-    "  --comment CHAR    lines that start with CHAR, and the rest of a line from an\n"
-    "                    unquoted CHAR on, are passed over (such as --comment '#')\n"
-    "  --no-header       the first line is data, not names: the fields are F1, F2, ...\n"
-    "  --input-encoding NAME  the input's code page (utf-8 by default; the names of\n"
-    "                    --encoding, and gb18030), decoded to UTF-8 before anything\n"
-    "                    else; for a dBASE table it wins over the code page it names;\n"
-    "                    UTF-16 with its byte-order mark is decoded without it\n"
-    "  --decimal-comma   numbers are written 1234,5 (a point is then refused)\n"
-    "  --thousands CHAR  numbers have thousands separators CHAR: , (1,234.5), ' or a\n"
-    "                    space, or with --decimal-comma . (1.234,5) or a space\n"
-    "  --date-format FORM  dates are also written DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY\n"
-    "                    (the default) or YYYY/MM/DD, leading zeros or none\n"
-    "  --select LIST     only these columns, in this order: names (after --rename),\n"
-    "                    numbers from 1 and ranges (3-7, 65- to the last), separated\n"
-    "                    by commas, such as NAME,3,7-9; a number that is a field's name\n"
-    "                    means that field, #N always column N\n"
-    "  --exclude LIST    every column but these\n"
-    "  --plan            checks the input, writes nothing, and prints each field's layout\n"
-    "                    and a --schema value that pins it\n"
-    "  --layout-from FILE  the outputs take the layout of the dBASE table FILE: its\n"
-    "                    fields' order, names, types, widths and decimals (pinned), the\n"
-    "                    input's fields matched by name in any case, and its code page\n"
-    "\n"
-    "Outputs:\n"
-    "  --dbf OUT         write the dBASE III table to OUT (repeatable)\n"
-    "  --csv OUT         write the comma-separated file to OUT (repeatable)\n"
-    "  --txt OUT         write the column-aligned text file to OUT (repeatable); in\n"
-    "                    UTF-8 its columns line up on screen (a wide character takes\n"
-    "                    two columns, a combining accent none)\n"
-    "  --help            show this text\n"
-    "  --version         show the library's version\n"
+    "are skipped and counted.\n";
+
+const char* const kClosing =
     "\n"
     "An empty cell is a missing value, in a field of any type.  The whole input\n"
     "is checked before any file is written; on an error no file is written.\n"
     "\n"
-    "Examples:\n"
-    "  dbfmt convert parts.csv --dbf parts.dbf\n"
-    "  dbfmt convert parts.csv --dbf out/parts.dbf --csv out/parts.csv --txt out/parts.txt\n"
-    "  dbfmt convert plain.csv --schema 'NAME:C,QTY:N,DAY:D' --dbf plain.dbf\n"
-    "  dbfmt convert export.csv --null NA --encoding cp1252 --dbf export.dbf\n"
-    "  dbfmt convert export.csv --input-encoding cp1252 --delimiter ';' --skip-lines 1 \\\n"
-    "      --decimal-comma --dbf export.dbf\n"
-    "  dbfmt convert model.csv --rename =ROW --select 1-64 --null NA --dbf model.dbf\n"
-    "  dbfmt convert counts.csv --skip-lines 1 --no-header --dbf counts.dbf\n"
-    "  dbfmt convert ledger.csv --schema 'NAME:C(40),AMOUNT:N(12,2)' --plan\n"
-    "  some-report | dbfmt convert - --all-text --txt report.txt\n"
-    "  dbfmt convert ledger.csv --layout-from legacy.dbf --rename NAME=CUSTOMER --dbf out.dbf\n"
-    "  dbfmt convert orders.dbf --join-lines --csv orders.csv\n"
-    "  dbfmt convert old.dbf --encoding utf-8 --dbf new.dbf\n"
-    "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage, 3 a file could not be written.\n"
     "The manual page tells the rest: man dbfmt (docs/command.md in the sources).\n";
+
+// "  --schema SPEC     field types by name, ..." wrapped at kWidth, the
+// text's lines under one another from kHelpColumn.
+std::string OptionLines(const OptionSpec& option) {
+    std::string line =
+        std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    line += line.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
+    std::string lines;
+    const std::string help = option.help;
+    bool line_empty = true;  // no word of the text on it yet
+    for (std::size_t at = 0; at < help.size();) {
+        std::size_t end = help.find(' ', at);
+        if (end == std::string::npos) end = help.size();
+        const std::string word = help.substr(at, end - at);
+        if (!line_empty && line.size() + 1 + word.size() > kWidth) {
+            lines += line + "\n";
+            line = std::string(kHelpColumn, ' ');
+            line_empty = true;
+        }
+        line += (line_empty ? "" : " ") + word;
+        line_empty = false;
+        at = end + 1;
+    }
+    return lines + line + "\n";
+}
+
+}  // namespace
+
+std::string HelpText() {
+    static const struct {
+        OptionGroup group;
+        const char* heading;
+    } kGroups[] = {{OptionGroup::kConversion, "Options:"},
+                   {OptionGroup::kInput, "Inputs and layouts:"},
+                   {OptionGroup::kOutput, "Outputs:"}};
+    std::string text = kOpening;
+    for (const auto& group : kGroups) {
+        text += std::string("\n") + group.heading + "\n";
+        for (std::size_t i = 0; i < kOptionCount; ++i) {
+            if (kOptionTable[i].group == group.group) text += OptionLines(kOptionTable[i]);
+        }
+    }
+    return text + kClosing;
+}
 
 }  // namespace dbfmt_cli

@@ -1,103 +1,114 @@
 #include "command_line.h"
 
 #include <cstdlib>
-#include <cstring>
 
+#include "common/nearest_names.h"
+#include "common/problems.h"
 #include "encodings/code_pages.h"
 #include "input_options.h"
-#include "layout/types/field_types.h"
+#include "option_table.h"
+#include "output/dbase_patches.h"
 #include "output_checks.h"
-#include "system/system.h"
 
 namespace dbfmt_cli {
 
-// Matches "--name VALUE" and "--name=VALUE"; advances i past the value.
-bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value,
-               std::string& error, bool& matched) {
-    const std::size_t length = std::strlen(name);
-    const char* arg = argv[i];
-    matched = false;
-    if (std::strncmp(arg, name, length) != 0) return true;
-    if (arg[length] == '=') {
-        matched = true;
-        value = arg + length + 1;
-        return true;
-    }
-    if (arg[length] != '\0') return true;
-    matched = true;
-    if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return false;
-    }
-    value = argv[++i];
-    return true;
-}
-
 namespace {
 
-// An option that takes one value, given again, is a mistake to tell, not
-// a choice to make silently.  arg is "--name", "--name=VALUE" or another
-// argument; the options that may be repeated (--null, --rename, the
-// outputs) pass.
-bool FirstTime(const std::string& arg, std::vector<std::string>& given, std::string& error) {
-    static const char* const kOneValue[] = {
-        "--schema",     "--encoding",   "--substitute",     "--date",        "--delimiter",
-        "--skip-lines", "--select",     "--input-encoding", "--exclude",     "--layout-from",
-        "--from",       "--text-dates", "--thousands",      "--date-format", "--comment"};
-    const std::string name = arg.substr(0, arg.find('='));
-    bool one_value = false;
-    for (const char* option : kOneValue) one_value = one_value || name == option;
-    if (!one_value) return true;
-    for (const std::string& earlier : given) {
-        if (earlier == name) {
-            error = name + " is given twice; give it once";
-            return false;
-        }
-    }
-    given.push_back(name);
-    return true;
+// The option of the table that a word of the command line names: "--dbf",
+// "--dbf=OUT", or -h for --help; nullptr for any other word.
+const OptionSpec* OptionOf(const std::string& word) {
+    if (word == "-h") return FindOption("--help");
+    if (word.size() < 2 || word[0] != '-') return nullptr;
+    return FindOption(std::string_view(word).substr(0, word.find('=')));
 }
 
-bool ParseRename(const std::string& value, ConversionOptions& conversion, std::string& error) {
-    const std::size_t equals = value.find('=');
-    // OLD may be empty: R writes a header cell "" over its row names.
-    if (equals == std::string::npos || equals + 1 == value.size()) {
-        error = "--rename: \"" + value + "\" is not of the form OLD=NEW";
-        return false;
+// "unknown option --dfb", with the option of the table nearest to it, if
+// one is near enough, or the one option it begins.
+std::string UnknownOption(const std::string& word) {
+    const std::string name = word.substr(0, word.find('='));
+    const OptionSpec* nearest = nullptr;
+    std::size_t nearest_distance = 0;
+    std::size_t beginning = 0;
+    const OptionSpec* begun = nullptr;
+    for (std::size_t i = 0; i < kOptionCount; ++i) {
+        const OptionSpec& option = kOptionTable[i];
+        const std::size_t distance = EditDistance(name, option.name);
+        if (NearEnough(name, option.name) && (nearest == nullptr || distance < nearest_distance)) {
+            nearest = &option;
+            nearest_distance = distance;
+        }
+        if (name.size() > 3 && std::string_view(option.name).substr(0, name.size()) == name) {
+            begun = &option;
+            ++beginning;
+        }
     }
-    conversion.renames.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-    return true;
+    if (nearest == nullptr && beginning == 1) nearest = begun;
+    std::string error = "unknown option " + name;
+    if (nearest != nullptr) error += "; did you mean " + std::string(nearest->name) + "?";
+    return error;
 }
 
-// --substitute CHAR and --date YYYY-MM-DD.
-bool TakeSubstituteOrDate(int argc, const char* const* argv, int& i, Options& options, std::string& error,
-                          bool& matched) {
-    std::string value;
-    if (!TakeValue("--substitute", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        if (value.size() != 1 || value[0] < 0x20 || value[0] > 0x7E) {
-            error = "--substitute: \"" + value + "\" is not one printable ASCII character, such as ?";
+// A second name where the input was given: one that ends as an output's
+// would be the output meant.
+std::string SecondName(const std::string& input, const std::string& name) {
+    static const struct {
+        const char* ending;
+        const char* option;
+    } kOutputEndings[] = {{".dbf", "--dbf"}, {".csv", "--csv"}, {".txt", "--txt"}};
+    std::string error = "more than one input given: " + input + " and " + name;
+    std::string ending = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : ending) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const auto& output : kOutputEndings) {
+        if (ending == output.ending)
+            return error + "; to write " + name + ", give " + output.option + " " + ShellWord(name);
+    }
+    return error + "; dbfmt convert reads one input";
+}
+
+// The value of option, given as word ("--null=NA", or "--null" and the
+// next word); i advances past it.  A next word that is itself an option
+// is taken for a missing value, and the form that passes it is named.
+bool ValueOf(const OptionSpec& option, const std::string& word, int argc, const char* const* argv, int& i,
+             std::string& value, std::string& error) {
+    const std::size_t equals = word.find('=');
+    if (equals != std::string::npos) {
+        if (option.value == nullptr) {
+            error = std::string(option.name) + " takes no value; give " + option.name + " alone";
             return false;
         }
-        options.conversion.substitute = value[0];
+        value = word.substr(equals + 1);
         return true;
     }
-    if (!TakeValue("--date", argc, argv, i, value, error, matched)) return false;
-    return !matched || ParseHeaderDate(value, options.date, error);
-}
-
-// --text-dates us|iso: the form of dates in the text files.
-bool TakeTextDates(int argc, const char* const* argv, int& i, Options& options, std::string& error,
-                   bool& matched) {
-    std::string value;
-    if (!TakeValue("--text-dates", argc, argv, i, value, error, matched)) return false;
-    if (!matched) return true;
-    if (value != "us" && value != "iso") {
-        error = "--text-dates: \"" + value +
-                "\" is no form of dates; give --text-dates iso (YYYY-MM-DD) or --text-dates us (MM/DD/YYYY)";
+    value.clear();
+    if (option.value == nullptr) return true;
+    if (i + 1 >= argc) {
+        error = std::string(option.name) + " needs a value (" + option.value + ")";
         return false;
     }
-    options.iso_text_dates = value == "iso";
+    const std::string next = argv[i + 1];
+    if (OptionOf(next) != nullptr) {
+        error = std::string(option.name) + " needs a value (" + option.value + "), but " + next +
+                " after it is an option; to give the text " + next + " as its value, write " +
+                ShellWord(std::string(option.name) + "=" + next);
+        return false;
+    }
+    value = next;
+    ++i;
+    return true;
+}
+
+// An option that takes one value, given again, is a mistake to tell, not
+// a choice to make silently; given holds the options seen so far.
+bool FirstTime(const OptionSpec& option, std::vector<std::string>& given, std::string& error) {
+    for (const std::string& earlier : given) {
+        if (earlier == option.name && !option.repeatable) {
+            error = earlier + " is given twice; give it once";
+            return false;
+        }
+    }
+    given.emplace_back(option.name);
     return true;
 }
 
@@ -115,121 +126,9 @@ bool CheckSubstitute(const ConversionOptions& conversion, std::string& error) {
     return false;
 }
 
-// --dbf, --csv and --txt, each of which may be given more than once.
-bool TakeOutput(int argc, const char* const* argv, int& i, Options& options, std::string& error,
-                bool& matched) {
-    static const struct {
-        const char* name;
-        OutputKind kind;
-    } kOutputs[] = {
-        {"--dbf", OutputKind::kDbase}, {"--csv", OutputKind::kDelimited}, {"--txt", OutputKind::kColumns}};
-    std::string value;
-    for (const auto& output : kOutputs) {
-        if (!TakeValue(output.name, argc, argv, i, value, error, matched)) return false;
-        if (matched) {
-            options.outputs.push_back({output.kind, value});
-            if (output.kind == OutputKind::kDbase) options.conversion.dbase_output = true;
-            return true;
-        }
-    }
-    return true;
-}
-
-// The options that take a value; matched is false when argv[i] is none
-// of them.
-bool TakeOptionWithValue(int argc, const char* const* argv, int& i, Options& options, std::string& error,
-                         bool& matched) {
-    if (!TakeInputOption(argc, argv, i, options.conversion, error, matched)) return false;
-    if (matched) return true;
-    std::string value;
-    if (!TakeValue("--schema", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        if (!ParseSchema(value, options.conversion.schema, error)) {
-            error = "--schema: " + error;
-            return false;
-        }
-        options.conversion.has_schema = true;
-        return true;
-    }
-    if (!TakeValue("--layout-from", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        // The template is read before the input, which may be standard input.
-        if (value.empty() || value == "-") {
-            error = "--layout-from names a dBASE file whose layout the outputs take, such as template.dbf";
-            return false;
-        }
-        options.conversion.layout_template.path = value;
-        return true;
-    }
-    if (!TakeValue("--null", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        options.conversion.null_texts.push_back(value);
-        return true;
-    }
-    if (!TakeValue("--rename", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseRename(value, options.conversion, error);
-    if (!TakeValue("--encoding", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        options.conversion.encoding = FindCodePage(value);
-        if (options.conversion.encoding == nullptr) {
-            error = "--encoding: unknown code page " + value + "; the code pages are " + kCodePageList;
-        } else if (options.conversion.encoding->input_only) {
-            error = "--encoding: " + std::string(options.conversion.encoding->name) +
-                    " is read (--input-encoding), not written; give --encoding cp936 for GBK or --encoding "
-                    "utf-8 for every character";
-            options.conversion.encoding = nullptr;
-        }
-        return options.conversion.encoding != nullptr;
-    }
-    if (!TakeSubstituteOrDate(argc, argv, i, options, error, matched)) return false;
-    if (matched) return true;
-    if (!TakeTextDates(argc, argv, i, options, error, matched)) return false;
-    if (matched) return true;
-    return TakeOutput(argc, argv, i, options, error, matched);
-}
-
-bool ParseConvert(int argc, const char* const* argv, Options& options, std::string& error) {
-    bool have_input = false;
-    bool options_ended = false;
-    std::vector<std::string> given;  // the options of one value seen so far
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (have_input) {
-                error = "more than one input given: " + options.input + " and " + arg;
-                return false;
-            }
-            options.input = arg;
-            have_input = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            options.action = Options::Action::kHelp;
-            return true;
-        }
-        if (arg == "--infer" || arg == "--all-text" || arg == "--join-lines" || arg == "--strict") {
-            (arg == "--infer"      ? options.conversion.infer
-             : arg == "--all-text" ? options.conversion.all_text
-             : arg == "--strict"   ? options.strict
-                                   : options.conversion.join_lines) = true;
-            continue;
-        }
-        if (!FirstTime(arg, given, error)) return false;
-        bool matched = false;
-        if (!TakeOptionWithValue(argc, argv, i, options, error, matched)) return false;
-        if (!matched) {
-            error = "unknown option " + arg;
-            return false;
-        }
-    }
-    if (!have_input) {
-        error = "no input given: name a CSV file or a dBASE table, or - for standard input";
-        return false;
-    }
+// Once every option is read: the options that exclude each other, the
+// input's kind, the header's date and the outputs.
+bool CheckConvert(const std::vector<std::string>& given, Options& options, std::string& error) {
     if (options.conversion.infer && options.conversion.all_text) {
         error =
             "--infer types the untyped fields by their values, --all-text makes them text; give one of them "
@@ -253,6 +152,44 @@ bool ParseConvert(int argc, const char* const* argv, Options& options, std::stri
     return CheckOutputs(options, error);
 }
 
+bool ParseConvert(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool have_input = false;
+    bool options_ended = false;
+    std::vector<std::string> given;  // the options seen so far
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (have_input) {
+                error = SecondName(options.input, arg);
+                return false;
+            }
+            options.input = arg;
+            have_input = true;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        const OptionSpec* option = OptionOf(arg);
+        if (option == nullptr) {
+            error = UnknownOption(arg);
+            return false;
+        }
+        std::string value;
+        if (!FirstTime(*option, given, error) || !ValueOf(*option, arg, argc, argv, i, value, error) ||
+            !option->take(value, options, error))
+            return false;
+        // --help and --version leave the rest of the line unread.
+        if (options.action != Options::Action::kConvert) return true;
+    }
+    if (!have_input) {
+        error = "no input given: name a CSV file or a dBASE table, or - for standard input";
+        return false;
+    }
+    return CheckConvert(given, options, error);
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -270,7 +207,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         return true;
     }
     if (command != "convert") {
-        error = "unknown command " + command + " (the command is convert)";
+        error = "unknown command " + command + " (the command is convert";
+        error += OptionOf(command) != nullptr
+                     ? ", and its options follow it: dbfmt convert INPUT " + command + " ...)"
+                     : ")";
         return false;
     }
     return ParseConvert(argc, argv, options, error);

@@ -18,12 +18,14 @@ struct Options {
     bool strict = false;          // --strict: a warning is an error
     HeaderDate date;              // --date, else SOURCE_DATE_EPOCH: the dBASE header's date
     bool iso_text_dates = false;  // --text-dates iso: YYYY-MM-DD in the text files
+    bool quiet = false;           // --quiet: nothing on standard output when the run succeeds
 };
 
 // On bad usage returns false with error in words.
 bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
 
-extern const char* const kHelpText;
+// The text of dbfmt --help, its options from the table of option_table.h.
+std::string HelpText();
 
 }  // namespace dbfmt_cli
 

@@ -19,7 +19,9 @@ bool EndsWithDbf(const std::string& path) {
     return end == ".dbf";
 }
 
-bool ParseInputKind(const std::string& value, ConversionOptions& options, std::string& error) {
+}  // namespace
+
+bool SetInputKind(const std::string& value, ConversionOptions& options, std::string& error) {
     options.input_kind_given = true;
     if (value == "csv" || value == "dbase") {
         options.input_kind = value == "csv" ? InputKind::kCsv : InputKind::kDbase;
@@ -29,7 +31,7 @@ bool ParseInputKind(const std::string& value, ConversionOptions& options, std::s
     return false;
 }
 
-bool ParseThousands(const std::string& value, ConversionOptions& options, std::string& error) {
+bool SetThousands(const std::string& value, ConversionOptions& options, std::string& error) {
     if (value.size() == 1 && IsThousandsSeparator(value[0])) {
         options.thousands = value[0];
         return true;
@@ -39,12 +41,14 @@ bool ParseThousands(const std::string& value, ConversionOptions& options, std::s
     return false;
 }
 
-bool ParseDateFormat(const std::string& value, ConversionOptions& options, std::string& error) {
+bool SetDateFormat(const std::string& value, ConversionOptions& options, std::string& error) {
     options.date_form_given = true;
     if (FindDateForm(value, options.date_form)) return true;
     error = "--date-format: \"" + value + "\" is no date form; give " + kDateFormList;
     return false;
 }
+
+namespace {
 
 // A thousands separator that is the decimal mark too would make 1.234 two
 // numbers at once.
@@ -93,52 +97,33 @@ bool SettleInputKind(const std::string& input, const std::vector<std::string>& g
     return false;
 }
 
-bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOptions& options,
-                     std::string& error, bool& matched) {
-    const std::string arg = argv[i];
-    matched = true;
-    if (arg == "--no-header") {
-        options.dialect.no_header = true;
-        return true;
-    }
-    if (arg == "--decimal-comma" || arg == "--plan") {
-        (arg == "--plan" ? options.plan : options.decimal_comma) = true;
-        // The plan tells the dBASE layout: it checks what --dbf checks.
-        if (options.plan) options.dbase_output = true;
-        return true;
-    }
-    std::string value;
-    if (!TakeValue("--from", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseInputKind(value, options, error);
-    if (!TakeValue("--delimiter", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        options.delimiter_given = true;
-        return ParseDelimiter(value, options.dialect.delimiter, error);
-    }
-    if (!TakeValue("--comment", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseComment(value, options.dialect.comment, error);
-    if (!TakeValue("--skip-lines", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseSkipLines(value, options.dialect.skip_lines, error);
-    if (!TakeValue("--input-encoding", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        options.input_encoding = FindCodePage(value);
-        if (options.input_encoding == nullptr)
-            error =
-                "--input-encoding: unknown code page " + value + "; the code pages are " + kInputCodePageList;
-        return options.input_encoding != nullptr;
-    }
-    if (!TakeValue("--thousands", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseThousands(value, options, error);
-    if (!TakeValue("--date-format", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseDateFormat(value, options, error);
-    if (!TakeValue("--select", argc, argv, i, value, error, matched)) return false;
-    if (matched) {
-        options.columns.has_select = true;
-        return ParseColumnList("--select", value, options.columns.select, error);
-    }
-    if (!TakeValue("--exclude", argc, argv, i, value, error, matched)) return false;
-    if (matched) return ParseColumnList("--exclude", value, options.columns.exclude, error);
-    return true;
+bool SetDelimiter(const std::string& value, ConversionOptions& options, std::string& error) {
+    options.delimiter_given = true;
+    return ParseDelimiter(value, options.dialect.delimiter, error);
+}
+
+bool SetComment(const std::string& value, ConversionOptions& options, std::string& error) {
+    return ParseComment(value, options.dialect.comment, error);
+}
+
+bool SetSkipLines(const std::string& value, ConversionOptions& options, std::string& error) {
+    return ParseSkipLines(value, options.dialect.skip_lines, error);
+}
+
+bool SetInputEncoding(const std::string& value, ConversionOptions& options, std::string& error) {
+    options.input_encoding = FindCodePage(value);
+    if (options.input_encoding == nullptr)
+        error = "--input-encoding: unknown code page " + value + "; the code pages are " + kInputCodePageList;
+    return options.input_encoding != nullptr;
+}
+
+bool SetSelect(const std::string& value, ConversionOptions& options, std::string& error) {
+    options.columns.has_select = true;
+    return ParseColumnList("--select", value, options.columns.select, error);
+}
+
+bool SetExclude(const std::string& value, ConversionOptions& options, std::string& error) {
+    return ParseColumnList("--exclude", value, options.columns.exclude, error);
 }
 
 }  // namespace dbfmt_cli

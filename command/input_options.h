@@ -11,14 +11,19 @@
 
 namespace dbfmt_cli {
 
-// Matches "--name VALUE" and "--name=VALUE"; advances i past the value.
-bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std::string& value,
-               std::string& error, bool& matched);
-
-// Takes argv[i] (and its value) when it is one of these options; false
-// with error on bad usage.
-bool TakeInputOption(int argc, const char* const* argv, int& i, ConversionOptions& options,
-                     std::string& error, bool& matched);
+// The setters of these options' values (option_table.cpp); false with
+// error on bad usage.
+bool SetInputKind(const std::string& value, ConversionOptions& options, std::string& error);  // --from
+bool SetDelimiter(const std::string& value, ConversionOptions& options, std::string& error);  // --delimiter
+bool SetComment(const std::string& value, ConversionOptions& options, std::string& error);    // --comment
+bool SetSkipLines(const std::string& value, ConversionOptions& options, std::string& error);  // --skip-lines
+bool SetInputEncoding(const std::string& value, ConversionOptions& options,
+                      std::string& error);  // --input-encoding
+bool SetThousands(const std::string& value, ConversionOptions& options, std::string& error);  // --thousands
+bool SetDateFormat(const std::string& value, ConversionOptions& options,
+                   std::string& error);                                                     // --date-format
+bool SetSelect(const std::string& value, ConversionOptions& options, std::string& error);   // --select
+bool SetExclude(const std::string& value, ConversionOptions& options, std::string& error);  // --exclude
 
 // Once every option is read: the input's kind (--from, else a name that
 // ends in .dbf in any case is a dBASE table), and for a dBASE table the

@@ -61,12 +61,13 @@ bool StandardOutputWritten(const char* what, const char* note = "") {
     return false;
 }
 
-// Writes the files, then the closing line.
+// Writes the files, then the closing line (but with --quiet).
 int WriteFiles(const Options& options, DbFormatter& table, TableNotes& notes, Progress& progress,
                std::chrono::steady_clock::time_point started) {
     WriteFailure failure;
     if (!WriteOutputs(table, options.outputs, SettingsOf(options, notes), progress, failure))
         return TellWriteFailure(failure);
+    if (options.quiet) return kDone;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     // With a file on standard output, the summary goes with the messages.
     bool to_standard_output = false;
@@ -96,7 +97,7 @@ int FinishPlan(const Options& options, TableNotes& notes) {
 // options: a template's layout (--layout-from) is read into them.
 int Convert(Options& options) {
     const auto started = std::chrono::steady_clock::now();
-    Progress progress;
+    Progress progress(!options.quiet);
     InputText input;
     input.kind = options.conversion.input_kind;
     std::string error;
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     }
     switch (options.action) {
         case Options::Action::kHelp:
-            std::fputs(kHelpText, stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return StandardOutputWritten("the help text") ? kDone : kCannotWrite;
         case Options::Action::kVersion:
             std::printf("dbfmt %s\n", DBFMT_VERSION_STRING);

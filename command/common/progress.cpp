@@ -16,7 +16,7 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-Progress::Progress() : terminal_(sys::StandardErrorIsTerminal()), started_(Clock::now()) {}
+Progress::Progress(bool shown) : terminal_(shown && sys::StandardErrorIsTerminal()), started_(Clock::now()) {}
 
 void Progress::Begin(const char* label, std::uint64_t total) {
     label_ = label;

@@ -15,7 +15,8 @@ constexpr unsigned kRowsPerReport = 256;
 
 class Progress {
 public:
-    Progress();
+    // shown false: nothing is drawn (--quiet).
+    explicit Progress(bool shown = true);
     ~Progress() { Finish(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

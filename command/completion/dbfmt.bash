@@ -2,7 +2,8 @@
 #
 # The options and the code page names come from the command itself, so that
 # they never differ from what it takes: the options from `dbfmt --help`
-# (its lines "  --name VALUE   what it does"), the code page names from its
+# (its lines "  --name VALUE   what it does", which the command writes from
+# the same table of options that its parser reads), the code page names from its
 # refusal of an unknown one ("... the code pages are cp1252, cp850 or ..."),
 # the input kinds of --from, the words of --delimiter and the forms of
 # --text-dates likewise.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/nearest_names.h"
 #include "layout/layout.h"
 
 namespace dbfmt_cli {
@@ -99,6 +100,7 @@ std::string NameMiss(const char* option, const ColumnRef& ref, const std::vector
     if (ref.text.find('-') != std::string::npos)
         error +=
             " (a range of columns is written with their numbers, such as 3-7, or 65- to the last column)";
+    if (!names.empty()) error += "; its names, nearest first: " + NearestList(ref.text, names);
     return error;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/cells.h"
+#include "common/nearest_names.h"
 #include "encodings/code_pages.h"
 #include "encodings/text_forms.h"
 #include "input/csv/input_dialect.h"
@@ -118,7 +119,9 @@ std::string RenameMiss(const InputText& input, const std::pair<std::string, std:
             return miss + " (--rename takes the header's own names: " + old_name + " is the new name of " +
                    other.first + ", given by --rename " + other.first + "=" + old_name + ")";
     }
-    return miss;
+    std::vector<std::string> names;
+    for (const FieldSpec& field : original) names.push_back(field.name);
+    return names.empty() ? miss : miss + "; its names, nearest first: " + NearestList(old_name, names);
 }
 
 }  // namespace

@@ -619,7 +619,7 @@ OPTION_ERRORS = [
     ("select an empty name", "A:C\nx\n", ["--select", "A,,B"], 2, "--select: an empty name in the list"),
     ("select column 0", "A:C\nx\n", ["--select", "0"], 2, "--select: column numbers count from 1"),
     ("select a missing name", "A:C\nx\n", ["--select", "B"], 1,
-     "--select names field B, which the header does not have (in.csv)"),
+     "--select names field B, which the header does not have; its names, nearest first: A (in.csv)"),
     ("exclude a missing column", "A:C\nx\n", ["--exclude", "2"], 1,
      "--exclude names column 2, but the header has 1 column (in.csv)"),
     ("select a name of two columns", "A:C,A:C,B:C\nx,y,z\n", ["--select", "A,B"], 1,

@@ -4,8 +4,9 @@
 Usage: cli_docs_test.py PATH_TO_DBFMT MANUAL_PAGE COMPLETION_SCRIPT [unittest arguments]
 
 MANUAL_PAGE is the built dbfmt.1, COMPLETION_SCRIPT command/completion/dbfmt.bash.
-The option lists of the page, of `dbfmt --help` and of the completion must
-name the same options with the same value names, and the code page names
+The option lists of the page, of `dbfmt --help` (which the command's table
+of options writes, as it drives the parser) and of the completion must name
+the same options with the same value names, and the code page names
 that the completion offers must be those of the page's table and those the
 command takes.
 """
@@ -26,8 +27,8 @@ COMPLETION = None
 def help_options():
     """The options of `dbfmt --help`: {"--dbf": "OUT", "--infer": "", ...}."""
     text = subprocess.run([*cli_test.DBFMT, "--help"], capture_output=True, check=True).stdout.decode()
-    # Every line that opens with an option, in the groups between "Options:" and the examples.
-    options_part = text.split("\nOptions:\n", 1)[1].split("\nExamples:\n", 1)[0]
+    # Every line that opens with an option, in the groups from "Options:" on.
+    options_part = text.split("\nOptions:\n", 1)[1]
     options = {}
     for line in options_part.splitlines():
         match = re.match(r"  (--[a-z0-9-]+)(?: (\S+))?  ", line)

@@ -508,7 +508,7 @@ RANGE_CASES = [
     ("a range twice", YEARS, ["--select", "1-3,2"], 1, "--select names column 2 (2019) twice (in 1-3 and 2)"),
     ("a name with a dash the header lacks", YEARS, ["--select", "a-b"], 1,
      "--select names field a-b, which the header does not have (a range of columns is written with their "
-     "numbers, such as 3-7, or 65- to the last column) (in.csv)"),
+     "numbers, such as 3-7, or 65- to the last column); its names, nearest first: 2019, 2020, 2021 and region (in.csv)"),
     ("a name with a dash", "e-mail,name\nx@y,z\n", ["--select", "e-mail"], 0, "e-mail"),
     ("column 0 in a range", YEARS, ["--select", "0-3"], 2, "dbfmt: --select: column numbers count from 1\n"),
     ("a range running down", YEARS, ["--exclude", "5-2"], 2,

@@ -395,8 +395,13 @@ TEST(ColumnLists, ChoiceErrorsNameTheItem) {
          "with --rename"},
         {"a-b",
          "--select names field a-b, which the header does not have (a range of columns is written with "
-         "their numbers, such as 3-7, or 65- to the last column)"},
-        {"e-mail,x", "--select names field x, which the header does not have"},
+         "their numbers, such as 3-7, or 65- to the last column); its names, nearest first: A, B and e-mail"},
+        // Nearest first, each name once: A stands for columns 1 and 3.
+        {"e-mail,x",
+         "--select names field x, which the header does not have; its names, nearest first: A, B and e-mail"},
+        {"E_mail",
+         "--select names field E_mail, which the header does not have; its names, nearest first: e-mail, A "
+         "and B"},
     };
     for (const auto& c : cases) {
         ColumnChoice choice;

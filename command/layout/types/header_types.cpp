@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cells.h"
+#include "common/nearest_names.h"
 #include "layout/column_selection.h"
 #include "layout/layout.h"
 #include "layout/types/field_types.h"
@@ -58,7 +59,9 @@ std::string SchemaMiss(const InputText& input, const ConversionOptions& options,
                " is the whole name, as " + Quoted(LetterOf(field.name)) + " names no type; give --schema " +
                ShellWord(SchemaItem(whole));
     }
-    return miss + ", which the header of " + input.name + " does not have";
+    const std::string not_there = miss + ", which the header of " + input.name + " does not have";
+    if (header.column_names.empty()) return not_there;
+    return not_there + "; its names, nearest first: " + NearestList(given.name, header.column_names);
 }
 
 }  // namespace
