@@ -95,6 +95,18 @@ std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect
            other->plural;
 }
 
+std::string BlankRunsHint(std::string_view cell, const CsvDialect& dialect) {
+    if (dialect.delimiter == kWhitespaceDelimiter) return {};
+    const std::size_t first = cell.find_first_not_of(" \t");
+    const std::size_t last = cell.find_last_not_of(" \t");
+    if (first == std::string_view::npos ||
+        cell.substr(first, last - first + 1).find("  ") == std::string_view::npos)
+        return {};
+    return std::string(dialect.no_header ? "the first row is one cell" : "the header is one cell") +
+           " with runs of spaces in it, read as one field; for a table of values separated by blanks, give "
+           "--delimiter whitespace";
+}
+
 std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect) {
     const DelimiterName* other = OtherDelimiter(line, dialect);
     if (other == nullptr) return {};
