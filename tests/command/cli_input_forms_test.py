@@ -72,6 +72,8 @@ CONVERTED = [
       "  4   3   4   5    4 Florida St       ACC"],
      "dbfmt: warning: fixed_width_ratings.txt, line 1: the header is one cell with runs of spaces in it, read as "
      "one field; for a table of values separated by blanks, give --delimiter whitespace"),
+    ("one column below a sentence's double space", b"Notes.  Read on\nfirst  line\nsecond line\n", [],
+     ["Notes.  Read on", "first  line", "second line"], None),
 ]
 
 # (case, input, arguments, exit status, a part of standard error)

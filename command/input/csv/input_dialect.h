@@ -28,8 +28,9 @@ std::string DelimiterWords(char delimiter);
 std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect);
 
 // For a header of one cell (or, with --no-header, a first row of one)
-// that holds a run of two spaces between its words, as aligned columns
-// do: the words naming --delimiter whitespace; else empty.  A fixed-width
+// that holds runs of two spaces or more twice between its words, as
+// aligned columns do, and does not start with #: the words naming
+// --delimiter whitespace; else empty.  A fixed-width
 // table whose values hold blanks is read so as one field, told.
 std::string BlankRunsHint(std::string_view cell, const CsvDialect& dialect);
 
