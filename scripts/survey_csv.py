@@ -131,6 +131,9 @@ def truth(path, reading):
     if reading is None:
         return None
     frame = pandas.read_csv(path, **reading)
+    # A line that comment= leaves blank ("  # note" among the rows) is a
+    # row of nothing to pandas, and no record.
+    frame = frame.dropna(how="all").reset_index(drop=True) if isinstance(frame.index, pandas.RangeIndex) else frame.dropna(how="all")
     index = 0 if isinstance(frame.index, pandas.RangeIndex) else frame.index.nlevels
     return (len(frame.columns) + index, len(frame))
 
@@ -218,6 +221,7 @@ def main():
     dbfmt = sys.argv[1]
     verbose = "--verbose" in sys.argv
     counts = {}
+    firsts = {}
     packages = set()
     left = []
     with tempfile.TemporaryDirectory() as workdir:
@@ -231,6 +235,7 @@ def main():
             expected = truth(source, reading)
             rc, stderr, shape = run(dbfmt, source, [], workdir)
             first = judge(expected, rc, stderr, shape)
+            firsts[first] = firsts.get(first, 0) + 1
             second = "-"
             options = None
             if first != "right":
@@ -239,11 +244,15 @@ def main():
                     rc2, stderr2, shape2 = run(dbfmt, source, options, workdir)
                     second = judge(expected, rc2, stderr2, shape2)
                     if second != "right":
-                        second += f" ({stderr2.strip().splitlines()[0][:200] if stderr2.strip() else shape2})"
+                        said = [m for m in stderr2.splitlines() if not m.startswith("dbfmt: note:")]
+                        second += f" ({said[0][:200] if said else shape2})"
                 else:
                     second = "no option named"
-            if expected is None and first == "refused":
-                outcome = "refused, no delimited table"
+            if expected is None:
+                outcome = "no delimited table: " + ("refused" if first == "refused" else
+                                                    f"{first}, then {second.split(' (')[0]}")
+                if first == "wrong without a word":
+                    left.append(path)
             elif first == "right":
                 outcome = "right with no options"
             elif second == "right":
@@ -261,6 +270,10 @@ def main():
                     print(f"    {message[:300]}")
     print()
     print(f"{sum(counts.values())} files from {len(packages)} packages: {', '.join(sorted(packages))}")
+    print("the first run, with no options:")
+    for first, count in sorted(firsts.items()):
+        print(f"{count:4}  {first}")
+    print("in the end:")
     for outcome, count in sorted(counts.items()):
         print(f"{count:4}  {outcome}")
     if left:
