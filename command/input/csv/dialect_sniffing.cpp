@@ -95,8 +95,8 @@ long HeaderLine(std::string_view text, const CsvDialect& dialect) {
     return reader.Next(row) == CsvReader::Status::kRow ? row.line : 0;
 }
 
-// Rows read before a table of single blanks, which holds no other sign of
-// one, is taken: a file of a few lines of words proves nothing.
+// Rows below the header that a table of words between single blanks, with
+// no other sign of a table, needs: a few lines of words prove nothing.
 constexpr std::size_t kRowsOfWords = 3;
 // Cells that each such row must split into: two words a line are a text
 // of names as often as a table.
