@@ -36,21 +36,73 @@ struct Column {
     bool one_kind = true;
     Kind kind = Kind::kText;
     bool repeats = false;
+    bool counts_on = false;  // the first values below go on from the cell by one: 0 above 1, 2, 3
+    bool same_form = false;  // every value below starts as the cell does: 1/tcp above 2/udp
 };
+
+// Values below a whole number that must each be one more than the one
+// above for the column to be a count that the header's cell starts.
+constexpr std::size_t kCountRun = 3;
+
+// "9/" for "1/tcp/udp": digits and the mark after them, which codes of
+// one form share; empty where the cell starts otherwise, or with a number
+// (a point or comma after the digits), or is digits alone.
+std::string LeadingForm(const std::string& cell) {
+    std::size_t digits = 0;
+    while (digits < cell.size() && cell[digits] >= '0' && cell[digits] <= '9') ++digits;
+    if (digits == 0 || digits == cell.size()) return {};
+    const char mark = cell[digits];
+    const bool letter = (mark >= 'a' && mark <= 'z') || (mark >= 'A' && mark <= 'Z');
+    if (letter || mark == ' ' || mark == '\t' || mark == '.' || mark == ',' ||
+        static_cast<unsigned char>(mark) >= 0x80)
+        return {};
+    return std::string("9") + mark;
+}
+
+bool WholeNumber(const std::string& cell, long& value) {
+    if (cell.empty() || cell.size() > 9) return false;
+    value = 0;
+    for (char c : cell) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The column's first kCountRun values are cell + 1, cell + 2, ...: a line
+// number or a code counted from the header's line on, as nmap and
+// /etc/protocols number their rows.
+bool CountsOn(const std::string& cell, std::size_t column, const std::vector<RowCells>& below) {
+    long expected = 0;
+    if (below.size() < kCountRun || !WholeNumber(cell, expected)) return false;
+    for (std::size_t i = 0; i < kCountRun; ++i) {
+        long value = 0;
+        if (column >= below[i].size() || !WholeNumber(below[i][column], value) || value != ++expected)
+            return false;
+    }
+    return true;
+}
 
 Column ColumnBelow(const std::string& cell, std::size_t column, const RowCells& header,
                    const std::vector<RowCells>& below) {
     Column seen;
+    const std::string form = LeadingForm(cell);
+    std::size_t of_form = 0;
+    std::size_t values = 0;
     for (const RowCells& row : below) {
         if (column >= row.size() || row[column].empty() || IsMissingToken(row[column])) continue;
         // A header line given again (files joined one after another) is no value.
         if (row[column] == cell && row != header) seen.repeats = true;
+        ++values;
+        if (!form.empty() && LeadingForm(row[column]) == form) ++of_form;
         const Kind kind = KindOf(row[column]);
         if (seen.any && kind != seen.kind) seen.one_kind = false;
         seen.kind = kind;
         seen.any = true;
     }
     if (!seen.one_kind) seen.kind = Kind::kText;
+    seen.counts_on = CountsOn(cell, column, below);
+    seen.same_form = values >= kCountRun && of_form == values;
     return seen;
 }
 
@@ -95,6 +147,8 @@ DataReading ReadsAsData(const RowCells& header, const std::vector<RowCells>& bel
     const bool numbered = NumberedNames(header);
     std::vector<std::string> repeated, numbers, dates;
     std::size_t cells = 0;
+    bool count = false;  // some cell starts a count that its column goes on with
+    std::vector<std::string> forms;
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& cell = header[i];
         if (cell.empty() || IsMissingToken(cell)) continue;
@@ -105,23 +159,30 @@ DataReading ReadsAsData(const RowCells& header, const std::vector<RowCells>& bel
         if (kind == Kind::kText && column.any && column.kind != Kind::kText) return {};
         if (column.repeats) {
             repeated.push_back(cell);
+        } else if (kind == Kind::kText && column.same_form) {
+            forms.push_back(cell);
         } else if (kind == Kind::kNumber && column.any && column.kind == Kind::kNumber && !numbered) {
             numbers.push_back(cell);
+            count = count || column.counts_on;
         } else if (kind == Kind::kDate && column.any && column.kind == Kind::kDate) {
             dates.push_back(cell);
         }
     }
-    const std::size_t values = repeated.size() + numbers.size() + dates.size();
-    // One value among names may be a name (a year, a word the rows hold).
-    if (values == 0 || (values < 2 && values < cells)) return {};
+    const std::size_t values = repeated.size() + numbers.size() + dates.size() + forms.size();
+    // One value among names may be a name (a year, a word the rows hold),
+    // but not the start of a count that its column goes on with, nor a
+    // code of the form of every value below it.
+    if (values == 0 || (values < 2 && values < cells && !count && forms.empty())) return {};
     std::string why;
     const auto add = [&why](const std::vector<std::string>& found, const char* one, const char* many) {
         if (found.empty()) return;
         why += (why.empty() ? "" : ", ") + Listed(found) + (found.size() == 1 ? one : many);
     };
     add(repeated, " comes again below it", " come again below it");
-    add(numbers, " is a number above numbers", " are numbers above numbers");
+    add(numbers, count ? " is a number above numbers that count on from it" : " is a number above numbers",
+        " are numbers above numbers");
     add(dates, " is a date above dates", " are dates above dates");
+    add(forms, " has the form of the values below it", " have the form of the values below them");
     return {true, why};
 }
 

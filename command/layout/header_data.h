@@ -1,7 +1,9 @@
 // Whether a first line is a record rather than names: its cells read as
 // values of the columns below them (a number above numbers, a date above
 // dates, a cell that comes again in the rows), and none reads as a name
-// (a word above numbers, dates or logical words).
+// (a word above numbers, dates or logical words).  One such cell among
+// names may be a name (a year), unless its column counts on from it (0
+// above 1, 2, 3) or every value below has its form (1/tcp above 2/udp).
 #ifndef DBFMT_COMMAND_LAYOUT_HEADER_DATA_H
 #define DBFMT_COMMAND_LAYOUT_HEADER_DATA_H
 

@@ -170,19 +170,23 @@ HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const 
     CsvDialect commented = dialect;
     commented.comment = '#';
     CsvRow header;
-    const std::vector<RowShape> rows = ShapesAhead(input, commented, header);
+    std::vector<RowCells> below;
+    const std::vector<RowShape> rows = ShapesAhead(input, commented, header, &below);
     HeaderHint hint;
     const std::size_t table_cells = TableCells(rows);
     if (table_cells == 0 || (cells == table_cells && first.cells == cells)) return hint;
     const RowShape& table = rows[0];
-    hint.options = table.data ? "--comment '#' --no-header" : "--comment '#'";
+    // Past the comments, a first line of words can be a record too
+    // ("tcpmux 1/tcp 0.001995" above "tcpmux 1/udp 0.001236").
+    const bool data = table.data || ReadsAsData(TrimmedCells(header), below).data;
+    hint.options = data ? "--comment '#' --no-header" : "--comment '#'";
     const std::string line = std::to_string(table.line);
     hint.error =
         Where(input, first.line) + "the header starts with # and has " + Cells(first.cells) +
         ", but the lines that do not start with # have " + std::to_string(table_cells) +
         "; when those that do are comments, give " + hint.options +
         ", which passes over them (and the rest of a line after an unquoted #)" +
-        (table.data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
+        (data ? " and reads line " + line + " on as data" : " and reads the header from line " + line);
     return hint;
 }
 

@@ -144,6 +144,8 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
     header.line = row.line;
     header.input_columns = row.size();
     const std::string delimiter_hint = row.size() == 1 ? HeaderDelimiterHint(row.cell(0), dialect) : "";
+    const std::string blanks_hint = row.size() == 1 ? BlankRunsHint(row.cell(0), dialect) : "";
+    if (delimiter_hint.empty() && !blanks_hint.empty()) notes.Warn(Where(input, row.line) + blanks_hint);
     if (dialect.no_header) {
         // Data may hold any byte: told, not refused.
         if (!delimiter_hint.empty()) notes.Warn(Where(input, row.line) + delimiter_hint);

@@ -52,6 +52,28 @@ CONVERTED = [
     ("a name that starts with #", b"#,name\n1,x\n2,y\n", [], ["#,name", "1,x", "2,y"], None),
     ("semicolons below comment lines", b"# one\n# two\na;b\n1;2\n", ["--comment", "#"], ["a,b", "1,2"],
      "separated by semicolons"),
+    # readr's whitespace sample: single blanks, words alone, every line of four.
+    ("words between single blanks", "words_single_blanks.txt", [],
+     ["first,last,state,phone", "John,Smith,WA,418-Y11-4111", "Mary,Hartford,CA,319-Z19-4341",
+      "Evan,Nolan,IL,219-532-c301"], NOTE_BLANKS),
+    ("words between single blanks, commas given", "words_single_blanks.txt", ["--delimiter", ","],
+     ["first last state phone", "John Smith WA 418-Y11-4111", "Mary Hartford CA 319-Z19-4341",
+      "Evan Nolan IL 219-532-c301"], None),
+    # A services file: comments above tab-aligned lines, whose header's
+    # line is judged, not the first comment's.
+    ("a services file", "services_tabs.txt", ["--comment", "#", "--no-header"],
+     ["F1,F2", "tcpmux,1/tcp/udp", "compressnet,2/tcp/udp", "compressnet,3/tcp/udp", "rje,5/tcp/udp",
+      "echo,7/tcp/udp/sctp", "discard,9/tcp/udp/sctp/dccp", "ftp-data,20/tcp/udp/sctp"], NOTE_BLANKS),
+    # Fixed-width columns whose values hold blanks (Ohio St): no delimiter
+    # reads them, and the one field they become is told.
+    ("fixed-width columns", "fixed_width_ratings.txt", [],
+     ["UCC PAY LAZ  RT Rank Team            Conf", "  1   1   1   1    1 Ohio St          B10",
+      "  2   2   2   2    2 Oregon           P12", "  3   4   3   3    3 Alabama          SEC",
+      "  4   3   4   5    4 Florida St       ACC"],
+     "dbfmt: warning: fixed_width_ratings.txt, line 1: the header is one cell with runs of spaces in it, read as "
+     "one field; for a table of values separated by blanks, give --delimiter whitespace"),
+    ("one column below a sentence's double space", b"Notes.  Read on\nfirst  line\nsecond line\n", [],
+     ["Notes.  Read on", "first  line", "second line"], None),
 ]
 
 # (case, input, arguments, exit status, a part of standard error)
@@ -68,6 +90,15 @@ REFUSED = [
      "numpy_savetxt.txt, line 1: the header starts with # and has 4 cells, but the lines that do not start with # "
      "have 3; when those that do are comments, give --comment '#' --no-header, which passes over them (and the "
      "rest of a line after an unquoted #) and reads line 2 on as data"),
+    # Past the comments, the first line is a record: a code of the form of
+    # those below it (1/tcp/udp), a number its column counts on from (0).
+    ("a services file's comments", "services_tabs.txt", [], 1,
+     "services_tabs.txt, line 1: the header starts with # and has 14 cells, but the lines that do not start with # "
+     "have 2; when those that do are comments, give --comment '#' --no-header, which passes over them (and the "
+     "rest of a line after an unquoted #) and reads line 5 on as data"),
+    ("protocol numbers below comments", "protocol_numbers.txt", [], 1,
+     "give --comment '#' --no-header, which passes over them (and the rest of a line after an unquoted #) and "
+     "reads line 3 on as data"),
     ("a comment after the values", "gdal_ozi_datum.csv", [], 1,
      "gdal_ozi_datum.csv, line 9, column 7: the row has 7 cells, but the header names 6 fields (when the text "
      "from # on is a comment, give --comment '#', which passes it over)"),
@@ -198,6 +229,8 @@ class AllOptionsAtOnce(Workspace):
              "--delimiter ';' --skip-lines 1 --decimal-comma"),
             ("comments above decimal commas", "# export\nA;B\nx;1,5\n".encode(), [],
              "--delimiter ';' --comment '#' --decimal-comma"),
+            ("protocol numbers below comments", read(os.path.join(DATA, "protocol_numbers.txt")), [],
+             "--delimiter whitespace --comment '#' --no-header"),
             # A given option is not named again.
             ("the code page given", "Bericht;;\nA;B;C\nx;1,5;2\n".encode("cp1252"), ["--input-encoding", "cp1252"],
              "--delimiter ';' --skip-lines 1 --decimal-comma"),

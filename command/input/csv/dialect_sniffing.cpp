@@ -87,8 +87,26 @@ std::string_view FirstLine(std::string_view text, long skip_lines) {
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// The line of the header: the first that the dialect reads as a row
+// (past skipped lines, comments and blank lines); 0 for none.
+long HeaderLine(std::string_view text, const CsvDialect& dialect) {
+    CsvReader reader(text, dialect);
+    CsvRow row;
+    return reader.Next(row) == CsvReader::Status::kRow ? row.line : 0;
+}
+
+// Rows below the header that a table of words between single blanks, with
+// no other sign of a table, needs: a few lines of words prove nothing.
+constexpr std::size_t kRowsOfWords = 3;
+// Cells that each such row must split into: two words a line are a text
+// of names as often as a table.
+constexpr std::size_t kCellsOfWords = 3;
+
 // Runs of blanks split the lines below the header evenly, and the
-// header so or into one less; the lines hold what tables of blanks do.
+// header so or into one less; the lines hold what tables of blanks do:
+// a run of two blanks, a tab or a quote in the header's line, numbers
+// below it, or, where every line and the header split into one count of
+// three or more, words alone ("first last state phone").
 bool SplitsOnBlanks(std::string_view text, const CsvDialect& dialect) {
     CsvDialect blanks = dialect;
     blanks.delimiter = kWhitespaceDelimiter;
@@ -99,14 +117,15 @@ bool SplitsOnBlanks(std::string_view text, const CsvDialect& dialect) {
         if (rows[i].size() != rows[1].size()) return false;
     }
     if (rows[0].size() != rows[1].size() && rows[0].size() + 1 != rows[1].size()) return false;
-    const std::string_view line = FirstLine(text, dialect.skip_lines);
+    const long header_line = HeaderLine(text, dialect);
+    const std::string_view line = header_line > 0 ? FirstLine(text, header_line - 1) : std::string_view();
     if (line.find("  ") != std::string_view::npos || line.find('\t') != std::string_view::npos ||
         line.find('"') != std::string_view::npos)
         return true;
     for (const std::string& cell : rows[1]) {
         if (LooksNumeric(cell)) return true;
     }
-    return false;
+    return rows.size() > kRowsOfWords && rows[0].size() == rows[1].size() && rows[0].size() >= kCellsOfWords;
 }
 
 // Lines that start with # above the table are told apart from it while

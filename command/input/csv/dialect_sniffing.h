@@ -18,7 +18,9 @@ namespace dbfmt_cli {
 // kWhitespaceDelimiter where runs of blanks split every first line below
 // the header into one count (and the header into it, or one less for R's
 // row names) and the lines look like a table of blanks (a run of two
-// blanks or a tab, quotes, or numbers); else the dialect's own.
+// blanks or a tab, or quotes, in the header's line, numbers below it, or
+// the header and three lines or more alike of three cells or more); else
+// the dialect's own.
 // dialect: as given, with its skipped lines and comment.
 char SniffDelimiter(std::string_view text, const CsvDialect& dialect);
 

@@ -95,6 +95,35 @@ std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect
            other->plural;
 }
 
+namespace {
+
+// Runs of two blanks or more between the words of text: 2 in
+// "UCC PAY  RT Team      Conf", 1 in prose ("the end.  Then").
+std::size_t InnerBlankRuns(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return 0;
+    const std::string_view words = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::size_t runs = 0;
+    for (std::size_t at = words.find("  "); at != std::string_view::npos; at = words.find("  ", at)) {
+        ++runs;
+        at = words.find_first_not_of(' ', at);
+    }
+    return runs;
+}
+
+}  // namespace
+
+std::string BlankRunsHint(std::string_view cell, const CsvDialect& dialect) {
+    // Two runs at least: columns, not a sentence's double space; a line
+    // that starts with # is a comment, which the comment hints tell.
+    const std::size_t first = cell.find_first_not_of(" \t");
+    const bool comment = first != std::string_view::npos && cell[first] == '#';
+    if (dialect.delimiter == kWhitespaceDelimiter || comment || InnerBlankRuns(cell) < 2) return {};
+    return std::string(dialect.no_header ? "the first row is one cell" : "the header is one cell") +
+           " with runs of spaces in it, read as one field; for a table of values separated by blanks, give "
+           "--delimiter whitespace";
+}
+
 std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect) {
     const DelimiterName* other = OtherDelimiter(line, dialect);
     if (other == nullptr) return {};

@@ -27,6 +27,13 @@ std::string DelimiterWords(char delimiter);
 // else empty.
 std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect);
 
+// For a header of one cell (or, with --no-header, a first row of one)
+// that holds runs of two spaces or more twice between its words, as
+// aligned columns do, and does not start with #: the words naming
+// --delimiter whitespace; else empty.  A fixed-width
+// table whose values hold blanks is read so as one field, told.
+std::string BlankRunsHint(std::string_view cell, const CsvDialect& dialect);
+
 // For an error in the header's line: " (...)" naming the --delimiter of
 // another delimiter that the line holds; else empty.
 std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect);
