@@ -3,6 +3,8 @@
 
     many_fields.py write COUNT FILE.dbf     writes the table of COUNT fields
     many_fields.py csv COUNT FILE.csv       the same table as a CSV file
+    many_fields.py command DBFMT COUNT FILE.dbf
+                                            the command's conversion of that CSV file
     many_fields.py check READER COUNT FILE.dbf
 
 The table: fields F001, F002, ... cycling through the types C, N, D and L,
@@ -86,7 +88,20 @@ def write_csv(count, path):
         rows = csv.writer(f)
         rows.writerow([field_name(i) for i in range(count)])
         for r in range(RECORDS):
-            rows.writerow([stored_text(i, r).strip() for i in range(count)])
+            rows.writerow([csv_text(i, r) for i in range(count)])
+
+
+def csv_text(i, r):
+    """The value as a CSV cell: dates as YYYY-MM-DD, which a reader of the CSV takes for a date, not a number."""
+    if field_type(i) == 'D':
+        return expected_value(i, r).isoformat()
+    return stored_text(i, r).strip()
+
+
+def convert_with_command(dbfmt, count, path):
+    source = os.path.splitext(path)[0] + '.csv'
+    write_csv(count, source)
+    run([dbfmt, 'convert', source, '--dbf', path])
 
 
 def run(command):
@@ -151,7 +166,7 @@ def read_ogrinfo(path):
                     names.append(name)
                     types.append(ogr_type.rstrip(')'))
         records.append([values.get(n, '(null)') for n in names])
-    letters = [{'String': 'C', 'Real': 'N', 'Date': 'D'}.get(t, t) for t in types]
+    letters = [{'String': 'C', 'Real': 'N', 'Integer': 'N', 'Integer64': 'N', 'Date': 'D'}.get(t, t) for t in types]
     # GDAL 3.6 reads "L" as a one-character string: the letters say C there.
     letters = [('L' if field_type(i) == 'L' and t == 'C' else t) for i, t in enumerate(letters)]
     return names, letters, [[check_readers.ogr_value(v, {'type': t}) for v, t in zip(r, letters)]
@@ -232,6 +247,9 @@ def main():
     args = sys.argv[1:]
     if len(args) == 3 and args[0] in ('write', 'csv') and args[1].isdigit():
         (write if args[0] == 'write' else write_csv)(int(args[1]), args[2])
+        return 0
+    if len(args) == 4 and args[0] == 'command' and args[2].isdigit():
+        convert_with_command(args[1], int(args[2]), args[3])
         return 0
     if len(args) == 4 and args[0] == 'check' and args[1] in READERS and args[2].isdigit():
         return check(args[1], int(args[2]), args[3])
