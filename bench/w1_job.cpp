@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             streamed_inputs = true;
         } else {
             measure::Fail(
-                "usage: dbfmt-w1-job --n N --dir DIR [--command-inputs | --streamed-inputs] | --n N --check FILE");
+                "usage: dbfmt-w1-job --n N --dir DIR [--command-inputs | --streamed-inputs] | --n N --check "
+                "FILE");
         }
     }
     if (n <= 0 || dir.empty() == checked.empty())
