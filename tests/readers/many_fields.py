@@ -146,8 +146,8 @@ def read_dbfdump(path):
     records = []
     for block in run(['dbfdump', '-m', '-r', path]).split('\nRecord: ')[1:]:
         lines = block.split('\n')[1:1 + len(names)]
-        records.append([check_readers.dbfdump_value(line.split(': ', 1)[1], {'type': t}).strip()
-                        if t == 'C' else check_readers.dbfdump_value(line.split(': ', 1)[1], {'type': t})
+        # dbfdump keeps a "C" field's trailing spaces; same() strips them.
+        records.append([check_readers.dbfdump_value(line.split(': ', 1)[1], {'type': t})
                         for t, line in zip(types, lines)])
     return names, types, records
 
