@@ -6,10 +6,13 @@
 // with ';' (w1-semicolons.csv), with ';' and decimal commas
 // (w1-decimal-commas.csv), and as a dBASE file written by the library
 // (w1.dbf).  The dBASE and comma-separated files are checked against W1
-// before it ends.  With --check FILE it only checks that FILE (.dbf: a
-// dBASE file, else comma-separated) holds W1's N records.
+// before it ends.  With --streamed-inputs it writes W1 as CSV (w1.csv) and
+// as a dBASE file (w1.dbf, by hand: w1_stream.h) a record at a time,
+// without the library's table, for inputs larger than memory would hold as
+// a table.  With --check FILE it only checks that FILE (.dbf: a dBASE
+// file, else comma-separated) holds W1's N records.
 //
-//   dbfmt-w1-job --n N --dir DIR [--command-inputs]
+//   dbfmt-w1-job --n N --dir DIR [--command-inputs | --streamed-inputs]
 //   dbfmt-w1-job --n N --check FILE
 #include <cstdlib>
 #include <string>
@@ -18,6 +21,7 @@
 #include "measure.h"
 #include "w1.h"
 #include "w1_check.h"
+#include "w1_stream.h"
 
 namespace {
 
@@ -65,6 +69,15 @@ void RunJob(long n, const std::string& dir, bool command_inputs) {
     CheckFile(base + ".csv", n);
 }
 
+// W1 as the command's two inputs, each record written as it is made.
+void WriteStreamedInputs(long n, const std::string& dir) {
+    const std::string base = dir + "/w1";
+    WriteCsvFile(base + ".csv", n, ',', false);
+    if (!w1::WriteDbaseStreamed((base + ".dbf").c_str(), n)) measure::Fail("cannot write " + base + ".dbf");
+    CheckFile(base + ".dbf", n);
+    CheckFile(base + ".csv", n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +85,7 @@ int main(int argc, char** argv) {
     std::string dir;
     std::string checked;
     bool command_inputs = false;
+    bool streamed_inputs = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--n" && i + 1 < argc) {
@@ -82,16 +96,22 @@ int main(int argc, char** argv) {
             checked = argv[++i];
         } else if (arg == "--command-inputs") {
             command_inputs = true;
+        } else if (arg == "--streamed-inputs") {
+            streamed_inputs = true;
         } else {
-            measure::Fail("usage: dbfmt-w1-job --n N --dir DIR [--command-inputs] | --n N --check FILE");
+            measure::Fail(
+                "usage: dbfmt-w1-job --n N --dir DIR [--command-inputs | --streamed-inputs] | --n N --check "
+                "FILE");
         }
     }
     if (n <= 0 || dir.empty() == checked.empty())
         measure::Fail("give --n N above 0, and --dir DIR or --check FILE");
-    if (checked.empty()) {
-        RunJob(n, dir, command_inputs);
-    } else {
+    if (!checked.empty()) {
         CheckFile(checked, n);
+    } else if (streamed_inputs) {
+        WriteStreamedInputs(n, dir);
+    } else {
+        RunJob(n, dir, command_inputs);
     }
     return 0;
 }
