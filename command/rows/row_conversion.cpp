@@ -1,6 +1,6 @@
 // The rows: each row converted (row_converter.h) and added to the table
-// as a record, and the warnings of the values.  The rows come from the CSV
-// reader or from a dBASE table's records, converted alike.
+// as a record, and the warnings of the values.  The rows come from any
+// RowSource, converted alike.
 #include "layout/number_layout.h"
 #include "rows/row_converter.h"
 #include "rows/rows.h"
@@ -99,34 +99,30 @@ void ApplyLeastWidths(const std::vector<FieldSpec>& fields, const ConversionOpti
     }
 }
 
-std::string SourceError(const CsvReader& reader, const InputText& input, const Header&) {
-    const CsvError& error = reader.error();
-    return Where(input, error.line, error.column) + error.message;
-}
-
-// A dBASE record's fault names the field as a value's does.
-std::string SourceError(const DbaseRows& rows, const InputText& input, const Header& header) {
-    const CsvError& error = rows.error();
+// The fault that ended the rows; one of a field's column names the field
+// as a value's does.
+std::string SourceError(const RowSource& rows, const InputText& input, const Header& header) {
+    const RowError& error = rows.error();
     const FieldSpec* field = nullptr;
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    for (std::size_t i = 0; error.names_field && i < header.fields.size(); ++i) {
         if (header.ColumnNumber(i) == error.column) field = &header.fields[i];
     }
     return Where(input, error.line, error.column, field) + error.message;
 }
 
-// Adds every row of source (a CsvReader past the header, or DbaseRows);
-// after a problem the rest is still checked, but no longer stored.
-template <class Source>
-BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& options, const Header& header,
-                    DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
+// Adds every row of source; after a problem the rest is still checked,
+// but no longer stored.
+BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
+                    const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
+                    Progress& progress) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
-    CsvRow row;
+    Row row;
     unsigned rows = 0;
     for (;;) {
-        const CsvReader::Status status = source.Next(row);
-        if (status == CsvReader::Status::kEnd) break;
-        if (status == CsvReader::Status::kError) {
+        const RowSource::Status status = source.Next(row);
+        if (status == RowSource::Status::kEnd) break;
+        if (status == RowSource::Status::kError) {
             problems.Add(SourceError(source, input, header));
             break;
         }
@@ -163,24 +159,13 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
 
 }  // namespace
 
-BuildResult FillTable(InputText& input, const ConversionOptions& options, const Header& header,
-                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
-    const BuildResult defined = DefineFields(input, header.fields, table, problems);
-    if (defined != BuildResult::kOk) return defined;
-    CsvReader reader(input.text, options.dialect);
-    CsvRow row;
-    if (!options.dialect.no_header) reader.Next(row);  // the header, read before
-    return AddRows(reader, input, options, header, table, problems, notes, progress);
-}
-
-BuildResult FillTable(InputText& input, DbaseRows& records, const ConversionOptions& options,
+BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
     const BuildResult defined = DefineFields(input, header.fields, table, problems);
     if (defined != BuildResult::kOk) return defined;
-    const BuildResult added = AddRows(records, input, options, header, table, problems, notes, progress);
-    notes.dbase.deleted = records.deleted_count();
-    for (std::string& warning : records.Warnings()) notes.Warn(std::move(warning));
+    const BuildResult added = AddRows(rows, input, options, header, table, problems, notes, progress);
+    rows.AddEndNotes(notes);
     return added;
 }
 
