@@ -44,8 +44,8 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 bool ApplySchema(const InputText& input, const ConversionOptions& options, Header& header,
                  Problems& problems);
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
-// Types every field still untyped: from its values, or C under
-// --all-text; a header cell such as "Note:x", taken whole as a name, is
+// Types every field still untyped: from its values (the rows of format),
+// or C under --all-text; a header cell such as "Note:x", taken whole as a name, is
 // told with the --schema and --rename that settle it.
 void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
                 Header& header, Progress& progress, TableNotes& notes);

@@ -1,12 +1,12 @@
 // The records of a dBASE input as rows of text cells in UTF-8
-// (common/row_source.h), for the rows stage to convert as any rows.  Deleted
-// records are passed over and counted.  A row's line is its record's
-// number, counted from 1 among all records, deleted ones included, as
-// dBASE programs count them.  A cell is a view into the table, the memo
-// file, the record's buffer or a buffer of its own (a text decoded to
-// UTF-8): no cell may be ended in place, since the byte after it is the
-// next field's.  The memo
-// file is read where the records point (dbase_memo.h).
+// (common/row_source.h), for the rows stage to convert as any rows.
+// Deleted records are passed over and counted.  A row's line is its
+// record's number, counted from 1 among all records, deleted ones
+// included, as dBASE programs count them.  A cell is a view into the
+// table, the memo file, the record's buffer or a buffer of its own (a text
+// decoded to UTF-8): no cell may be ended in place, since the byte after
+// it is the next field's.  The memo file is read where the records point
+// (dbase_memo.h).
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 #define DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 
