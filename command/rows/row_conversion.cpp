@@ -1,6 +1,9 @@
 // The rows: each row converted (row_converter.h) and added to the table
 // as a record, and the warnings of the values.  The rows come from any
 // RowSource, converted alike.
+#include <algorithm>
+#include <new>
+
 #include "layout/number_layout.h"
 #include "rows/row_converter.h"
 #include "rows/rows.h"
@@ -54,6 +57,27 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
         }
     }
     return BuildResult::kOk;
+}
+
+// Under --plan the table holds a part of the records at a time: the
+// figures and the notes need every record once, not all at once.
+constexpr std::int32_t kRecordsPerPart = 4096;
+
+// The table emptied of its records, with its fields and figures kept, as
+// a host may run the destructor and the constructor on its storage.
+BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+                        Problems& problems) {
+    std::uint16_t widths[DBFMT_MAX_FIELDS];
+    std::uint16_t decimals[DBFMT_MAX_FIELDS];
+    const int count = table.fieldCount;
+    std::copy(table.fieldWidths, table.fieldWidths + count, widths);
+    std::copy(table.fieldDecimals, table.fieldDecimals + count, decimals);
+    table.~DbFormatter();
+    new (&table) DbFormatter();
+    const BuildResult defined = DefineFields(input, fields, table, problems);
+    std::copy(widths, widths + count, table.fieldWidths);
+    std::copy(decimals, decimals + count, table.fieldDecimals);
+    return defined;
 }
 
 std::string ShortRowWarning(const RowConverter& converter, const Header& header, bool no_header) {
@@ -117,6 +141,9 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                     Progress& progress) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
+    NumberLayouts number_layouts(fields);
+    PinnedLayouts pinned_layouts(fields);
+    std::uint32_t dropped = 0;  // records of parts observed and dropped (--plan)
     Row row;
     unsigned rows = 0;
     for (;;) {
@@ -134,6 +161,13 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
+            if (options.plan && table.recordCount == kRecordsPerPart) {
+                number_layouts.Observe(table);
+                pinned_layouts.Observe(table, dropped);
+                dropped += static_cast<std::uint32_t>(table.recordCount);
+                const BuildResult emptied = DropRecords(input, fields, table, problems);
+                if (emptied != BuildResult::kOk) return emptied;
+            }
         }
         if (problems.Full()) {
             problems.stopped_early = true;
@@ -141,14 +175,17 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
         }
         if (++rows % kRowsPerReport == 0) progress.Update(source.offset());
     }
+    number_layouts.Observe(table);
+    pinned_layouts.Observe(table, dropped);
+    notes.records = dropped + static_cast<std::uint32_t>(table.recordCount);
     AddValueWarnings(fields, converter.long_texts(), options, RowWord(input), converter.value_notes(), notes);
     converter.pinned().AddWarnings(fields, RowWord(input), notes);
     notes.missing = converter.missing_counts();
     // Before the pins: the text files' widths that the pins measure start
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
-    ApplyPinnedLayout(fields, table, notes);
-    ApplyNumberLayouts(fields, converter.written_decimals(), table, notes);
+    pinned_layouts.Apply(table, notes);
+    number_layouts.Apply(converter.written_decimals(), table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     notes.wide_characters.Take(converter.wide_characters());
     // A short row may be a file cut off in its last line: said, not refused.
