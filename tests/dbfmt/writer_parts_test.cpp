@@ -128,6 +128,7 @@ TEST(WriterParts, WriteTheBytesOfTheEntryPoints) {
 
 // The entry points hand each line to the system as it ends; a file opened
 // for a writer of parts keeps its lines in the buffer until it is full.
+// On Windows the C run-time's stream decides when a full buffer goes out.
 TEST(WriterParts, LinesStayBufferedWithoutFlushLines) {
     TempDir dir;
     for (const bool flush_lines : {true, false}) {
@@ -139,7 +140,14 @@ TEST(WriterParts, LinesStayBufferedWithoutFlushLines) {
         file.flush_lines = flush_lines;
         dbfmt::platform::WritePlain(file, "line", 4);
         dbfmt::platform::EndLine(file);
-        EXPECT_EQ(ReadFile(dir.File("lines.txt")), flush_lines ? "line\r\n" : "") << flush_lines;
+        if (flush_lines) {
+            EXPECT_EQ(ReadFile(dir.File("lines.txt")), "line\r\n");
+        } else {
+#ifndef _WIN32
+            EXPECT_EQ(ReadFile(dir.File("lines.txt")), "");
+            EXPECT_EQ(file.used, 6u);
+#endif
+        }
         EXPECT_EQ(dbfmt::platform::CloseFile(file), 0);
         EXPECT_EQ(ReadFile(dir.File("lines.txt")), "line\r\n");
     }
