@@ -1,11 +1,12 @@
 // Turns the input into a filled table, stage by stage, each stage in a
 // folder of its own and using only those below it:
 //   input/     the input's bytes: read, told UTF-16, decoded to UTF-8 and
-//              split into rows (the CSV reader and its dialects), or a
-//              dBASE table's layout, code page and records as rows
-//   layout/    the header: names, renames, chosen columns, types from the
-//              header, --schema, a template (--layout-from) or the values
-//              (--all-text: text), pins, the dBASE names
+//              given as rows (common/row_source.h) by the CSV reader and
+//              its dialects, or by a dBASE table's records
+//   layout/    the header: each kind of input's steps (InputFormat, in
+//              common/input_format.h), names, renames, chosen columns,
+//              types from the header, --schema, a template (--layout-from)
+//              or the values (--all-text: text), pins, the dBASE names
 //   rows/      each row's values checked and converted, records added to
 //              the table, and what the values tell (value notes)
 //   output/    the files written from the filled table and put in place

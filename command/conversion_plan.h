@@ -19,7 +19,7 @@ std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, cons
 // The lines the plan of a dBASE input prints before its fields: its
 // version, memo file, code page and where it comes from, its records and
 // the deleted ones (input_plan.cpp).  Empty for a CSV input.
-std::string DescribeInput(const DbFormatter& table, const TableNotes& notes);
+std::string DescribeInput(const TableNotes& notes);
 
 }  // namespace dbfmt_cli
 

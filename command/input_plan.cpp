@@ -4,7 +4,7 @@
 
 namespace dbfmt_cli {
 
-std::string DescribeInput(const DbFormatter& table, const TableNotes& notes) {
+std::string DescribeInput(const TableNotes& notes) {
     const DbaseInputFacts& facts = notes.dbase;
     if (!facts.read) return "";
     std::string lines = "input: " + facts.version;
@@ -12,7 +12,7 @@ std::string DescribeInput(const DbFormatter& table, const TableNotes& notes) {
     lines += "\ncode page: " + (facts.code_page.empty()
                                     ? std::string("none (the texts are ASCII)")
                                     : facts.code_page + ", from " + ShownText(facts.code_page_from));
-    const auto records = static_cast<unsigned long>(table.recordCount);
+    const auto records = static_cast<unsigned long>(notes.records);
     lines += "\nrecords: " + std::to_string(records) + ", and " + std::to_string(facts.deleted) +
              (facts.deleted == 1 ? " deleted record" : " deleted records") + " skipped\n";
     return lines;

@@ -130,15 +130,15 @@ int Convert(Options& options) {
     }
 
     if (options.conversion.dbase_output) {
-        std::string too_large = DbaseSizeWarning(DbaseFileSize(table));
+        std::string too_large =
+            DbaseSizeWarning(DbaseFileSize(notes.records, table.fieldWidths, table.fieldCount));
         if (!too_large.empty()) notes.Warn(std::move(too_large));
     }
     for (const std::string& line : WarningLines(notes.warnings))
         std::fprintf(stderr, "%s%s\n", kWarningPrefix, ShownText(line).c_str());
     if (options.conversion.plan)
-        std::fputs(
-            (DescribeInput(table, notes) + DescribePlan(table, notes, options.conversion.encoding)).c_str(),
-            stdout);
+        std::fputs((DescribeInput(notes) + DescribePlan(table, notes, options.conversion.encoding)).c_str(),
+                   stdout);
     if (options.strict && !notes.warnings.empty()) {
         Complain("--strict makes warnings errors");
         Complain("no file was written");

@@ -62,11 +62,11 @@ std::string ScratchFile() {
 bool ReadRows(const std::string& text, std::vector<std::vector<std::string>>& rows,
               const CsvDialect& dialect = CsvDialect()) {
     CsvReader reader(text, dialect);
-    CsvRow row;
+    Row row;
     for (;;) {
-        const CsvReader::Status status = reader.Next(row);
-        if (status == CsvReader::Status::kEnd) return true;
-        if (status == CsvReader::Status::kError) return false;
+        const RowSource::Status status = reader.Next(row);
+        if (status == RowSource::Status::kEnd) return true;
+        if (status == RowSource::Status::kError) return false;
         rows.push_back(row.Cells());
     }
 }

@@ -329,8 +329,8 @@ void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
     FUZZ_CHECK(layout.fields.size() == static_cast<std::size_t>(table.fieldCount));
     FUZZ_CHECK(layout.record_count == static_cast<std::size_t>(table.recordCount));
     CsvReader rows(csv);
-    CsvRow row;
-    FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kRow);  // the names
+    Row row;
+    FUZZ_CHECK(rows.Next(row) == RowSource::Status::kRow);  // the names
     FUZZ_CHECK(row.Cells().size() == layout.fields.size());
     for (std::size_t j = 0; j < layout.fields.size(); ++j) {
         FUZZ_CHECK(layout.fields[j].type == table.fieldTypes[j] || layout.fields[j].type == 'C');
@@ -340,7 +340,7 @@ void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
     DbaseRecord record;
     std::size_t read = 0;
     while (reader.Next(record, error) == DbaseReader::Status::kRecord) {
-        FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kRow);
+        FUZZ_CHECK(rows.Next(row) == RowSource::Status::kRow);
         const std::vector<std::string> cells = row.Cells();
         FUZZ_CHECK(cells.size() == layout.fields.size());
         for (std::size_t j = 0; j < cells.size(); ++j)
@@ -348,7 +348,7 @@ void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
         ++read;
     }
     FUZZ_CHECK(read == static_cast<std::size_t>(table.recordCount) && reader.deleted_count() == 0);
-    FUZZ_CHECK(rows.Next(row) == CsvReader::Status::kEnd);
+    FUZZ_CHECK(rows.Next(row) == RowSource::Status::kEnd);
 }
 
 // counts: the records Next reads and passes over.

@@ -72,7 +72,10 @@ struct TableNotes {
     std::vector<std::string> dbase_names;  // each field's descriptor name, with --dbf
     bool names_differ = false;             // some differ from the library's cut at a byte count
     std::vector<long> missing;             // each field's count of missing values
-    std::vector<TextCut> text_cuts;        // texts the dBASE file ends at a whole character
+    // The records the rows gave, those of the parts of the table that
+    // --plan dropped along the way included.
+    std::uint64_t records = 0;
+    std::vector<TextCut> text_cuts;  // texts the dBASE file ends at a whole character
     // Pinned layouts: the widths the text files take where a stored
     // number's text is longer than its pin (empty when the text files take
     // the table's own); the numbers the dBASE file gets in point form.

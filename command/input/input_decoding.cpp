@@ -32,11 +32,11 @@ void Locate(const std::string& text, std::size_t offset, const CsvDialect& diale
     }
     column = 0;
     CsvReader reader(text, dialect);
-    CsvRow row;
-    while (reader.offset() <= offset && reader.Next(row) == CsvReader::Status::kRow) {
+    Row row;
+    while (reader.offset() <= offset && reader.Next(row) == RowSource::Status::kRow) {
         if (reader.offset() <= offset) continue;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row.cell_in_text(i) && row.cell(i).data() <= text.data() + offset) column = i + 1;
+            if (row.cell_endable(i) && row.cell(i).data() <= text.data() + offset) column = i + 1;
         }
         return;
     }

@@ -1,6 +1,8 @@
 // The header of a dBASE input: a field of each descriptor, named in UTF-8
 // and typed, with the layout that a dBASE output keeps (a pin, or a
 // text field's least width), and the checks of the fields chosen.
+#include "layout/dbase_layout.h"
+
 #include <memory>
 
 #include "input/input_decoding.h"

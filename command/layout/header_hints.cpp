@@ -3,6 +3,7 @@
 // --skip-lines N or --no-header that reads the file, N counted from the
 // file: the first line whose cell count the lines below it share.
 #include "common/cells.h"
+#include "input/csv/csv_reader.h"
 #include "layout/header_data.h"
 #include "layout/layout.h"
 #include "layout/types/field_types.h"
@@ -37,7 +38,7 @@ struct RowShape {
     bool comment = false;    // its first cell starts with #
 };
 
-RowShape ShapeOf(const CsvRow& row) {
+RowShape ShapeOf(const Row& row) {
     RowShape shape;
     shape.line = row.line;
     shape.cells = row.size();
@@ -126,7 +127,7 @@ std::string WayOut(const std::vector<RowShape>& rows, std::size_t header_row, co
 }
 
 // "506, 13": the first cells of the header that are not empty.
-std::string FirstCells(const CsvRow& row) {
+std::string FirstCells(const Row& row) {
     std::string text;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -141,7 +142,7 @@ std::string FirstCells(const CsvRow& row) {
 std::string Cells(std::size_t count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
 // The shapes of the first rows, header the first.
-RowCells TrimmedCells(const CsvRow& row) {
+RowCells TrimmedCells(const Row& row) {
     RowCells cells;
     for (std::size_t i = 0; i < row.size(); ++i) cells.emplace_back(TrimBlanks(row.cell(i)));
     return cells;
@@ -149,12 +150,12 @@ RowCells TrimmedCells(const CsvRow& row) {
 
 // The shapes of the first lines, the header's row kept; the cells of the
 // lines below it too where below is given.
-std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, CsvRow& header,
+std::vector<RowShape> ShapesAhead(const InputText& input, const CsvDialect& dialect, Row& header,
                                   std::vector<RowCells>* below = nullptr) {
     CsvReader reader(input.text, dialect);
-    CsvRow row;
+    Row row;
     std::vector<RowShape> rows;
-    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == CsvReader::Status::kRow) {
+    while (rows.size() <= kRowsAhead && reader.Next(rows.empty() ? header : row) == RowSource::Status::kRow) {
         rows.push_back(ShapeOf(rows.empty() ? header : row));
         if (rows.size() > 1 && below != nullptr) below->push_back(TrimmedCells(row));
     }
@@ -169,7 +170,7 @@ HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const 
                        std::size_t cells) {
     CsvDialect commented = dialect;
     commented.comment = '#';
-    CsvRow header;
+    Row header;
     std::vector<RowCells> below;
     const std::vector<RowShape> rows = ShapesAhead(input, commented, header, &below);
     HeaderHint hint;
@@ -192,7 +193,7 @@ HeaderHint CommentHint(const InputText& input, const CsvDialect& dialect, const 
 
 }  // namespace
 
-bool IsTitleLine(const CsvRow& row) {
+bool IsTitleLine(const Row& row) {
     if (row.size() < 2 || TrimBlanks(row.cell(0)).empty()) return false;
     FieldSpec first;
     std::string error;
@@ -229,7 +230,7 @@ bool LacksRowNamesCell(const std::vector<RowShape>& rows, std::size_t cells, con
 }  // namespace
 
 HeaderHint JudgeHeader(const InputText& input, const CsvDialect& dialect) {
-    CsvRow header;
+    Row header;
     std::vector<RowCells> below;
     const std::vector<RowShape> rows = ShapesAhead(input, dialect, header, &below);
     HeaderHint hint;

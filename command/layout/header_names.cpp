@@ -65,7 +65,7 @@ bool ReportEnd(const InputText& input, const CsvDialect& dialect, Problems& prob
 }
 
 // --no-header: a field for each cell of the first row, F1, F2, ...
-void NumberedFields(const CsvRow& row, Header& header) {
+void NumberedFields(const Row& row, Header& header) {
     header.fields.resize(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
         header.fields[i].name = "F" + std::to_string(i + 1);
@@ -76,7 +76,7 @@ void NumberedFields(const CsvRow& row, Header& header) {
 // The header's names, one of each cell: NAME or NAME:X.  A cell "Note:x",
 // whose letter names no type, is the whole name, told by InferTypes
 // unless --schema gives its type.
-bool SplitNames(const CsvRow& row, const InputText& input, Header& header, Problems& problems) {
+bool SplitNames(const Row& row, const InputText& input, Header& header, Problems& problems) {
     header.fields.resize(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
         header.cell_lines.push_back(row.cell_line(i));
@@ -126,11 +126,11 @@ std::string RenameMiss(const InputText& input, const std::pair<std::string, std:
 
 }  // namespace
 
-bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
+bool ReadHeader(RowSource& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems, TableNotes& notes) {
-    CsvRow row;
-    const CsvReader::Status status = reader.Next(row);
-    if (status == CsvReader::Status::kError) {
+    Row row;
+    const RowSource::Status status = reader.Next(row);
+    if (status == RowSource::Status::kError) {
         // "Name";"Amount" read with commas: the quote's end is followed by
         // another delimiter.
         const std::string hint = dialect.no_header
@@ -140,7 +140,7 @@ bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dia
                      hint);
         return false;
     }
-    if (status == CsvReader::Status::kEnd) return ReportEnd(input, dialect, problems);
+    if (status == RowSource::Status::kEnd) return ReportEnd(input, dialect, problems);
     header.line = row.line;
     header.input_columns = row.size();
     const std::string delimiter_hint = row.size() == 1 ? HeaderDelimiterHint(row.cell(0), dialect) : "";

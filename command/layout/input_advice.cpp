@@ -44,12 +44,12 @@ bool DecodedWith(const InputText& input, const CodePage* page, const CsvDialect&
 // else but whole numbers, empty cells and missing values; else empty.
 std::vector<std::string> DecimalCommaColumns(const InputText& input, const CsvDialect& dialect) {
     CsvReader reader(input.text, dialect);
-    CsvRow row;
-    if (!dialect.no_header && reader.Next(row) != CsvReader::Status::kRow) return {};
+    Row row;
+    if (!dialect.no_header && reader.Next(row) != RowSource::Status::kRow) return {};
     std::vector<std::string> first;
     std::vector<bool> other;    // per column: some cell is no such number
     std::vector<bool> grouped;  // per column: each comma could be a thousands separator
-    for (std::size_t rows = 0; rows < kRowsLooked && reader.Next(row) == CsvReader::Status::kRow; ++rows) {
+    for (std::size_t rows = 0; rows < kRowsLooked && reader.Next(row) == RowSource::Status::kRow; ++rows) {
         if (first.size() < row.size())
             first.resize(row.size()), other.resize(row.size(), false), grouped.resize(row.size(), true);
         for (std::size_t i = 0; i < row.size(); ++i) {

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "common/fields.h"
+#include "common/input_format.h"
 #include "common/input_text.h"
 #include "common/options.h"
 #include "common/problems.h"
 #include "common/progress.h"
+#include "common/row_source.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "input/csv/csv_reader.h"
-#include "input/dbase/dbase_input.h"
+#include "encodings/code_pages.h"
 
 namespace dbfmt_cli {
 
@@ -28,7 +29,7 @@ namespace dbfmt_cli {
 // --no-header that helps.  A header one cell short of its rows, or whose
 // first cell alone is empty, leaves the first field for R's row names
 // (Header::row_names).
-bool ReadHeader(CsvReader& reader, const InputText& input, const CsvDialect& dialect, Header& header,
+bool ReadHeader(RowSource& reader, const InputText& input, const CsvDialect& dialect, Header& header,
                 Problems& problems, TableNotes& notes);
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
@@ -43,11 +44,11 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 bool ApplySchema(const InputText& input, const ConversionOptions& options, Header& header,
                  Problems& problems);
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
-// Types every field still untyped: from its values, or C under
-// --all-text; a header cell such as "Note:x", taken whole as a name, is
+// Types every field still untyped: from its values (the rows of format),
+// or C under --all-text; a header cell such as "Note:x", taken whole as a name, is
 // told with the --schema and --rename that settle it.
-void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
-                TableNotes& notes);
+void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
+                Header& header, Progress& progress, TableNotes& notes);
 // Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
 // of its last bytes where another field keeps it (in any ASCII case), and one
 // warning listing every name cut or made; refuses only two names that
@@ -69,19 +70,9 @@ bool ReadLayoutTemplate(ConversionOptions& options, std::string& error);
 // refused.
 bool ApplyTemplateLayout(const InputText& input, const ConversionOptions& options, Header& header,
                          Problems& problems);
-// A dBASE input's header, in place of ReadHeader: a field of each
-// descriptor, its name decoded to UTF-8, its type and the layout a dBASE
-// output keeps (dbase_layout.cpp); a name in no known code page is refused.
-bool ReadDbaseHeader(const InputText& input, const DbaseInput& dbase, Header& header, Problems& problems,
-                     TableNotes& notes);
-// After ChooseFields: a chosen field of a type whose values are not read
-// is refused naming --exclude, and so is a memo field without its memo file.
-bool CheckDbaseFields(const InputText& input, const DbaseInput& dbase, const Header& header,
-                      Problems& problems);
-
 // A title above the header, as spreadsheets export it: its text in the
 // first cell (no typed name), and a delimiter for every other column.
-bool IsTitleLine(const CsvRow& row);
+bool IsTitleLine(const Row& row);
 
 // What the rows below the header tell about it (header_hints.cpp); each
 // message names the way out.  Empty when the header looks like one.

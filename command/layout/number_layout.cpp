@@ -49,22 +49,6 @@ struct NumberColumn {
     }
 };
 
-// The stored texts of the fields marked, record by record.
-void ReadStoredNumbers(const DbFormatter& table, const std::vector<bool>& chosen,
-                       std::vector<NumberColumn>& columns) {
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < chosen.size(); ++i)
-        if (chosen[i]) last = i;
-    for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next) {
-        const char* at = node->text;
-        for (std::size_t i = 0; i <= last && *at != '\0'; ++i) {
-            const std::size_t length = std::strcspn(at, "\n");
-            if (chosen[i] && length != 0) columns[i].Take({at, length});
-            at += length + (at[length] == '\n' ? 1 : 0);
-        }
-    }
-}
-
 // The field's figures from its numbers; the reason no size holds them, or "".
 std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbFormatter& table, int field) {
     if (!column.seen) return "";
@@ -86,28 +70,52 @@ std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbForm
 
 }  // namespace
 
-void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
-                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
-                        TableNotes& notes) {
-    const std::size_t count = fields.size() < static_cast<std::size_t>(table.fieldCount)
-                                  ? fields.size()
-                                  : static_cast<std::size_t>(table.fieldCount);
-    std::vector<bool> chosen(count, false);
-    bool any = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        chosen[i] = ChosenByValues(fields[i]);
-        any = any || chosen[i];
+struct NumberLayouts::Column : NumberColumn {};
+
+NumberLayouts::NumberLayouts(const std::vector<FieldSpec>& fields) : fields_(fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        chosen_.push_back(ChosenByValues(fields[i]));
+        if (chosen_[i]) last_ = i + 1;
     }
-    if (!any) return;
-    std::vector<NumberColumn> columns(count);
-    ReadStoredNumbers(table, chosen, columns);
+    columns_.resize(fields.size());
+}
+
+NumberLayouts::~NumberLayouts() = default;
+
+void NumberLayouts::Observe(const DbFormatter& table) {
+    if (last_ == 0) return;
+    for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next) {
+        const char* at = node->text;
+        for (std::size_t i = 0; i < last_ && *at != '\0'; ++i) {
+            const std::size_t length = std::strcspn(at, "\n");
+            if (chosen_[i] && length != 0) columns_[i].Take({at, length});
+            at += length + (at[length] == '\n' ? 1 : 0);
+        }
+    }
+}
+
+void NumberLayouts::Apply(const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                          TableNotes& notes) {
+    if (last_ == 0) return;
+    const std::size_t count = fields_.size() < static_cast<std::size_t>(table.fieldCount)
+                                  ? fields_.size()
+                                  : static_cast<std::size_t>(table.fieldCount);
     for (std::size_t i = 0; i < count && i < written_decimals.size(); ++i) {
-        if (written_decimals[i] > columns[i].decimals) columns[i].decimals = written_decimals[i];
+        if (written_decimals[i] > columns_[i].decimals) columns_[i].decimals = written_decimals[i];
     }
     notes.no_size_holds.assign(count, std::string());
     for (std::size_t i = 0; i < count; ++i) {
-        if (chosen[i]) notes.no_size_holds[i] = SetFigures(columns[i], fields[i], table, static_cast<int>(i));
+        if (chosen_[i])
+            notes.no_size_holds[i] = SetFigures(columns_[i], fields_[i], table, static_cast<int>(i));
     }
+}
+
+void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
+                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        TableNotes& notes) {
+    NumberLayouts layouts(fields);
+    layouts.Observe(table);
+    layouts.Apply(written_decimals, table, notes);
 }
 
 }  // namespace dbfmt_cli

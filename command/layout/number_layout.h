@@ -20,6 +20,29 @@
 
 namespace dbfmt_cli {
 
+// The numbers of the fields whose values choose their layout, gathered
+// record by record over the table's records, or over parts of the table
+// in turn (each part's records then dropped), and set as the figures at
+// the end.
+class NumberLayouts {
+public:
+    explicit NumberLayouts(const std::vector<FieldSpec>& fields);
+    ~NumberLayouts();
+    NumberLayouts(const NumberLayouts&) = delete;
+    NumberLayouts& operator=(const NumberLayouts&) = delete;
+    // The numbers of every record the table holds, after those observed before.
+    void Observe(const DbFormatter& table);
+    // As ApplyNumberLayouts, from the numbers observed.
+    void Apply(const std::vector<std::size_t>& written_decimals, DbFormatter& table, TableNotes& notes);
+
+private:
+    struct Column;
+    const std::vector<FieldSpec>& fields_;
+    std::vector<bool> chosen_;
+    std::size_t last_ = 0;  // one past the last chosen field; 0: none
+    std::vector<Column> columns_;
+};
+
 // Sets the figures of every number field that is not pinned, and
 // notes.no_size_holds for those whose numbers no pinned size gives back
 // as the table holds them: a width past 254 at the decimal count, or a

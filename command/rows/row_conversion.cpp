@@ -1,6 +1,9 @@
 // The rows: each row converted (row_converter.h) and added to the table
-// as a record, and the warnings of the values.  The rows come from the CSV
-// reader or from a dBASE table's records, converted alike.
+// as a record, and the warnings of the values.  The rows come from any
+// RowSource, converted alike.
+#include <algorithm>
+#include <new>
+
 #include "layout/number_layout.h"
 #include "rows/row_converter.h"
 #include "rows/rows.h"
@@ -56,6 +59,27 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
     return BuildResult::kOk;
 }
 
+// Under --plan the table holds a part of the records at a time: the
+// figures and the notes need every record once, not all at once.
+constexpr std::int32_t kRecordsPerPart = 4096;
+
+// The table emptied of its records, with its fields and figures kept, as
+// a host may run the destructor and the constructor on its storage.
+BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+                        Problems& problems) {
+    std::uint16_t widths[DBFMT_MAX_FIELDS];
+    std::uint16_t decimals[DBFMT_MAX_FIELDS];
+    const int count = table.fieldCount;
+    std::copy(table.fieldWidths, table.fieldWidths + count, widths);
+    std::copy(table.fieldDecimals, table.fieldDecimals + count, decimals);
+    table.~DbFormatter();
+    new (&table) DbFormatter();
+    const BuildResult defined = DefineFields(input, fields, table, problems);
+    std::copy(widths, widths + count, table.fieldWidths);
+    std::copy(decimals, decimals + count, table.fieldDecimals);
+    return defined;
+}
+
 std::string ShortRowWarning(const RowConverter& converter, const Header& header, bool no_header) {
     const long count = converter.short_rows();
     const std::size_t columns = header.input_columns;
@@ -99,34 +123,33 @@ void ApplyLeastWidths(const std::vector<FieldSpec>& fields, const ConversionOpti
     }
 }
 
-std::string SourceError(const CsvReader& reader, const InputText& input, const Header&) {
-    const CsvError& error = reader.error();
-    return Where(input, error.line, error.column) + error.message;
-}
-
-// A dBASE record's fault names the field as a value's does.
-std::string SourceError(const DbaseRows& rows, const InputText& input, const Header& header) {
-    const CsvError& error = rows.error();
+// The fault that ended the rows; one of a field's column names the field
+// as a value's does.
+std::string SourceError(const RowSource& rows, const InputText& input, const Header& header) {
+    const RowError& error = rows.error();
     const FieldSpec* field = nullptr;
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    for (std::size_t i = 0; error.names_field && i < header.fields.size(); ++i) {
         if (header.ColumnNumber(i) == error.column) field = &header.fields[i];
     }
     return Where(input, error.line, error.column, field) + error.message;
 }
 
-// Adds every row of source (a CsvReader past the header, or DbaseRows);
-// after a problem the rest is still checked, but no longer stored.
-template <class Source>
-BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& options, const Header& header,
-                    DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
+// Adds every row of source; after a problem the rest is still checked,
+// but no longer stored.
+BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
+                    const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
+                    Progress& progress) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
-    CsvRow row;
+    NumberLayouts number_layouts(fields);
+    PinnedLayouts pinned_layouts(fields);
+    std::uint32_t dropped = 0;  // records of parts observed and dropped (--plan)
+    Row row;
     unsigned rows = 0;
     for (;;) {
-        const CsvReader::Status status = source.Next(row);
-        if (status == CsvReader::Status::kEnd) break;
-        if (status == CsvReader::Status::kError) {
+        const RowSource::Status status = source.Next(row);
+        if (status == RowSource::Status::kEnd) break;
+        if (status == RowSource::Status::kError) {
             problems.Add(SourceError(source, input, header));
             break;
         }
@@ -138,6 +161,13 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
+            if (options.plan && table.recordCount == kRecordsPerPart) {
+                number_layouts.Observe(table);
+                pinned_layouts.Observe(table, dropped);
+                dropped += static_cast<std::uint32_t>(table.recordCount);
+                const BuildResult emptied = DropRecords(input, fields, table, problems);
+                if (emptied != BuildResult::kOk) return emptied;
+            }
         }
         if (problems.Full()) {
             problems.stopped_early = true;
@@ -145,14 +175,17 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
         }
         if (++rows % kRowsPerReport == 0) progress.Update(source.offset());
     }
+    number_layouts.Observe(table);
+    pinned_layouts.Observe(table, dropped);
+    notes.records = dropped + static_cast<std::uint32_t>(table.recordCount);
     AddValueWarnings(fields, converter.long_texts(), options, RowWord(input), converter.value_notes(), notes);
     converter.pinned().AddWarnings(fields, RowWord(input), notes);
     notes.missing = converter.missing_counts();
     // Before the pins: the text files' widths that the pins measure start
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
-    ApplyPinnedLayout(fields, table, notes);
-    ApplyNumberLayouts(fields, converter.written_decimals(), table, notes);
+    pinned_layouts.Apply(table, notes);
+    number_layouts.Apply(converter.written_decimals(), table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     notes.wide_characters.Take(converter.wide_characters());
     // A short row may be a file cut off in its last line: said, not refused.
@@ -163,24 +196,13 @@ BuildResult AddRows(Source& source, InputText& input, const ConversionOptions& o
 
 }  // namespace
 
-BuildResult FillTable(InputText& input, const ConversionOptions& options, const Header& header,
-                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
-    const BuildResult defined = DefineFields(input, header.fields, table, problems);
-    if (defined != BuildResult::kOk) return defined;
-    CsvReader reader(input.text, options.dialect);
-    CsvRow row;
-    if (!options.dialect.no_header) reader.Next(row);  // the header, read before
-    return AddRows(reader, input, options, header, table, problems, notes, progress);
-}
-
-BuildResult FillTable(InputText& input, DbaseRows& records, const ConversionOptions& options,
+BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
     const BuildResult defined = DefineFields(input, header.fields, table, problems);
     if (defined != BuildResult::kOk) return defined;
-    const BuildResult added = AddRows(records, input, options, header, table, problems, notes, progress);
-    notes.dbase.deleted = records.deleted_count();
-    for (std::string& warning : records.Warnings()) notes.Warn(std::move(warning));
+    const BuildResult added = AddRows(rows, input, options, header, table, problems, notes, progress);
+    rows.AddEndNotes(notes);
     return added;
 }
 

@@ -41,7 +41,7 @@ std::string JoinLines(std::string_view text) {
 
 }  // namespace
 
-bool RowConverter::Convert(const CsvRow& row, Problems& problems) {
+bool RowConverter::Convert(const Row& row, Problems& problems) {
     if (row.size() > input_columns_) {
         const std::string fields =
             std::to_string(input_columns_) + (input_columns_ == 1 ? " field" : " fields");
@@ -201,7 +201,7 @@ std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text
 }
 
 // Converts the cell of the column for its field i into values.
-bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_t i) {
+bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i) {
     const FieldSpec& field = fields_[i];
     const std::string_view cell = row.cell(column);
     values_.arguments.letters[i] = field.type;
@@ -213,7 +213,7 @@ bool RowConverter::ConvertCell(const CsvRow& row, std::size_t column, std::size_
             return true;
         }
         if (!CheckNoNul(cell)) return false;
-        return ConvertText(cell, row.cell_in_text(column), i);
+        return ConvertText(cell, row.cell_endable(column), i);
     }
     std::string_view text = TrimBlanks(cell);
     if (missing_.IsMissingValue(cell, text)) {

@@ -15,7 +15,7 @@
 #include "common/input_text.h"
 #include "common/options.h"
 #include "common/problems.h"
-#include "input/csv/csv_reader.h"
+#include "common/row_source.h"
 #include "layout/pins/pinned_layout.h"
 #include "rows/record_call.h"
 #include "rows/value_notes.h"
@@ -52,7 +52,7 @@ public:
           written_decimals_(header.fields.size(), 0) {}
 
     // Checks one row and fills values; every problem found goes to problems.
-    bool Convert(const CsvRow& row, Problems& problems);
+    bool Convert(const Row& row, Problems& problems);
 
     // Rows with fewer cells than the header has fields, and the line of the first.
     long short_rows() const { return short_rows_; }
@@ -76,7 +76,7 @@ private:
         return columns;
     }
     // Each returns false with message_ telling what is wrong with the cell.
-    bool ConvertCell(const CsvRow& row, std::size_t column, std::size_t i);
+    bool ConvertCell(const Row& row, std::size_t column, std::size_t i);
     bool FitNumber(std::string_view text, std::size_t i, long line, bool text_lost);
     bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
     bool ConvertEncoding(std::string_view text, std::size_t i);
@@ -113,7 +113,7 @@ private:
     std::vector<std::size_t> written_decimals_;
     std::string ungrouped_;  // a number's text without its thousands separators
     bool row_has_line_break_ = false;
-    const CsvRow* row_ = nullptr;
+    const Row* row_ = nullptr;
     std::size_t column_ = 0;     // of the cell being converted
     std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand
     ValueNotes value_notes_;

@@ -1,6 +1,6 @@
 // The rows stage: every row of the input checked and converted for its
-// fields, and added to the table as a record.  Takes the input's rows
-// (input/) and the Header that the layout stage settled; gives the filled
+// fields, and added to the table as a record.  Takes the input's rows (a
+// RowSource of input/) and the Header that the layout stage settled; gives the filled
 // table and the notes the outputs need (missing counts, cuts, warnings).
 #ifndef DBFMT_COMMAND_ROWS_ROWS_H
 #define DBFMT_COMMAND_ROWS_ROWS_H
@@ -10,19 +10,15 @@
 #include "common/options.h"
 #include "common/problems.h"
 #include "common/progress.h"
+#include "common/row_source.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "input/dbase/dbase_rows.h"
 
 namespace dbfmt_cli {
 
-// Defines the fields and adds every row; returns kBadInput when a problem
-// was found, with nothing written anywhere.
-BuildResult FillTable(InputText& input, const ConversionOptions& options, const Header& header,
-                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress);
-// The same for the records of a dBASE input; its deleted records passed
-// over are counted in notes.dbase.
-BuildResult FillTable(InputText& input, DbaseRows& records, const ConversionOptions& options,
+// Defines the fields and adds every row of rows (past the header); returns
+// kBadInput when a problem was found, with nothing written anywhere.
+BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
                       Progress& progress);
 

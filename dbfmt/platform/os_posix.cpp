@@ -99,6 +99,7 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.mode = mode;
     file.used = 0;
     file.error = 0;
+    file.flush_lines = true;
     return 0;
 }
 
@@ -129,7 +130,7 @@ void EndLine(OutputFile& file) noexcept {
     } else {
         Buffer(file, "\n", 1);
     }
-    Flush(file);
+    if (file.flush_lines) Flush(file);
 }
 
 std::int32_t CloseFile(OutputFile& file) noexcept {

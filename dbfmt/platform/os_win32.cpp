@@ -60,6 +60,7 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.mode = mode;
     file.used = 0;
     file.error = 0;
+    file.flush_lines = true;
     return 0;
 }
 
@@ -110,7 +111,7 @@ void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
 
 void EndLine(OutputFile& file) noexcept {
     Checked(file, [](std::FILE* stream) { return std::fputc('\n', stream) != EOF; });
-    Checked(file, [](std::FILE* stream) { return std::fflush(stream) == 0; });
+    if (file.flush_lines) Checked(file, [](std::FILE* stream) { return std::fflush(stream) == 0; });
 }
 
 std::int32_t CloseFile(OutputFile& file) noexcept {

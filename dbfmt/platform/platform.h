@@ -56,12 +56,19 @@ enum class FileMode { kBinary, kText };
 // operating system's code, never 0 once set); from then on writes do
 // nothing, and the writer, which looks at Failed after each record, stops
 // and closes the file with what it holds.
+//
+// The writers of the entry points hand each line to the system as it ends
+// (flush_lines, set by OpenFile), so that a reader of the growing file sees
+// whole lines; a writer that only puts the file in place once it is whole
+// may clear flush_lines after the open, and the buffer then goes to the
+// system only when full and at the close.
 struct OutputFile {
     static constexpr std::size_t kBufferSize = 16384;
     std::intptr_t handle;
     FileMode mode;
     std::size_t used;
     std::int32_t error;
+    bool flush_lines;
     char buffer[kBufferSize];
 };
 
@@ -80,7 +87,8 @@ void WritePlain(OutputFile& file, const char* bytes, std::size_t size) noexcept;
 
 // Appends count copies of byte, which is never a newline.
 void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept;
-// Appends a newline and hands everything buffered to the operating system.
+// Appends a newline and, with flush_lines, hands everything buffered to
+// the operating system.
 void EndLine(OutputFile& file) noexcept;
 // Hands what is buffered to the operating system and closes the file.
 // Returns 0 when every byte was handed over and the file closed, else the

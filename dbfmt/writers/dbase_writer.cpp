@@ -5,6 +5,7 @@
 
 #include "../platform/platform.h"
 #include "dbase_number.h"
+#include "dbase_records.h"
 #include "dbfmt.h"
 #include "value_rendering.h"
 #include "writer_frame.h"
@@ -31,7 +32,7 @@ std::size_t FieldLength(const DbFormatter& table, int field) noexcept {
     return width < DBASE_FIELD_MAX ? width : DBASE_FIELD_MAX;
 }
 
-void WriteHeader(const DbFormatter& table, platform::OutputFile& file) noexcept {
+void WriteHeader(const DbFormatter& table, std::uint32_t record_count, platform::OutputFile& file) noexcept {
     unsigned char header[kHeaderSize] = {};
     header[0] = 3;
     platform::LocalDate today{};
@@ -44,7 +45,7 @@ void WriteHeader(const DbFormatter& table, platform::OutputFile& file) noexcept 
     }
     std::uint32_t record_length = 1;
     for (int i = 0; i < table.fieldCount; ++i) record_length += FieldLength(table, i);
-    PutLittleEndian(header + 4, static_cast<std::uint32_t>(table.recordCount), 4);
+    PutLittleEndian(header + 4, record_count, 4);
     PutLittleEndian(header + 8, static_cast<std::uint32_t>(kDescriptorSize * table.fieldCount + 33), 2);
     PutLittleEndian(header + 10, record_length, 2);
     platform::WriteBytes(file, reinterpret_cast<const char*>(header), sizeof header);
@@ -74,23 +75,24 @@ void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& 
     platform::WriteBytes(file, reinterpret_cast<const char*>(descriptor), sizeof descriptor);
 }
 
-// What a record field needs to know of its column, worked out once per
-// write instead of once per value.
-struct DbaseColumn {
-    std::size_t length;  // min(width, 254): the field's bytes in a record
-    // Room for what is read, its NUL, and the field's bytes.
-    std::size_t scratch_size;
-    // The most characters of a value read: a number whole, whatever the
-    // width (a number cut would be another number; none is longer than
-    // kNumberTextMax); any other value up to the width, the field's bytes
-    // and more.
-    std::uint32_t limit;
-    std::uint16_t decimals;
-    bool number;
-    bool logical;
-};
+// Everything but a number left-justified in the field and cut to it.
+void ShapeText(const DbaseColumn& column, char* text, std::int32_t value_length) noexcept {
+    const std::size_t length = static_cast<std::size_t>(value_length);
+    if (length < column.length) std::memset(text + length, ' ', column.length - length);
+}
 
-DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
+}  // namespace
+
+void WriteDbaseHead(const DbFormatter& table, std::uint32_t record_count,
+                    platform::OutputFile& file) noexcept {
+    WriteHeader(table, record_count, file);
+    for (int i = 0; i < table.fieldCount; ++i) WriteDescriptor(table, i, file);
+    platform::WriteBytes(file, &kHeaderTerminator, 1);
+}
+
+void WriteDbaseEnd(platform::OutputFile& file) noexcept { platform::WriteBytes(file, &kEndOfFile, 1); }
+
+DbaseColumn DbaseColumnOf(const DbFormatter& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     const std::size_t length = FieldLength(table, field);
@@ -107,22 +109,15 @@ DbaseColumn ColumnOf(const DbFormatter& table, int field) noexcept {
     return {length, room + 1, width, 0, false, type == 'L'};
 }
 
-// Everything but a number left-justified in the field and cut to it.
-void ShapeText(const DbaseColumn& column, char* text, std::int32_t value_length) noexcept {
-    const std::size_t length = static_cast<std::size_t>(value_length);
-    if (length < column.length) std::memset(text + length, ' ', column.length - length);
-}
-
-// Writes one record; false when a scratch buffer cannot be obtained.
-bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record,
-                 platform::OutputFile& file) noexcept {
+bool WriteDbaseRecord(const DbaseColumn* columns, int count, const char* record_text,
+                      platform::OutputFile& file) noexcept {
     platform::WriteBytes(file, " ", 1);  // deletion flag: not deleted
     std::int32_t position = 0;
     for (int i = 0; i < count; ++i) {
         const DbaseColumn& column = columns[i];
         const Scratch scratch(column.scratch_size);
         if (!scratch.ok()) return false;
-        std::int32_t length = NextValue(record.text, position, scratch.data(), column.limit);
+        std::int32_t length = NextValue(record_text, position, scratch.data(), column.limit);
         if (column.number) {
             ShapeDbaseNumber(scratch.data(), static_cast<std::size_t>(length), column.length,
                              column.decimals);
@@ -140,8 +135,6 @@ bool WriteRecord(const DbaseColumn* columns, int count, const RecordNode& record
     return true;
 }
 
-}  // namespace
-
 }  // namespace dbfmt
 
 std::int32_t DbFormatter::WriteDbase(const char* path) {
@@ -150,22 +143,19 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     const std::int32_t opened = OpenForWriting(*this, path, platform::FileMode::kBinary, file);
     if (opened != DBFMT_OK) return opened;
 
-    WriteHeader(*this, file);
-    for (int i = 0; i < fieldCount; ++i) WriteDescriptor(*this, i, file);
-    platform::WriteBytes(file, &kHeaderTerminator, 1);
-
+    WriteDbaseHead(*this, static_cast<std::uint32_t>(recordCount), file);
     DbaseColumn columns[DBFMT_MAX_FIELDS];
-    for (int i = 0; i < fieldCount; ++i) columns[i] = ColumnOf(*this, i);
+    for (int i = 0; i < fieldCount; ++i) columns[i] = DbaseColumnOf(*this, i);
     const RecordNode* record = firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
     // A failed write ends the walk; CloseFile then gives its code.
     for (std::int32_t r = 0; r < recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
-        if (!WriteRecord(columns, fieldCount, *record, file)) {
+        if (!WriteDbaseRecord(columns, fieldCount, record->text, file)) {
             (void)platform::CloseFile(file);
             return DBFMT_NO_MEMORY;
         }
     }
-    platform::WriteBytes(file, &kEndOfFile, 1);
+    WriteDbaseEnd(file);
     return platform::CloseFile(file);
 }

@@ -5,6 +5,9 @@
 //   void BeforeValue(platform::OutputFile&, int field);  // before the scratch
 //   void Value(platform::OutputFile&, int field, const Scratch& scratch, std::int32_t length);
 // Value may use the rest of the scratch buffer, past the text, as it likes.
+// The two layouts are in text_layouts.h; a writer that puts a table's
+// records into a file a part at a time takes the same steps as
+// WriteTextTable: WriteHeaderLine, then WriteRecordLine for each record.
 #ifndef DBFMT_WRITERS_TEXT_TABLE_H
 #define DBFMT_WRITERS_TEXT_TABLE_H
 
@@ -15,37 +18,65 @@
 
 namespace dbfmt {
 
-// The records' lines.  Every value of a column gets a scratch buffer of the
-// same size and is read up to TextReadLimit; with LongTexts, the
-// values of a column of long texts are each read whole, into a buffer as
-// large as they (a walk of its own, so that the usual one tests nothing).
+// The header line: each field's name as the layout writes it.
+template <class Layout>
+void WriteHeaderLine(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
+    for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
+    platform::EndLine(file);
+}
+
+// Every value of a column gets a scratch buffer of the same size and is
+// read up to TextReadLimit: the rooms, one per field of table.
+inline void ColumnRooms(const DbFormatter& table, ValueRoom* rooms) noexcept {
+    for (int i = 0; i < table.fieldCount; ++i)
+        rooms[i] = {TextScratchSize(table, i), TextReadLimit(table, i)};
+}
+
+// Whether a column of table holds long texts, whose values are each read
+// whole (WriteRecordLine<true>).
+inline bool HoldsAnyLongTexts(const DbFormatter& table) noexcept {
+    for (int i = 0; i < table.fieldCount; ++i) {
+        if (HoldsLongTexts(table, i)) return true;
+    }
+    return false;
+}
+
+// The line of the record whose text is record_text, every value in its
+// display form; false when a scratch buffer cannot be obtained.  With
+// LongTexts, the values of a column of long texts are each read whole,
+// into a buffer as large as they (a walk of its own, so that the usual
+// one tests nothing).
+template <bool LongTexts, class Layout>
+bool WriteRecordLine(const DbFormatter& table, const ValueRoom* rooms, const char* record_text,
+                     platform::OutputFile& file, Layout& layout) noexcept {
+    std::int32_t position = 0;
+    for (int i = 0; i < table.fieldCount; ++i) {
+        layout.BeforeValue(file, i);
+        ValueRoom room = rooms[i];
+        if (LongTexts && room.limit == kMeasureEachValue) room = LongTextRoom(record_text, position, room);
+        const Scratch scratch(room.size);
+        if (!scratch.ok()) return false;
+        const std::int32_t length = ReadDisplayValue(table, i, record_text, position, scratch, room.limit);
+        layout.Value(file, i, scratch, length);
+    }
+    platform::EndLine(file);
+    return true;
+}
+
+// The records' lines.
 template <bool LongTexts, class Layout>
 std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
     ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
-    for (int i = 0; i < table.fieldCount; ++i) {
-        rooms[i] = {TextScratchSize(table, i), TextReadLimit(table, i)};
-    }
+    ColumnRooms(table, rooms);
     const RecordNode* record = table.firstRecord;
     RecordPrefetch prefetch(record);
     // A failed write ends the walk; CloseFile then gives its code.
     for (std::int32_t r = 0; r < table.recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
-        std::int32_t position = 0;
-        for (int i = 0; i < table.fieldCount; ++i) {
-            layout.BeforeValue(file, i);
-            ValueRoom room = rooms[i];
-            if (LongTexts && room.limit == kMeasureEachValue)
-                room = LongTextRoom(record->text, position, room);
-            const Scratch scratch(room.size);
-            if (!scratch.ok()) {
-                (void)platform::CloseFile(file);
-                return DBFMT_NO_MEMORY;
-            }
-            const std::int32_t length =
-                ReadDisplayValue(table, i, record->text, position, scratch, room.limit);
-            layout.Value(file, i, scratch, length);
+        if (!WriteRecordLine<LongTexts>(table, rooms, record->text, file, layout)) {
+            (void)platform::CloseFile(file);
+            return DBFMT_NO_MEMORY;
         }
-        platform::EndLine(file);
     }
     return platform::CloseFile(file);
 }
@@ -55,14 +86,9 @@ std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& 
     platform::OutputFile file;
     const std::int32_t opened = OpenForWriting(table, path, platform::FileMode::kText, file);
     if (opened != DBFMT_OK) return opened;
-
-    for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
-    platform::EndLine(file);
-
-    bool long_texts = false;
-    for (int i = 0; i < table.fieldCount; ++i) long_texts = long_texts || HoldsLongTexts(table, i);
-    return long_texts ? WriteRecordLines<true>(table, file, layout)
-                      : WriteRecordLines<false>(table, file, layout);
+    WriteHeaderLine(table, file, layout);
+    return HoldsAnyLongTexts(table) ? WriteRecordLines<true>(table, file, layout)
+                                    : WriteRecordLines<false>(table, file, layout);
 }
 
 }  // namespace dbfmt

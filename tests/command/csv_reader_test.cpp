@@ -59,13 +59,13 @@ TEST(CsvReader, TellsWhichCellsAreViewsOfTheText) {
     };
     for (const std::string& text : texts) {
         CsvReader reader(text);
-        CsvRow row;
-        while (reader.Next(row) == CsvReader::Status::kRow) {
+        Row row;
+        while (reader.Next(row) == RowSource::Status::kRow) {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 const std::string_view cell = row.cell(i);
                 const bool inside = cell.data() >= text.data() && cell.data() <= text.data() + text.size();
-                EXPECT_EQ(row.cell_in_text(i), inside) << text << " cell " << cell;
-                if (!row.cell_in_text(i)) continue;
+                EXPECT_EQ(row.cell_endable(i), inside) << text << " cell " << cell;
+                if (!row.cell_endable(i)) continue;
                 const std::size_t end = static_cast<std::size_t>(cell.data() - text.data()) + cell.size();
                 EXPECT_TRUE(end == text.size() || std::string(",\r\n\"").find(text[end]) != std::string::npos)
                     << text << " cell " << cell;
@@ -94,11 +94,11 @@ TEST(CsvReader, ReportsMalformedQuotes) {
     };
     for (const auto& c : cases) {
         CsvReader reader(c.text);
-        CsvRow row;
-        CsvReader::Status status;
-        while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
+        Row row;
+        RowSource::Status status;
+        while ((status = reader.Next(row)) == RowSource::Status::kRow) {
         }
-        ASSERT_EQ(status, CsvReader::Status::kError) << c.text;
+        ASSERT_EQ(status, RowSource::Status::kError) << c.text;
         EXPECT_EQ(reader.error().line, c.line) << c.text;
         EXPECT_EQ(reader.error().column, c.column) << c.text;
         EXPECT_EQ(reader.error().message.rfind(c.message_start, 0), 0u) << reader.error().message;

@@ -17,14 +17,14 @@ using Rows = std::vector<std::vector<std::string>>;
 // must read to its end without an error.
 inline Rows ReadAll(const std::string& text, const CsvDialect& dialect, std::vector<long>* lines = nullptr) {
     CsvReader reader(text, dialect);
-    CsvRow row;
+    Row row;
     Rows rows;
-    CsvReader::Status status;
-    while ((status = reader.Next(row)) == CsvReader::Status::kRow) {
+    RowSource::Status status;
+    while ((status = reader.Next(row)) == RowSource::Status::kRow) {
         rows.push_back(row.Cells());
         if (lines != nullptr) lines->push_back(row.line);
     }
-    EXPECT_EQ(status, CsvReader::Status::kEnd) << reader.error().message;
+    EXPECT_EQ(status, RowSource::Status::kEnd) << reader.error().message;
     return rows;
 }
 

@@ -40,10 +40,10 @@ TEST(CsvDialects, SplitsOnTheDelimiterAlone) {
 
 TEST(CsvDialects, RefusesTextAfterAClosingQuoteBeforeTheDelimiter) {
     CsvReader reader("\"a\";b\n\"c\",d\n", {';', 0});
-    CsvRow row;
-    ASSERT_EQ(reader.Next(row), CsvReader::Status::kRow);
+    Row row;
+    ASSERT_EQ(reader.Next(row), RowSource::Status::kRow);
     EXPECT_EQ(row.Cells(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(reader.Next(row), CsvReader::Status::kError);
+    EXPECT_EQ(reader.Next(row), RowSource::Status::kError);
     EXPECT_EQ(reader.error().line, 2);
 }
 
@@ -114,8 +114,8 @@ TEST(CsvDialects, SplitsOnRunsOfBlanksAndPassesOverComments) {
         EXPECT_EQ(lines, c.lines) << c.name;
     }
     CsvReader reader("\"a\"b c\n", blanks);
-    CsvRow row;
-    EXPECT_EQ(reader.Next(row), CsvReader::Status::kError);
+    Row row;
+    EXPECT_EQ(reader.Next(row), RowSource::Status::kError);
 }
 
 TEST(CsvDialects, JudgesTheDelimiterFromTheFirstLines) {

@@ -55,7 +55,7 @@ std::string_view CsvReader::ReadOtherPlainCell() {
 
 // After a cell: true where another cell follows on the line; else the
 // row's line end (and a comment before it) is passed over.
-bool CsvReader::EndOtherCell(CsvRow& row) {
+bool CsvReader::EndOtherCell(Row& row) {
     if (whitespace_) SkipBlanks();
     if (position_ >= text_.size()) return false;
     if (comment_ != 0 && text_[position_] == comment_) SkipComment();
@@ -68,7 +68,7 @@ bool CsvReader::EndOtherCell(CsvRow& row) {
     ++position_;                   // the delimiter before the next cell
     if (position_ >= text_.size() || AtLineEnd() || (comment_ != 0 && text_[position_] == comment_)) {
         // A delimiter at the end of a line: the row ends with an empty cell.
-        row.Add(text_.substr(position_, 0), line_);
+        row.AddCell(text_.substr(position_, 0), line_, true);
         if (comment_ != 0 && position_ < text_.size() && text_[position_] == comment_) SkipComment();
         if (position_ < text_.size()) SkipLineEnd();
         return false;
@@ -76,22 +76,20 @@ bool CsvReader::EndOtherCell(CsvRow& row) {
     return true;
 }
 
-CsvReader::Status CsvReader::NextOtherRow(CsvRow& row) {
+CsvReader::Status CsvReader::NextOtherRow(Row& row) {
     if (!PassOverLineStart()) return Status::kEnd;
-    row.Clear();
-    row.line = line_;
-    row.has_line_break = false;
+    row.Start(line_);
     for (;;) {
         const long cell_line = line_;
         if (text_[position_] == '"') {
             if (!ReadQuotedCell(row, cell_line)) return Status::kError;
             if (line_ != cell_line) row.has_line_break = true;
         } else {
-            row.Add(ReadOtherPlainCell(), cell_line);
+            row.AddCell(ReadOtherPlainCell(), cell_line, true);
         }
         if (!EndOtherCell(row)) break;
     }
-    if (row.has_unescaped_) row.PointAtUnescaped();
+    row.Finish();
     return Status::kRow;
 }
 

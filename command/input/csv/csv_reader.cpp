@@ -48,29 +48,6 @@ std::uint64_t DelimitersAndControls(std::uint64_t word, char delimiter) {
 
 }  // namespace
 
-std::vector<std::string> CsvRow::Cells() const {
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < size(); ++i) cells.emplace_back(cell(i));
-    return cells;
-}
-
-// The cell's length is known once its closing quote is read; where its
-// bytes are is known only once the row is whole, as the buffer may move.
-void CsvRow::AddUnescaped(std::size_t start, long cell_line) {
-    if (count_ == cells_.size()) cells_.emplace_back();
-    cells_[count_++] = {std::string_view(unescaped_.data() + start, unescaped_.size() - start), cell_line,
-                        start};
-    has_unescaped_ = true;
-}
-
-void CsvRow::PointAtUnescaped() {
-    for (std::size_t i = 0; i < count_; ++i) {
-        Cell& cell = cells_[i];
-        if (cell.unescaped_start != kInText)
-            cell.text = {unescaped_.data() + cell.unescaped_start, cell.text.size()};
-    }
-}
-
 CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect)
     : text_(text),
       delimiter_(dialect.delimiter),
@@ -139,7 +116,7 @@ inline std::string_view CsvReader::ReadPlainCell(char delimiter) {
     return {begin, static_cast<std::size_t>(at - begin)};
 }
 
-CsvReader::Status CsvReader::Next(CsvRow& row) {
+CsvReader::Status CsvReader::Next(Row& row) {
     switch (split_kind_) {
         case kComma:
             return NextRow<kComma>(row);
@@ -153,21 +130,19 @@ CsvReader::Status CsvReader::Next(CsvRow& row) {
 }
 
 template <int kKind>
-CsvReader::Status CsvReader::NextRow(CsvRow& row) {
+CsvReader::Status CsvReader::NextRow(Row& row) {
     const char delimiter = kKind == kComma ? ',' : delimiter_;
     while (AtLineEnd()) SkipLineEnd();
     if (position_ >= text_.size()) return Status::kEnd;
 
-    row.Clear();
-    row.line = line_;
-    row.has_line_break = false;
+    row.Start(line_);
     for (;;) {
         const long cell_line = line_;
         if (text_[position_] == '"') {
             if (!ReadQuotedCell(row, cell_line)) return Status::kError;
             if (line_ != cell_line) row.has_line_break = true;
         } else {
-            row.Add(ReadPlainCell<kKind>(delimiter), cell_line);
+            row.AddCell(ReadPlainCell<kKind>(delimiter), cell_line, true);
         }
         if (position_ >= text_.size()) break;
         // A cell ends at a delimiter or a line end, and at nothing else.
@@ -178,18 +153,18 @@ CsvReader::Status CsvReader::NextRow(CsvRow& row) {
         ++position_;  // the delimiter before the next cell
         if (position_ >= text_.size() || AtLineEnd()) {
             // A delimiter at the end of a line: the row ends with an empty cell.
-            row.Add(text_.substr(position_, 0), line_);
+            row.AddCell(text_.substr(position_, 0), line_, true);
             if (position_ < text_.size()) SkipLineEnd();
             break;
         }
     }
-    if (row.has_unescaped_) row.PointAtUnescaped();
+    row.Finish();
     return Status::kRow;
 }
 
 // A quoted cell is a view of the text between its quotes, unless it holds
 // a doubled quote: from the first one on, its bytes are copied unescaped.
-bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
+bool CsvReader::ReadQuotedCell(Row& row, long cell_line) {
     const std::size_t column = row.size() + 1;
     const long opening_line = line_;
     ++position_;
@@ -206,10 +181,10 @@ bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
             if (position_ + 1 < text_.size() && text_[position_ + 1] == '"') {
                 if (!copying) {
                     copying = true;
-                    unescaped_start = row.unescaped_.size();
-                    row.unescaped_.append(text_.data() + start, position_ - start);
+                    unescaped_start = row.owned_bytes().size();
+                    row.owned_bytes().append(text_.data() + start, position_ - start);
                 }
-                row.unescaped_.push_back('"');
+                row.owned_bytes().push_back('"');
                 position_ += 2;
                 continue;
             }
@@ -218,15 +193,15 @@ bool CsvReader::ReadQuotedCell(CsvRow& row, long cell_line) {
         if (c == '\n' || (c == '\r' && !(position_ + 1 < text_.size() && text_[position_ + 1] == '\n'))) {
             ++line_;
         }
-        if (copying) row.unescaped_.push_back(c);
+        if (copying) row.owned_bytes().push_back(c);
         ++position_;
     }
     const std::string_view between = text_.substr(start, position_ - start);
     ++position_;  // the closing quote
     if (copying) {
-        row.AddUnescaped(unescaped_start, cell_line);
+        row.AddOwnedCell(unescaped_start, cell_line);
     } else {
-        row.Add(between, cell_line);
+        row.AddCell(between, cell_line, true);
     }
     return CheckAfterClosingQuote(column);
 }

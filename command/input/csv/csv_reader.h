@@ -13,109 +13,44 @@
 #include <vector>
 
 #include "common/options.h"
+#include "common/row_source.h"
 
 namespace dbfmt_cli {
 
-// One row's cells.  A cell is a view into the text being read, but for a
-// quoted cell with doubled quotes in it, whose unescaped bytes are kept in
-// a buffer of the row.  Views are valid while the text lives and until the
-// next row is read.  The row's arrays are reused, so reading a row
-// allocates nothing once they have grown.
-class CsvRow {
-public:
-    std::size_t size() const { return count_; }
-    std::string_view cell(std::size_t i) const { return cells_[i].text; }
-    // The line on which cell i starts.
-    long cell_line(std::size_t i) const { return cells_[i].line; }
-    // Cell i is a view into the text (not unescaped into the row's buffer):
-    // the byte after it is the comma, line end or closing quote that ended
-    // it, or the end of the text.
-    bool cell_in_text(std::size_t i) const { return cells_[i].unescaped_start == kInText; }
-    long line = 0;  // the line on which the row starts
-    // Some quoted cell of the row holds a line break (a plain cell never does).
-    bool has_line_break = false;
-
-    // The cells as strings, for tests.
-    std::vector<std::string> Cells() const;
-
-    // Rows of another reader (a dBASE table's records), with the same
-    // cells: each a view of bytes the row does not own, none in the text
-    // a CsvReader reads, so that no cell is ended in place.
-    void StartForeignRow(long row_line) {
-        Clear();
-        line = row_line;
-        has_line_break = false;
-    }
-    void AddForeignCell(std::string_view text) {
-        if (count_ == cells_.size()) cells_.emplace_back();
-        cells_[count_++] = {text, line, kForeign};
-    }
-
-private:
-    friend class CsvReader;
-    void Clear() {
-        count_ = 0;
-        unescaped_.clear();
-        has_unescaped_ = false;
-    }
-    void Add(std::string_view text, long cell_line) {
-        if (count_ == cells_.size()) cells_.emplace_back();
-        cells_[count_++] = {text, cell_line, kInText};
-    }
-    void AddUnescaped(std::size_t start, long cell_line);
-    void PointAtUnescaped();
-
-    static constexpr std::size_t kInText = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kForeign = kInText - 1;  // a cell of another reader
-    struct Cell {
-        std::string_view text;
-        long line;
-        std::size_t unescaped_start;  // kInText, or where the cell starts in unescaped_
-    };
-    std::vector<Cell> cells_;  // the first count_ are this row's
-    std::size_t count_ = 0;
-    std::string unescaped_;
-    bool has_unescaped_ = false;
-};
-
-struct CsvError {
-    long line = 0;
-    std::size_t column = 0;  // 1 for the row's first cell
-    std::string message;
-};
-
-class CsvReader {
+// The rows of the text (common/row_source.h): a plain cell, and a quoted
+// one without doubled quotes, is a view into the text and may be ended in
+// place; a quoted cell with doubled quotes in it is unescaped into the
+// row's own bytes.
+class CsvReader : public RowSource {
 public:
     explicit CsvReader(std::string_view text) : CsvReader(text, CsvDialect()) {}
     // Starts after the dialect's skipped lines, on the next line's number.
     CsvReader(std::string_view text, const CsvDialect& dialect);
 
-    enum class Status { kRow, kEnd, kError };
-
     // Reads the next row.  Lines that hold nothing at all are passed over,
     // and so are lines of blanks between runs of blanks and lines of a
     // comment alone; a row of one quoted empty cell ("") is a row.
-    Status Next(CsvRow& row);
+    Status Next(Row& row) override;
 
-    const CsvError& error() const { return error_; }
+    const RowError& error() const override { return error_; }
     // Bytes of the text read so far, for progress reports.
-    std::size_t offset() const { return position_; }
+    std::size_t offset() const override { return position_; }
 
 private:
     bool AtLineEnd() const;
     void SkipLineEnd();
-    bool ReadQuotedCell(CsvRow& row, long cell_line);
+    bool ReadQuotedCell(Row& row, long cell_line);
     template <int kKind>
-    Status NextRow(CsvRow& row);
+    Status NextRow(Row& row);
     template <int kKind>
     std::string_view ReadPlainCell(char delimiter);
     void SkipLines(long count);
     bool CheckAfterClosingQuote(std::size_t column);
     // The dialects of blanks or comments, byte by byte (csv_dialect_rows.cpp).
-    Status NextOtherRow(CsvRow& row);
+    Status NextOtherRow(Row& row);
     bool PassOverLineStart();
     std::string_view ReadOtherPlainCell();
-    bool EndOtherCell(CsvRow& row);
+    bool EndOtherCell(Row& row);
     void SkipBlanks();
     void SkipComment();
     bool IsBlank(char c) const { return whitespace_ && (c == ' ' || c == '\t'); }
@@ -127,7 +62,7 @@ private:
     int split_kind_ = 0;  // how NextRow splits: see csv_reader.cpp
     std::size_t position_ = 0;
     long line_ = 1;
-    CsvError error_;
+    RowError error_;
 };
 
 }  // namespace dbfmt_cli

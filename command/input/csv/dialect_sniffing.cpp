@@ -21,12 +21,12 @@ using Rows = std::vector<std::vector<std::string>>;
 // and the rows stop before it.
 Rows FirstRows(std::string_view text, const CsvDialect& dialect, bool& error) {
     CsvReader reader(text, dialect);
-    CsvRow row;
+    Row row;
     Rows rows;
-    CsvReader::Status status = CsvReader::Status::kRow;
-    while (rows.size() < kRowsLooked && (status = reader.Next(row)) == CsvReader::Status::kRow)
+    RowSource::Status status = RowSource::Status::kRow;
+    while (rows.size() < kRowsLooked && (status = reader.Next(row)) == RowSource::Status::kRow)
         rows.push_back(row.Cells());
-    error = status == CsvReader::Status::kError;
+    error = status == RowSource::Status::kError;
     return rows;
 }
 
@@ -91,7 +91,7 @@ std::string_view FirstLine(std::string_view text, long skip_lines) {
 // (past skipped lines, comments and blank lines); 0 for none.
 long HeaderLine(std::string_view text, const CsvDialect& dialect) {
     CsvReader reader(text, dialect);
-    CsvRow row;
+    Row row;
     return reader.Next(row) == CsvReader::Status::kRow ? row.line : 0;
 }
 

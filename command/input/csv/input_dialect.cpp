@@ -135,7 +135,7 @@ namespace {
 
 // Some cell of the row from the first past the header's on starts
 // with # after blanks.
-bool CommentPastHeader(const CsvRow& row, std::size_t header_cells) {
+bool CommentPastHeader(const Row& row, std::size_t header_cells) {
     const std::size_t first = header_cells == 0 ? 0 : header_cells - 1;
     for (std::size_t i = first; i < row.size(); ++i) {
         const std::string_view cell = row.cell(i);
@@ -150,7 +150,7 @@ bool CommentPastHeader(const CsvRow& row, std::size_t header_cells) {
 
 }  // namespace
 
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row) {
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const Row& row) {
     if (dialect.comment == 0 && CommentPastHeader(row, header_cells))
         return " (when the text from # on is a comment, give --comment '#', which passes it over)";
     std::string hint =

@@ -41,7 +41,7 @@ std::string HeaderLineHint(std::string_view line, const CsvDialect& dialect);
 // For a row longer than a header of header_cells: " (...)" with what may
 // help: --comment '#' where a cell from the header's count on starts with
 // # (a comment after the values, as GDAL's tables end their rows).
-std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const CsvRow& row);
+std::string RowLengthHint(const CsvDialect& dialect, std::size_t header_cells, const Row& row);
 
 }  // namespace dbfmt_cli
 

@@ -41,7 +41,7 @@ DbaseRows::DbaseRows(const InputText& input, const DbaseInput& dbase, const std:
 }
 
 bool DbaseRows::Refuse(std::size_t i, std::string message) {
-    error_ = {static_cast<long>(record_.index + 1), i + 1, std::move(message)};
+    error_ = {static_cast<long>(record_.index + 1), i + 1, std::move(message), true};
     return false;
 }
 
@@ -79,7 +79,7 @@ bool DbaseRows::ReadCell(std::size_t i, std::string_view text, std::string_view&
     return true;
 }
 
-DbaseRows::Status DbaseRows::Next(CsvRow& row) {
+DbaseRows::Status DbaseRows::Next(Row& row) {
     DbaseError error;
     const DbaseReader::Status status = reader_.Next(record_, error);
     offset_ = record_.offset;
@@ -97,27 +97,26 @@ DbaseRows::Status DbaseRows::Next(CsvRow& row) {
             if (message.compare(0, prefix.size(), prefix) == 0) message.erase(0, prefix.size());
         }
         const std::string file = error.in_memo_file ? input_.memo_file.path : input_.name;
-        error_ = {number, column, message + " (byte " + std::to_string(error.offset) + " of " + file + ")"};
+        error_ = {number, column, message + " (byte " + std::to_string(error.offset) + " of " + file + ")",
+                  true};
         return Status::kError;
     }
-    row.StartForeignRow(number);
+    row.Start(number);
     bool line_break = false;
     for (std::size_t i = 0; i < record_.size(); ++i) {
         const DbaseCell& cell = record_.cell(i);
         std::string_view text;
         if (cell.state == DbaseCellState::kValue && !ReadCell(i, cell.text, text, line_break))
             return Status::kError;
-        row.AddForeignCell(text);
+        row.AddCell(text, number, false);
     }
     row.has_line_break = line_break;
     return Status::kRow;
 }
 
-std::vector<std::string> DbaseRows::Warnings() const {
-    std::vector<std::string> messages;
-    for (const DbaseWarning& warning : reader_.warnings())
-        messages.push_back(DbaseWarningText(input_, warning));
-    return messages;
+void DbaseRows::AddEndNotes(TableNotes& notes) const {
+    notes.dbase.deleted = reader_.deleted_count();
+    for (const DbaseWarning& warning : reader_.warnings()) notes.Warn(DbaseWarningText(input_, warning));
 }
 
 }  // namespace dbfmt_cli

@@ -1,12 +1,12 @@
-// The records of a dBASE input as rows of text cells in UTF-8, as the
-// CSV reader gives its rows, for the rows stage to convert alike.  Deleted
-// records are passed over and counted.  A row's line is its record's
-// number, counted from 1 among all records, deleted ones included, as
-// dBASE programs count them.  A cell is a view into the table, the memo
-// file, the record's buffer or a buffer of its own (a text decoded to
-// UTF-8), never into the input's text as a CSV cell is: no cell may be
-// ended in place, since the byte after it is the next field's.  The memo
-// file is read where the records point (dbase_memo.h).
+// The records of a dBASE input as rows of text cells in UTF-8
+// (common/row_source.h), for the rows stage to convert as any rows.
+// Deleted records are passed over and counted.  A row's line is its
+// record's number, counted from 1 among all records, deleted ones
+// included, as dBASE programs count them.  A cell is a view into the
+// table, the memo file, the record's buffer or a buffer of its own (a text
+// decoded to UTF-8): no cell may be ended in place, since the byte after
+// it is the next field's.  The memo file is read where the records point
+// (dbase_memo.h).
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 #define DBFMT_COMMAND_INPUT_DBASE_DBASE_ROWS_H
 
@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "common/input_text.h"
-#include "input/csv/csv_reader.h"
+#include "common/row_source.h"
 #include "input/dbase/dbase_input.h"
 #include "input/input_decoding.h"
 
 namespace dbfmt_cli {
 
-class DbaseRows {
+class DbaseRows : public RowSource {
 public:
-    using Status = CsvReader::Status;
-
     // read: per field of the layout, whether its values are read (the
     // others give empty cells, and a memo field left out needs no memo
     // file).  input and dbase must outlive the rows.
@@ -33,14 +31,14 @@ public:
     // The next record that is not deleted.  kError on a memo that cannot
     // be read, a text in no known code page or a date and time that is
     // none: error() tells it, with the record and field.
-    Status Next(CsvRow& row);
+    Status Next(Row& row) override;
 
-    const CsvError& error() const { return error_; }
+    const RowError& error() const override { return error_; }
     // Bytes of the table read so far, for progress reports.
-    std::size_t offset() const { return offset_; }
-    std::size_t deleted_count() const { return reader_.deleted_count(); }
-    // The reader's warnings (a record's odd flag byte), as messages.
-    std::vector<std::string> Warnings() const;
+    std::size_t offset() const override { return offset_; }
+    // The deleted records passed over, counted in notes.dbase, and the
+    // reader's warnings (a record's odd flag byte).
+    void AddEndNotes(TableNotes& notes) const override;
 
 private:
     bool ReadCell(std::size_t i, std::string_view text, std::string_view& cell, bool& line_break);
@@ -54,7 +52,7 @@ private:
     DbaseRecord record_;
     std::vector<std::string> decoded_;  // per field: its text in UTF-8 where the bytes were not
     std::size_t offset_ = 0;
-    CsvError error_;
+    RowError error_;
 };
 
 }  // namespace dbfmt_cli

@@ -9,6 +9,7 @@
 #ifndef DBFMT_COMMAND_LAYOUT_PINS_PINNED_LAYOUT_H
 #define DBFMT_COMMAND_LAYOUT_PINS_PINNED_LAYOUT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,28 @@ bool FitKeptNumber(const FieldSpec& field, std::string_view number, double value
 // their cells stay aligned, and gets its point form in notes.number_forms,
 // for the dBASE file.
 void ApplyPinnedLayout(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes);
+
+// The same, with the stored numbers gathered record by record over the
+// table's records, or over parts of the table in turn (each part's records
+// then dropped), and the layouts set at the end (pinned_figures.cpp).
+class PinnedLayouts {
+public:
+    explicit PinnedLayouts(const std::vector<FieldSpec>& fields);
+    // Every record the table holds; first_record: the number of its first
+    // among all, counted from 0.
+    void Observe(const DbFormatter& table, std::uint32_t first_record);
+    // As ApplyPinnedLayout, from the numbers observed.
+    void Apply(DbFormatter& table, TableNotes& notes) const;
+
+private:
+    void NoteText(std::uint32_t record, std::size_t index, std::string_view text);
+
+    const std::vector<FieldSpec>& fields_;
+    std::vector<bool> candidate_;  // pinned number fields: they may store longer texts
+    std::size_t last_ = 0;         // one past the last candidate; 0: none
+    std::vector<std::size_t> longest_shown_;
+    std::vector<NumberForm> forms_;  // of every candidate, in record order
+};
 
 }  // namespace dbfmt_cli
 

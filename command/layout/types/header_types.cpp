@@ -1,6 +1,7 @@
 // The fields' types: from --schema, from the header, or inferred from the
 // values.
 #include <algorithm>
+#include <memory>
 
 #include "common/cells.h"
 #include "common/nearest_names.h"
@@ -139,14 +140,14 @@ namespace {
 // The values of the untyped fields, each column looked at until only text
 // is left for it.
 void ObserveValues(const InputText& input, const ConversionOptions& options, const Header& header,
-                   const std::vector<std::size_t>& untyped, Progress& progress, TypeInference& inference) {
+                   const InputFormat& format, const std::vector<std::size_t>& untyped, Progress& progress,
+                   TypeInference& inference) {
     progress.Begin("typing", input.text.size());
     const MissingValues missing(options.null_texts);
-    CsvReader reader(input.text, options.dialect);
-    CsvRow row;
-    if (!options.dialect.no_header) reader.Next(row);  // the header
+    const std::unique_ptr<RowSource> reader = format.Rows(input, header);
+    Row row;
     unsigned rows = 0;
-    while (reader.Next(row) == CsvReader::Status::kRow) {
+    while (reader->Next(row) == RowSource::Status::kRow) {
         for (const std::size_t i : untyped) {
             const std::size_t column = header.columns.empty() ? i : header.columns[i];
             if (column >= row.size()) {
@@ -157,14 +158,14 @@ void ObserveValues(const InputText& input, const ConversionOptions& options, con
             const std::string_view cell = row.cell(column);
             if (!missing.IsMissing(cell, 0)) inference.Observe(i, cell);
         }
-        if (++rows % kRowsPerReport == 0) progress.Update(reader.offset());
+        if (++rows % kRowsPerReport == 0) progress.Update(reader->offset());
     }
 }
 
 }  // namespace
 
-void InferTypes(const InputText& input, const ConversionOptions& options, Header& header, Progress& progress,
-                TableNotes& notes) {
+void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
+                Header& header, Progress& progress, TableNotes& notes) {
     std::vector<FieldSpec>& fields = header.fields;
     std::vector<std::size_t> untyped;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -178,7 +179,7 @@ void InferTypes(const InputText& input, const ConversionOptions& options, Header
         return;
     }
     TypeInference inference(fields.size(), options);
-    ObserveValues(input, options, header, untyped, progress, inference);
+    ObserveValues(input, options, header, format, untyped, progress, inference);
     for (const std::size_t i : untyped) {
         fields[i].type = inference.TypeOf(i);
         AddTokenWarning(inference, i, header.ColumnNumber(i), fields[i], notes);
