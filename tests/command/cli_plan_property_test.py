@@ -20,11 +20,9 @@ import csv
 import io
 import os
 import random
-import re
 import shlex
 import shutil
 import subprocess
-import sys
 import tempfile
 
 import cli_test
@@ -35,12 +33,6 @@ FILES = int(os.environ.get("DBFMT_PLAN_PROPERTY_FILES", "2000"))
 # Processes at once: the command runs three times for each file.
 WORKERS = 4
 DATED = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
-# Wine now and then fails to start a program (about once in a few thousand
-# starts; scripts/wine_start_failures.py tells the same message), and this
-# test starts the command some 6,000 times: a run that failed so, before
-# any code of the command ran, is made once more, and counted.
-WINE_START_FAILURE = re.compile(rb"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data")
-wine_restarts = []
 
 
 def digits(rng, count):
@@ -139,11 +131,7 @@ def outputs(prefix):
 
 
 def run(folder, *args):
-    result = subprocess.run([*cli_test.DBFMT, *args], cwd=folder, capture_output=True, env=DATED, timeout=60)
-    if result.returncode != 0 and WINE_START_FAILURE.search(result.stderr):
-        wine_restarts.append(args)
-        result = subprocess.run([*cli_test.DBFMT, *args], cwd=folder, capture_output=True, env=DATED, timeout=60)
-    return result
+    return cli_test.run_command([*cli_test.DBFMT, *args], cwd=folder, env=DATED, timeout=60)
 
 
 def differing_file(folder, first, second):
@@ -220,9 +208,6 @@ class Property(Workspace):
         with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
             # --all-text on every fourth file: its fields are texts alone.
             results = list(pool.map(check_file, (data for data, _ in files), (i % 4 == 0 for i in range(FILES))))
-        if wine_restarts:
-            print("wine failed to start the command %d time(s); each such run was made once more"
-                  % len(wine_restarts), file=sys.stderr)
         converted = [(data, classes, found) for (data, classes), found in zip(files, results) if found is not None]
         # Most files convert; a refusal is the typing's (an integer of more
         # than 15 digits stays C, a huge number no field holds, and so on).

@@ -42,6 +42,23 @@ DBFMT = None  # set from the command line: the runner's words, then the command
 
 OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
 
+# Wine now and then fails to start a program (about once in a few thousand
+# starts, scripts/wine_start_failures.py tells the same message): it ends
+# with status 1 before any code of the command runs.  A run of the command
+# that failed so is made once more, and said so on standard error; a test
+# that checks only the exit status would otherwise hide wine's message.
+WINE_START_FAILURE = re.compile(rb"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data")
+
+
+def run_command(argv, **kwargs):
+    """subprocess.run(argv, capture_output=True, **kwargs), made once more
+    where wine failed to start the program."""
+    result = subprocess.run(argv, capture_output=True, **kwargs)
+    if result.returncode != 0 and WINE_START_FAILURE.search(result.stderr):
+        print("wine failed to start %s; run once more" % argv[0], file=sys.stderr)
+        result = subprocess.run(argv, capture_output=True, **kwargs)
+    return result
+
 
 def utf8_note(way):
     """The note on a dBASE file in UTF-8 without --encoding; way: "--encoding cp1252", "only --encoding utf-8"."""
@@ -106,8 +123,7 @@ class Workspace(unittest.TestCase):
             f.write(data.encode() if isinstance(data, str) else data)
 
     def run_dbfmt(self, *args, stdin=b"", **kwargs):
-        return subprocess.run([*DBFMT, *args], cwd=self.folder, input=stdin, capture_output=True,
-                              timeout=60, **kwargs)
+        return run_command([*DBFMT, *args], cwd=self.folder, input=stdin, timeout=60, **kwargs)
 
     def assert_holds(self, text, fragment):
         if isinstance(fragment, SystemWords):
