@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layout/pins/pinned_layout.h"
+#include "rows/pinned_values.h"
 #include "values/stored_number.h"
 
 namespace dbfmt_cli {
