@@ -1,6 +1,26 @@
+// Words used alike across the command's code and messages:
+//   Header      the layout stage's result (common/fields.h): the fields
+//               with their names, types and pinned layouts, and the input
+//               column each comes from.
+//   CSV file    the output --csv writes (OutputKind::kDelimited,
+//               DbFormatter::WriteDelimited); not "comma-separated file"
+//               or "CSV text".
+//   column-aligned file  the output --txt writes (OutputKind::kColumns,
+//               DbFormatter::WriteColumns); not "aligned file", "text
+//               file" or "aligned columns".
+//   text files  the CSV file and the column-aligned file together.
+//   "told" is no word of its own; the code says which of three it means:
+//     judged/sniffed  found out from the input (JudgeHeader,
+//                     SniffDelimiter, LooksLikeUtf16);
+//     warning/note    added to TableNotes: a warning (TableNotes::warnings,
+//                     Warn) is something the files cannot hold whole or a
+//                     guess about the input, and --strict refuses it; a
+//                     note (TableNotes::notes) says how an option was read;
+//     printed         written to standard error or output at the end.
+//
 // Turns the input into a filled table, stage by stage, each stage in a
 // folder of its own and using only those below it:
-//   input/     the input's bytes: read, told UTF-16, decoded to UTF-8 and
+//   input/     the input's bytes: read, judged UTF-16 or not, decoded to UTF-8 and
 //              given as rows (common/row_source.h) by the CSV reader and
 //              its dialects, or by a dBASE table's records
 //   layout/    the header: each kind of input's steps (InputFormat, in

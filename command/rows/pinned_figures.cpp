@@ -1,5 +1,5 @@
 // The pinned layouts set as the table's figures, and the stored numbers
-// longer than their pins, gathered record by record (pinned_layout.h).
+// longer than their pins, gathered record by record (pinned_values.h).
 #include <algorithm>
 #include <cstring>
 
