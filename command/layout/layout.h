@@ -37,7 +37,7 @@ bool ReadHeader(RowSource& reader, const InputText& input, const CsvDialect& dia
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
 // After ApplyRenames: the column of R's row names (Header::row_names),
-// unless --rename named it, gets the name row_names, told with the
+// unless --rename named it, gets the name row_names, warned of with the
 // --rename that names it otherwise.
 void NameRowNames(Header& header, TableNotes& notes);
 bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
@@ -63,7 +63,7 @@ bool ApplyTemplateLayout(const InputText& input, const ConversionOptions& option
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
 // Types every field still untyped: from its values (the rows of format),
 // or C under --all-text; a header cell such as "Note:x", taken whole as a name, is
-// told with the --schema and --rename that settle it.
+// warned of with the --schema and --rename that settle it.
 void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
                 Header& header, Progress& progress, TableNotes& notes);
 // Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
@@ -82,7 +82,7 @@ bool IsTitleLine(const Row& row);
 struct HeaderHint {
     std::string error;    // the header is refused: a title line, or fewer cells than the rows below
     std::string warning;  // the header is taken, but holds numbers alone or reads as data
-    std::string numbers;  // a header of numbers or data: told with a name it lacks or holds twice
+    std::string numbers;  // a header of numbers or data: warned of with a name it lacks or holds twice
     std::string options;  // with error: the options of its way out ("--skip-lines 2")
     RowNames row_names = RowNames::kNone;
 };
