@@ -99,7 +99,7 @@ bool ValueOf(const OptionSpec& option, const std::string& word, int argc, const 
     return true;
 }
 
-// An option that takes one value, given again, is a mistake to tell, not
+// An option that takes one value, given again, is a mistake to refuse, not
 // a choice to make silently; given holds the options seen so far.
 bool FirstTime(const OptionSpec& option, std::vector<std::string>& given, std::string& error) {
     for (const std::string& earlier : given) {
@@ -118,7 +118,7 @@ bool FirstTime(const OptionSpec& option, std::vector<std::string>& given, std::s
 bool CheckSubstitute(const ConversionOptions& conversion, std::string& error) {
     if (conversion.substitute == 0 || (conversion.encoding != nullptr && !conversion.encoding->utf8))
         return true;
-    // The template's code page may be one: told once it is read.
+    // The template's code page may be one: judged once it is read.
     if (conversion.encoding == nullptr && conversion.layout_template.Given()) return true;
     error = std::string("--substitute needs --encoding with a one-byte code page, such as cp1252: ") +
             (conversion.encoding == nullptr ? "without --encoding" : "with --encoding utf-8") +

@@ -1,14 +1,40 @@
+// Words used alike across the command's code and messages:
+//   Header      the layout stage's result (common/fields.h): the fields
+//               with their names, types and pinned layouts, and the input
+//               column each comes from.
+//   CSV file    an input of CSV text (InputKind::kCsv), never an output.
+//   comma-separated file  the output --csv writes (OutputKind::kDelimited,
+//               DbFormatter::WriteDelimited); not "CSV file", "CSV text"
+//               or "delimited file".
+//   column-aligned file  the output --txt writes (OutputKind::kColumns,
+//               DbFormatter::WriteColumns; "column-aligned text file" in
+//               the manual); not "aligned file", "text file" or "aligned
+//               columns".
+//   text files  the comma-separated file and the column-aligned file
+//               together.
+//   "told" is no word of its own; the code says which of three it means:
+//     judged/sniffed  found out from the input (JudgeHeader,
+//                     SniffDelimiter, LooksLikeUtf16);
+//     warned of/noted added to TableNotes: a warning (TableNotes::warnings,
+//                     Warn, WarnAbout) is something the files cannot hold
+//                     whole or a guess about the input, and --strict
+//                     refuses it; a note (TableNotes::notes) says how an
+//                     option or the input was read, and --strict lets it be;
+//     printed         written to standard error (warnings, notes, the
+//                     closing line) or standard output (--plan).
+//
 // Turns the input into a filled table, stage by stage, each stage in a
 // folder of its own and using only those below it:
-//   input/     the input's bytes: read, told UTF-16, decoded to UTF-8 and
+//   input/     the input's bytes: read, judged UTF-16 or not, decoded to UTF-8 and
 //              given as rows (common/row_source.h) by the CSV reader and
 //              its dialects, or by a dBASE table's records
 //   layout/    the header: each kind of input's steps (InputFormat, in
 //              common/input_format.h), names, renames, chosen columns,
 //              types from the header, --schema, a template (--layout-from)
 //              or the values (--all-text: text), pins, the dBASE names
-//   rows/      each row's values checked and converted, records added to
-//              the table, and what the values tell (value notes)
+//   rows/      each row's values checked, converted and fitted to their
+//              pins (PinnedValues), records added to the table, and
+//              what the values tell (value notes)
 //   output/    the files written from the filled table and put in place
 // Beneath them: values/ (what a cell's text means: numbers, dates, times,
 // logicals, rounding), common/ (the words every stage shares: options,

@@ -5,7 +5,7 @@
 
 #include "common/problems.h"
 #include "common/shown_text.h"
-#include "input/input_decoding.h"
+#include "encodings/text_decoding.h"
 #include "layout/types/field_types.h"
 #include "output/dbase_size.h"
 

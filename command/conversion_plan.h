@@ -1,4 +1,4 @@
-// --plan: the layout a run would write, told instead of written: one line
+// --plan: the layout a run would write, printed instead of written: one line
 // per field, then a --schema value that pins exactly that layout.
 #ifndef DBFMT_COMMAND_CONVERSION_PLAN_H
 #define DBFMT_COMMAND_CONVERSION_PLAN_H

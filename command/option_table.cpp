@@ -194,7 +194,7 @@ const OptionSpec kOptionTable[] = {
     {"--plan", nullptr, Group::kInput, true,
      "checks the input, writes nothing, and prints each field's layout and a --schema value that pins it",
      [](const std::string&, Options& options, std::string&) {
-         // The plan tells the dBASE layout: it checks what --dbf checks.
+         // The plan prints the dBASE layout: it checks what --dbf checks.
          options.conversion.dbase_output = true;
          return Raise(options.conversion.plan);
      }},

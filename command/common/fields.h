@@ -18,7 +18,7 @@ struct FieldSpec {
     std::string encoded_name;
     char type = 0;  // 'C', 'D', 'F', 'L', 'N' or 'T'; 0 while not known
     // A header cell such as "Note:x", whose text after its last colon is
-    // a letter that names no type: the whole cell is the name, told with a
+    // a letter that names no type: the whole cell is the name, warned of with a
     // warning unless a --rename or --schema of the field settles it.
     bool whole_cell_name = false;
     // A layout pinned by --schema (NAME:C(40), AMOUNT:N(12,2)): the width

@@ -89,7 +89,7 @@ struct ConversionOptions {
     bool decimal_comma = false;                // --decimal-comma: 1234,5 is a number, 1234.5 is not
     char thousands = 0;                        // --thousands: 1,234.5 is a number (0: no separator)
     ColumnChoice columns;                      // --select, --exclude
-    bool plan = false;                         // --plan: tell the layout, write nothing
+    bool plan = false;                         // --plan: print the layout, write nothing
     char substitute = 0;                       // --substitute: written for a character the code page lacks
     LayoutTemplate layout_template;            // --layout-from
     // --date-format: the form of a date not written year first, and whether it was given.

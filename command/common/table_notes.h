@@ -65,7 +65,7 @@ struct DbaseInputFacts {
 };
 
 struct TableNotes {
-    // How an option was read where it could mean two things: told, but
+    // How an option was read where it could mean two things: printed, but
     // no warning (--strict takes no notice of it).
     std::vector<std::string> notes;
     std::vector<Warning> warnings;         // what the files cannot hold whole, and how the input was read

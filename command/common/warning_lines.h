@@ -13,7 +13,7 @@
 namespace dbfmt_cli {
 
 // The longest a message line grows where it lists names or cases: the
-// rest is summed up, naming --plan, which tells every field's.
+// rest is summed up, naming --plan, which prints every field's.
 constexpr std::size_t kMessageLineMax = 400;
 // What the command prints before a warning's text.
 constexpr const char* kWarningPrefix = "dbfmt: warning: ";

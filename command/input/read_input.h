@@ -14,7 +14,7 @@ namespace dbfmt_cli {
 // path "-" reads standard input.  On failure, error says why in words.
 // For a dBASE input (input.kind set before), the .cpg file is read too
 // and the memo file that its header names opened, where they are found
-// beside it; one missing, unreadable or no regular file is told by its
+// beside it; one missing, unreadable or no regular file is recorded in its
 // SideFile, for the conversion to judge whether it needs it.  A dBASE
 // input from a pipe is read no further than its header when byte 0 is no
 // version read, and no further than the table its header describes (or

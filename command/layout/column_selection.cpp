@@ -75,7 +75,7 @@ bool NumberedColumns(const char* option, const ColumnRef& ref, std::size_t count
                      std::vector<std::size_t>& out, std::string& error) {
     const std::size_t last = ref.last == ColumnRef::kToLast ? count : ref.last;
     if (ref.first > count || last > count) {
-        // A range is told as columns even where its two numbers, both past
+        // A range is named as columns even where its two numbers, both past
         // any header (4294967297-4294967298), are held as one.
         const bool range = ref.text.find('-') != std::string::npos;
         error = std::string(option) + (range ? " names columns " : " names column ") + ref.text +

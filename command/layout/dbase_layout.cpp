@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "input/input_decoding.h"
+#include "encodings/text_decoding.h"
 #include "layout/layout.h"
 #include "layout/types/field_types.h"
 

@@ -7,8 +7,8 @@
 
 #include "common/warning_lines.h"
 #include "encodings/code_pages.h"
+#include "encodings/text_decoding.h"
 #include "encodings/text_forms.h"
-#include "input/input_decoding.h"
 #include "layout/layout.h"
 
 namespace dbfmt_cli {

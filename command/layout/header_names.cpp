@@ -74,7 +74,7 @@ void NumberedFields(const Row& row, Header& header) {
 }
 
 // The header's names, one of each cell: NAME or NAME:X.  A cell "Note:x",
-// whose letter names no type, is the whole name, told by InferTypes
+// whose letter names no type, is the whole name, warned of by InferTypes
 // unless --schema gives its type.
 bool SplitNames(const Row& row, const InputText& input, Header& header, Problems& problems) {
     header.fields.resize(row.size());
@@ -147,7 +147,7 @@ bool ReadHeader(RowSource& reader, const InputText& input, const CsvDialect& dia
     const std::string blanks_hint = row.size() == 1 ? BlankRunsHint(row.cell(0), dialect) : "";
     if (delimiter_hint.empty() && !blanks_hint.empty()) notes.Warn(Where(input, row.line) + blanks_hint);
     if (dialect.no_header) {
-        // Data may hold any byte: told, not refused.
+        // Data may hold any byte: warned of, not refused.
         if (!delimiter_hint.empty()) notes.Warn(Where(input, row.line) + delimiter_hint);
         NumberedFields(row, header);
         return true;
@@ -223,7 +223,7 @@ void NameRowNames(Header& header, TableNotes& notes) {
 // (encoded_name; the name stays UTF-8 for the messages), each once.
 bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header,
                 Problems& problems) {
-    // What a header of data may be instead is told once, with the first
+    // What a header of data may be instead is said once, with the first
     // name it leaves out or holds twice.
     std::string data_hint = header.numbers_hint;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {

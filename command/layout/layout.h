@@ -1,8 +1,11 @@
 // The layout stage: from the header row to the fields the table gets.
 // Takes the input's rows (input/) and the options; gives the Header with
 // each field's name, type and pinned layout, the dBASE names and the
-// warnings about them.  The steps run in this order, each returning false
-// when it added a problem.
+// warnings about them.  The conversion (conversion.cpp) runs the steps
+// declared here in their order, after the input's own header step
+// (InputFormat::ReadHeader: ReadHeader for a CSV input), each returning
+// false when it added a problem; ReadLayoutTemplate runs apart, once the
+// options are read and before the input is.
 #ifndef DBFMT_COMMAND_LAYOUT_LAYOUT_H
 #define DBFMT_COMMAND_LAYOUT_LAYOUT_H
 
@@ -34,7 +37,7 @@ bool ReadHeader(RowSource& reader, const InputText& input, const CsvDialect& dia
 bool ApplyRenames(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems);
 // After ApplyRenames: the column of R's row names (Header::row_names),
-// unless --rename named it, gets the name row_names, told with the
+// unless --rename named it, gets the name row_names, warned of with the
 // --rename that names it otherwise.
 void NameRowNames(Header& header, TableNotes& notes);
 bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
@@ -43,19 +46,6 @@ bool ChooseFields(const InputText& input, const ConversionOptions& options, Head
 // a column --select or --exclude left out, a name --rename changed.
 bool ApplySchema(const InputText& input, const ConversionOptions& options, Header& header,
                  Problems& problems);
-bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
-// Types every field still untyped: from its values (the rows of format),
-// or C under --all-text; a header cell such as "Note:x", taken whole as a name, is
-// told with the --schema and --rename that settle it.
-void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
-                Header& header, Progress& progress, TableNotes& notes);
-// Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
-// of its last bytes where another field keeps it (in any ASCII case), and one
-// warning listing every name cut or made; refuses only two names that
-// --rename gave and the dBASE file would hold as one.
-bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
-                      Problems& problems, TableNotes& notes);
-
 // --layout-from: reads the template's header and descriptors (not its
 // records) and sets options.layout_template's fields, each pinned, with
 // their names in UTF-8; without --encoding the output takes the code page
@@ -70,6 +60,19 @@ bool ReadLayoutTemplate(ConversionOptions& options, std::string& error);
 // refused.
 bool ApplyTemplateLayout(const InputText& input, const ConversionOptions& options, Header& header,
                          Problems& problems);
+bool CheckNames(const InputText& input, const ConversionOptions& options, Header& header, Problems& problems);
+// Types every field still untyped: from its values (the rows of format),
+// or C under --all-text; a header cell such as "Note:x", taken whole as a name, is
+// warned of with the --schema and --rename that settle it.
+void InferTypes(const InputText& input, const ConversionOptions& options, const InputFormat& format,
+                Header& header, Progress& progress, TableNotes& notes);
+// Sets notes.dbase_names: each field's cut name, with _1, _2, ... in place
+// of its last bytes where another field keeps it (in any ASCII case), and one
+// warning listing every name cut or made; refuses only two names that
+// --rename gave and the dBASE file would hold as one.
+bool SettleDbaseNames(const InputText& input, const ConversionOptions& options, const Header& header,
+                      Problems& problems, TableNotes& notes);
+
 // A title above the header, as spreadsheets export it: its text in the
 // first cell (no typed name), and a delimiter for every other column.
 bool IsTitleLine(const Row& row);
@@ -79,7 +82,7 @@ bool IsTitleLine(const Row& row);
 struct HeaderHint {
     std::string error;    // the header is refused: a title line, or fewer cells than the rows below
     std::string warning;  // the header is taken, but holds numbers alone or reads as data
-    std::string numbers;  // a header of numbers or data: told with a name it lacks or holds twice
+    std::string numbers;  // a header of numbers or data: warned of with a name it lacks or holds twice
     std::string options;  // with error: the options of its way out ("--skip-lines 2")
     RowNames row_names = RowNames::kNone;
 };

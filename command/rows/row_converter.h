@@ -16,7 +16,7 @@
 #include "common/options.h"
 #include "common/problems.h"
 #include "common/row_source.h"
-#include "layout/pins/pinned_layout.h"
+#include "rows/pinned_values.h"
 #include "rows/record_call.h"
 #include "rows/value_notes.h"
 #include "values/value_parsing.h"

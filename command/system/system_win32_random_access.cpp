@@ -20,7 +20,7 @@ RandomAccessFile::~RandomAccessFile() {
 
 int RandomAccessFile::Open(const std::string& path, bool& regular) {
     regular = false;
-    // Backup semantics let a folder open too, so that it is told as none.
+    // Backup semantics let a folder open too, so that it is judged none.
     const HANDLE file =
         CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_RANDOM_ACCESS, nullptr);

@@ -1,50 +1,87 @@
 #!/usr/bin/env python3
 """The command's stages use only the stages below them.
 
-Each folder of command/ is a stage; a file may include headers of its own
-folder and of the folders below it, and the public header dbfmt.h, but
-nothing above it: the order below is the order of the pipeline's layers.
-Usage: check_layers.py COMMAND_FOLDER; prints each include that reaches up
-and exits 1 when there is one.
+Each folder of command/ is a stage, and each subfolder of a stage a rank of
+its own inside it.  A file may include headers of its own folder, of the
+folders ranked below it, and the public header dbfmt.h; never of a folder
+ranked above it, nor of another folder of the same rank (two ranks that
+include each other would be one loop).  Usage: check_layers.py
+COMMAND_FOLDER; prints each include that reaches up or sideways and exits 1
+when there is one.
 """
 import pathlib
 import re
 import sys
 
-# From the bottom up; the files directly in command/ (the driver, the plan,
-# the option parser, main) stand on top of them all.
-LAYERS = ["system", "encodings", "common", "input", "values", "layout", "rows", "output"]
-TOP = len(LAYERS)
+# From the bottom up, one rank a line; folders of one rank stand side by
+# side and use neither the other.  A stage's own folder stands above its
+# subfolders: the readers (input/csv, input/dbase) below the reading of the
+# input as a whole, the type letters, --schema sizes and type inference
+# (layout/types) below the layout's steps.  The files directly in
+# command/ (the driver, the plan, the option parser, main) stand on top of
+# them all.
+RANKS = [
+    ["system"],
+    ["encodings"],
+    ["common"],
+    ["input/csv", "input/dbase"],
+    ["input"],
+    ["values"],
+    ["layout/types"],
+    ["layout"],
+    ["rows"],
+    ["output"],
+]
+RANK_OF = {folder: rank for rank, folders in enumerate(RANKS) for folder in folders}
+TOP = len(RANKS)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
-def layer_of(relative):
-    parts = pathlib.PurePosixPath(relative).parts
-    if len(parts) == 1:
+def folder_of(relative):
+    return pathlib.PurePosixPath(relative).parent.as_posix()
+
+
+def rank_of(relative):
+    folder = folder_of(relative)
+    if folder == ".":
         return TOP
-    if parts[0] not in LAYERS:
-        raise SystemExit(f"{relative}: the folder {parts[0]} is no stage of the command's layers")
-    return LAYERS.index(parts[0])
+    if folder not in RANK_OF:
+        raise SystemExit(f"{relative}: the folder {folder} has no rank among the command's layers")
+    return RANK_OF[folder]
+
+
+def judge(relative, included):
+    """Why relative may not include included, or None where it may."""
+    if folder_of(included) == folder_of(relative):
+        return None
+    own, theirs = rank_of(relative), rank_of(included)
+    if theirs > own:
+        return "a folder ranked above its own"
+    if theirs == own:
+        return "a folder of the same rank beside its own"
+    return None
 
 
 def main():
     root = pathlib.Path(sys.argv[1])
-    upward = []
+    refused = []
     sources = sorted(p for p in root.rglob("*") if p.suffix in (".cpp", ".h"))
     for path in sources:
         relative = path.relative_to(root).as_posix()
-        own = layer_of(relative)
+        rank_of(relative)
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if included == "dbfmt.h":
                 continue
             if not (root / included).is_file():
-                upward.append(f"{relative}: includes {included}, which is no file of the command")
-            elif layer_of(included) > own:
-                upward.append(f"{relative}: includes {included}, a stage above its own")
-    for line in upward:
+                refused.append(f"{relative}: includes {included}, which is no file of the command")
+                continue
+            why = judge(relative, included)
+            if why:
+                refused.append(f"{relative}: includes {included}, {why}")
+    for line in refused:
         print(line)
-    print(f"{len(sources)} files checked, {len(upward)} includes reach up")
-    return 1 if upward else 0
+    print(f"{len(sources)} files checked, {len(refused)} includes reach up or sideways")
+    return 1 if refused else 0
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@
 #include "input/csv/dialect_sniffing.h"
 #include "layout/column_selection.h"
 #include "layout/number_layout.h"
-#include "layout/pins/pinned_layout.h"
+#include "rows/pinned_values.h"
 #include "values/decimal_rounding.h"
 #include "values/stored_number.h"
 

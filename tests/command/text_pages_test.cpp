@@ -13,7 +13,7 @@
 #include "dbfmt.h"
 #include "encodings/code_pages.h"
 #include "encodings/display_width.h"
-#include "input/input_decoding.h"
+#include "encodings/text_decoding.h"
 #include "output/aligned_columns.h"
 
 namespace dbfmt_cli {

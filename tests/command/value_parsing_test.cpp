@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "layout/pins/pinned_layout.h"
 #include "layout/types/field_types.h"
 #include "layout/types/type_inference.h"
 #include "values/date_forms.h"

@@ -24,7 +24,7 @@ namespace dbfmt_cli {
 // dialect: as given, with its skipped lines and comment.
 char SniffDelimiter(std::string_view text, const CsvDialect& dialect);
 
-// The note that tells a judged delimiter, naming --delimiter.
+// The note that names a judged delimiter, naming --delimiter.
 std::string SniffedDelimiterNote(const std::string& input_name, char delimiter);
 
 }  // namespace dbfmt_cli

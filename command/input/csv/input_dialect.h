@@ -31,7 +31,7 @@ std::string HeaderDelimiterHint(std::string_view cell, const CsvDialect& dialect
 // that holds runs of two spaces or more twice between its words, as
 // aligned columns do, and does not start with #: the words naming
 // --delimiter whitespace; else empty.  A fixed-width
-// table whose values hold blanks is read so as one field, told.
+// table whose values hold blanks is read so as one field, warned of.
 std::string BlankRunsHint(std::string_view cell, const CsvDialect& dialect);
 
 // For an error in the header's line: " (...)" naming the --delimiter of

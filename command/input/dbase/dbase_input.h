@@ -1,5 +1,5 @@
 // A dBASE table as the command's input: its layout read and checked, its
-// faults told, and the code page of its texts and names chosen.  The
+// faults warned of, and the code page of its texts and names chosen.  The
 // records then come as rows through DbaseRows (dbase_rows.h).
 #ifndef DBFMT_COMMAND_INPUT_DBASE_DBASE_INPUT_H
 #define DBFMT_COMMAND_INPUT_DBASE_DBASE_INPUT_H

@@ -37,7 +37,7 @@ struct DbaseError {
     std::size_t field = kNoField;  // a record's fault: the field's index in the layout
 };
 
-// A fault that the reader reads past, told to the user.
+// A fault that the reader reads past, warned of.
 struct DbaseWarning {
     std::uint64_t offset = 0;
     std::string message;

@@ -74,7 +74,7 @@ struct DbaseLayout {
 
 // Reads the header and field descriptors.  False when the bytes cannot be
 // a dBASE table, with the offset of the bytes that say so in error; faults
-// that readers read past are told in warnings.
+// that readers read past are warned of.
 bool ReadDbaseLayout(std::string_view file, DbaseLayout& layout, std::vector<DbaseWarning>& warnings,
                      DbaseError& error);
 
@@ -148,11 +148,11 @@ public:
     Status Next(DbaseRecord& record, DbaseError& error);
     std::size_t deleted_count() const { return deleted_count_; }
 
-    // The first record whose flag byte is neither ' ' nor '*', told once.
+    // The first record whose flag byte is neither ' ' nor '*', warned of once.
     // Such a record is read as not deleted, as shapelib (and so GDAL),
     // which tests for '*' alone, reads it; dbfread passes it over.  And
     // the first memo of the dBASE III form that no 0x1A ends, read to the
-    // memo file's end, told once, naming its field and record.
+    // memo file's end, warned of once, naming its field and record.
     const std::vector<DbaseWarning>& warnings() const { return warnings_; }
 
 private:

@@ -326,7 +326,7 @@ bool DbaseReader::ReadRecord(std::size_t index, DbaseRecord& record, DbaseError&
     for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
         const DbaseField& field = layout_.fields[i];
         DbaseCell& cell = record.cells_[i];
-        // A field of a type not read is told so whatever its null flag says.
+        // A field of a type not read is marked so whatever its null flag says.
         if (field.form != DbaseValueForm::kNotRead && IsNull(field, bytes)) {
             cell = kMissing;
         } else if (field.form == DbaseValueForm::kMemo) {

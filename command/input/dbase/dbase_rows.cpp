@@ -46,7 +46,7 @@ bool DbaseRows::Refuse(std::size_t i, std::string message) {
 }
 
 // The cell of field i whose stored text is text: in UTF-8, and a line
-// break in a text told.
+// break in a text noted in line_break.
 bool DbaseRows::ReadCell(std::size_t i, std::string_view text, std::string_view& cell, bool& line_break) {
     const DbaseValueForm form = dbase_.layout.fields[i].form;
     cell = text;
@@ -86,8 +86,8 @@ DbaseRows::Status DbaseRows::Next(Row& row) {
     if (status == DbaseReader::Status::kEnd) return Status::kEnd;
     const long number = static_cast<long>(record_.index + 1);
     if (status == DbaseReader::Status::kError) {
-        // "field NOTE of record 3: the memo ...": the place is told as
-        // the rows stage tells it, the byte where the memo file says so.
+        // "field NOTE of record 3: the memo ...": the place is named as
+        // the rows stage names it, the byte where the memo file says so.
         std::size_t column = 0;
         std::string message = error.message;
         if (error.field != DbaseError::kNoField) {

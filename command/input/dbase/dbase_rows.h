@@ -16,8 +16,8 @@
 
 #include "common/input_text.h"
 #include "common/row_source.h"
+#include "encodings/text_decoding.h"
 #include "input/dbase/dbase_input.h"
-#include "input/input_decoding.h"
 
 namespace dbfmt_cli {
 

@@ -4,13 +4,27 @@
 
 #include "common/cells.h"
 #include "common/problems.h"
-#include "layout/pins/pinned_layout.h"
+#include "dbfmt.h"
 
 namespace dbfmt_cli {
 
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+
+// The widest field a dBASE III record holds.
+constexpr unsigned kWidthMax = DBASE_FIELD_MAX;
+
+// A width or decimal count of a pinned size: up to five digits.
+bool ReadCount(std::string_view text, unsigned& value) {
+    if (text.empty() || text.size() > 5) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return true;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -126,6 +140,53 @@ bool ParseItem(std::string_view text, std::size_t& at, FieldSpec& field, std::st
 }
 
 }  // namespace
+
+bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error) {
+    const std::string item = SchemaName(field.name) + ":" + std::string(1, field.type) + std::string(size);
+    const std::string_view inside = size.substr(1, size.size() - 2);
+    const std::size_t comma = inside.find(',');
+    const bool numeric = field.type == 'N' || field.type == 'F';
+    if (field.type == 'D' || field.type == 'L' || field.type == 'T') {
+        error = item + ": D, L and T fields take no size (a date is 8 wide, a logical value 1, a time 8)";
+        return false;
+    }
+    unsigned width = 0, decimals = 0;
+    if (!ReadCount(inside.substr(0, comma), width) ||
+        (comma != std::string_view::npos && !ReadCount(inside.substr(comma + 1), decimals))) {
+        error = item + ": a size is (WIDTH) or, for N and F, (WIDTH,DECIMALS), such as C(40) or N(12,2)";
+        return false;
+    }
+    if (comma != std::string_view::npos && !numeric) {
+        error = item + ": only N and F fields take decimals; give C(WIDTH)";
+        return false;
+    }
+    if (field.type == 'C' ? width < 1 || width > kTextWidthMax : width < 1 || width > kWidthMax) {
+        error = item + ": a width runs from 1 to " +
+                (field.type == 'C' ? std::to_string(kTextWidthMax) + " (the dBASE field keeps the first " +
+                                         std::to_string(kWidthMax) + " bytes of a text)"
+                                   : std::to_string(kWidthMax) + ", the most a dBASE III field holds");
+        return false;
+    }
+    if (decimals >= width) {
+        error = item + ": the decimals must be fewer than the width, which counts the point";
+        return false;
+    }
+    field.pinned = true;
+    field.width = width;
+    field.decimals = decimals;
+    return true;
+}
+
+std::string LayoutText(const FieldSpec& field) {
+    std::string text(1, field.type);
+    if (field.type == 'C') text += "(" + std::to_string(field.width) + ")";
+    if (field.type == 'N' || field.type == 'F') {
+        text += "(" + std::to_string(field.width);
+        if (field.decimals > 0) text += "," + std::to_string(field.decimals);
+        text += ")";
+    }
+    return text;
+}
 
 bool SplitTypedName(std::string_view cell, FieldSpec& field, std::string& error) {
     // "NAME:C, QTY : N" is meant as QTY of type N: spaces around a name or

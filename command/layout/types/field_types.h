@@ -4,6 +4,7 @@
 #ifndef DBFMT_COMMAND_LAYOUT_TYPES_FIELD_TYPES_H
 #define DBFMT_COMMAND_LAYOUT_TYPES_FIELD_TYPES_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,19 @@
 #include "common/fields.h"
 
 namespace dbfmt_cli {
+
+// The widest text pin: a text field's width in the text files, the most
+// a column figure says.  Past 254 the dBASE field keeps the first 254
+// bytes, as it does of a text field's longer values when unpinned; at
+// 65535 no value is cut, as a column figure that says 65535 stands for
+// every longer length too.
+constexpr unsigned kTextWidthMax = UINT16_MAX;
+
+// size is "(W)" or "(W,D)" after the type letter; sets field's layout,
+// pinned.  False with error in words where the size is none the type takes.
+bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error);
+// "C(40)", "N(12,2)", "D": the type and its layout as --schema takes them.
+std::string LayoutText(const FieldSpec& field);
 
 // Splits the header cell "NAME:X" into name and type, without the spaces
 // around either; the type letter may be written in either case.  A cell

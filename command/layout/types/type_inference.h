@@ -4,7 +4,7 @@
 // Missing values are not shown to it; a column without a value is "C".
 // A column of numbers (integers of more than 15 significant digits and
 // zero-padded ones are codes, so text), dates, times or logical words but
-// for one repeated token such as NA is "C" too, and is told.
+// for one repeated token such as NA is "C" too, and is warned of.
 #ifndef DBFMT_COMMAND_LAYOUT_TYPES_TYPE_INFERENCE_H
 #define DBFMT_COMMAND_LAYOUT_TYPES_TYPE_INFERENCE_H
 

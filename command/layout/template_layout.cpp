@@ -7,9 +7,9 @@
 
 #include "common/problems.h"
 #include "encodings/code_pages.h"
+#include "encodings/text_decoding.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_reader.h"
-#include "input/input_decoding.h"
 #include "input/read_input.h"
 #include "layout/layout.h"
 #include "system/system.h"

@@ -1,4 +1,4 @@
-#include "layout/pins/pinned_layout.h"
+#include "rows/pinned_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 
 #include "common/problems.h"
 #include "encodings/code_pages.h"
+#include "layout/types/field_types.h"
 #include "values/decimal_comma.h"
 #include "values/stored_number.h"
 #include "values/value_parsing.h"
@@ -19,25 +20,9 @@ namespace {
 
 // The widest field a dBASE III record holds.
 constexpr unsigned kWidthMax = DBASE_FIELD_MAX;
-// The widest text pin: a text field's width in the text files, the most
-// a column figure says.  Past 254 the dBASE field keeps the first 254
-// bytes, as it does of a text field's longer values when unpinned; at
-// 65535 no value is cut, as a column figure that says 65535 stands for
-// every longer length too.
-constexpr unsigned kTextWidthMax = UINT16_MAX;
 // Digits that a double gives back exactly through the library's 15-digit
 // rendering.
 constexpr std::size_t kDigitsKept = 15;
-
-bool ReadCount(std::string_view text, unsigned& value) {
-    if (text.empty() || text.size() > 5) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return true;
-}
 
 // " (N(5) holds -9999 to 99999)": the numbers a layout holds, for the
 // refusal of one it does not; nothing for widths whose numbers would
@@ -178,53 +163,6 @@ std::size_t DbaseFormLength(double value) {
     }
     if (kept.exponent < 0) return sign + 1 + static_cast<std::size_t>(fraction);  // ".5", "-.25"
     return point_form - (fraction == 0 ? 1 : 0);
-}
-
-bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error) {
-    const std::string item = SchemaName(field.name) + ":" + std::string(1, field.type) + std::string(size);
-    const std::string_view inside = size.substr(1, size.size() - 2);
-    const std::size_t comma = inside.find(',');
-    const bool numeric = field.type == 'N' || field.type == 'F';
-    if (field.type == 'D' || field.type == 'L' || field.type == 'T') {
-        error = item + ": D, L and T fields take no size (a date is 8 wide, a logical value 1, a time 8)";
-        return false;
-    }
-    unsigned width = 0, decimals = 0;
-    if (!ReadCount(inside.substr(0, comma), width) ||
-        (comma != std::string_view::npos && !ReadCount(inside.substr(comma + 1), decimals))) {
-        error = item + ": a size is (WIDTH) or, for N and F, (WIDTH,DECIMALS), such as C(40) or N(12,2)";
-        return false;
-    }
-    if (comma != std::string_view::npos && !numeric) {
-        error = item + ": only N and F fields take decimals; give C(WIDTH)";
-        return false;
-    }
-    if (field.type == 'C' ? width < 1 || width > kTextWidthMax : width < 1 || width > kWidthMax) {
-        error = item + ": a width runs from 1 to " +
-                (field.type == 'C' ? std::to_string(kTextWidthMax) + " (the dBASE field keeps the first " +
-                                         std::to_string(kWidthMax) + " bytes of a text)"
-                                   : std::to_string(kWidthMax) + ", the most a dBASE III field holds");
-        return false;
-    }
-    if (decimals >= width) {
-        error = item + ": the decimals must be fewer than the width, which counts the point";
-        return false;
-    }
-    field.pinned = true;
-    field.width = width;
-    field.decimals = decimals;
-    return true;
-}
-
-std::string LayoutText(const FieldSpec& field) {
-    std::string text(1, field.type);
-    if (field.type == 'C') text += "(" + std::to_string(field.width) + ")";
-    if (field.type == 'N' || field.type == 'F') {
-        text += "(" + std::to_string(field.width);
-        if (field.decimals > 0) text += "," + std::to_string(field.decimals);
-        text += ")";
-    }
-    return text;
 }
 
 void PinnedValues::Note(std::size_t index, long line) {

@@ -6,8 +6,8 @@
 // dBASE text within the width; texts cut at a whole character), and the
 // table's column figures are set to the layout once it is filled, as any
 // host of the library may.
-#ifndef DBFMT_COMMAND_LAYOUT_PINS_PINNED_LAYOUT_H
-#define DBFMT_COMMAND_LAYOUT_PINS_PINNED_LAYOUT_H
+#ifndef DBFMT_COMMAND_ROWS_PINNED_VALUES_H
+#define DBFMT_COMMAND_ROWS_PINNED_VALUES_H
 
 #include <cstdint>
 #include <string>
@@ -20,12 +20,6 @@
 #include "values/decimal_rounding.h"
 
 namespace dbfmt_cli {
-
-// size is "(W)" or "(W,D)" after the type letter; sets field's layout.
-bool ParsePinnedSize(std::string_view size, FieldSpec& field, std::string& error);
-
-// "C(40)", "N(12,2)", "D": the type and its layout as --schema takes them.
-std::string LayoutText(const FieldSpec& field);
 
 // Per pinned field: the values rounded or cut, for one warning each.
 class PinnedValues {

@@ -1,9 +1,9 @@
 // The pinned layouts set as the table's figures, and the stored numbers
-// longer than their pins, gathered record by record (pinned_layout.h).
+// longer than their pins, gathered record by record (pinned_values.h).
 #include <algorithm>
 #include <cstring>
 
-#include "layout/pins/pinned_layout.h"
+#include "rows/pinned_values.h"
 #include "values/stored_number.h"
 
 namespace dbfmt_cli {
