@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/aligned_columns.h"
+#include "output/buffered_text.h"
 #include "output/iso_date_table.h"
 #include "system/system.h"
 
@@ -38,17 +39,23 @@ bool ByDisplayColumns(const DbFormatter& table, const OutputSettings& settings) 
     return (settings.encoding == nullptr || settings.encoding->utf8) && HoldsBytesBeyondAscii(table);
 }
 
+// How a file reaches its place: a temporary file, put in place when whole,
+// takes its lines a buffer at a time; a pipe or a terminal, written as it
+// is, line by line as the library's entry points write them.
+enum class Lines { kBuffered, kFlushed };
+
 std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* path,
-                              const OutputSettings& settings) {
+                              const OutputSettings& settings, Lines lines) {
     if (kind == OutputKind::kColumns && ByDisplayColumns(table, settings))
         return WriteDisplayColumns(table, path);
+    const bool buffered = lines == Lines::kBuffered;
     switch (kind) {
         case OutputKind::kDbase:
-            return table.WriteDbase(path);
+            return table.WriteDbase(path);  // no line ends: buffered either way
         case OutputKind::kDelimited:
-            return table.WriteDelimited(path);
+            return buffered ? WriteBufferedDelimited(table, path) : table.WriteDelimited(path);
         case OutputKind::kColumns:
-            return table.WriteColumns(path);
+            return buffered ? WriteBufferedColumns(table, path) : table.WriteColumns(path);
     }
     return DBFMT_INVALID;
 }
@@ -57,27 +64,28 @@ std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* p
 // layouts; the text files take widths of their own where a pinned field
 // stores longer numbers, so that the library reads each of them whole.
 std::int32_t WriteWithWidths(DbFormatter& table, OutputKind kind, const char* path,
-                             const OutputSettings& settings) {
+                             const OutputSettings& settings, Lines lines) {
     if (kind == OutputKind::kDbase || settings.text_widths.size() != table.fieldCount)
-        return WriteWithFigures(table, kind, path, settings);
+        return WriteWithFigures(table, kind, path, settings, lines);
     std::uint16_t own[DBFMT_MAX_FIELDS];
     std::copy(table.fieldWidths, table.fieldWidths + table.fieldCount, own);
     std::copy(settings.text_widths.begin(), settings.text_widths.end(), table.fieldWidths);
-    const std::int32_t code = WriteWithFigures(table, kind, path, settings);
+    const std::int32_t code = WriteWithFigures(table, kind, path, settings, lines);
     std::copy(own, own + table.fieldCount, table.fieldWidths);
     return code;
 }
 
 // --text-dates iso: the text files are written from a copy of the table
 // whose dates are YYYY-MM-DD texts; the dBASE file from the table itself.
-std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, const OutputSettings& settings) {
+std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, const OutputSettings& settings,
+                      Lines lines) {
     if (kind == OutputKind::kDbase || !settings.iso_text_dates || !HasDateField(table))
-        return WriteWithWidths(table, kind, path, settings);
+        return WriteWithWidths(table, kind, path, settings, lines);
     IsoDateTable iso;
     const bool own_widths = settings.text_widths.size() == table.fieldCount;
     const std::int32_t built = iso.Build(table, own_widths ? settings.text_widths.data() : table.fieldWidths);
     if (built != DBFMT_OK) return built;
-    return WriteWithFigures(iso.table(), kind, path, settings);
+    return WriteWithFigures(iso.table(), kind, path, settings, lines);
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {
@@ -154,7 +162,7 @@ bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements,
         if (!placement.copied) continue;
         int code = 0;
         if (placement.direct) {
-            code = WriteOne(table, placement.kind, placement.target.c_str(), settings);
+            code = WriteOne(table, placement.kind, placement.target.c_str(), settings, Lines::kFlushed);
         } else if (placement.standard_output) {
             code = sys::CopyFileToStandardOutput(placement.temporary);
         } else if (placement.descriptor >= 0) {
@@ -362,7 +370,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         if (placement.direct) continue;
         const std::string shown = placement.standard_output ? "standard output" : output.path;
         progress.BeginFile(shown);
-        std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str(), settings);
+        std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str(), settings, Lines::kBuffered);
         if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
             code = PatchDbaseFile(placement.temporary, settings.language_driver, settings.dbase_names,
                                   settings.date, settings.text_cuts, settings.number_forms);

@@ -2,8 +2,8 @@
 """The command's stages use only the stages below them.
 
 Each folder of command/ is a stage; a file may include headers of its own
-folder and of the folders below it, and the public header dbfmt.h, but
-nothing above it: the order below is the order of the pipeline's layers.
+folder and of the folders below it, and the public header dbfmt.h (the
+output stage also the library's writers, writers/), but nothing above it: the order below is the order of the pipeline's layers.
 Usage: check_layers.py COMMAND_FOLDER; prints each include that reaches up
 and exits 1 when there is one.
 """
@@ -36,6 +36,9 @@ def main():
         own = layer_of(relative)
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if included == "dbfmt.h":
+                continue
+            # The library's writers, which the output stage renders with.
+            if own == LAYERS.index("output") and included.startswith("writers/"):
                 continue
             if not (root / included).is_file():
                 upward.append(f"{relative}: includes {included}, which is no file of the command")
