@@ -3,7 +3,8 @@
 
 Each folder of command/ is a stage; a file may include headers of its own
 folder and of the folders below it, and the public header dbfmt.h (the
-output stage also the library's writers, writers/), but nothing above it: the order below is the order of the pipeline's layers.
+output stage also the library's writers/ and platform/), but nothing
+above it: the order below is the order of the pipeline's layers.
 Usage: check_layers.py COMMAND_FOLDER; prints each include that reaches up
 and exits 1 when there is one.
 """
@@ -37,8 +38,8 @@ def main():
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if included == "dbfmt.h":
                 continue
-            # The library's writers, which the output stage renders with.
-            if own == LAYERS.index("output") and included.startswith("writers/"):
+            # The library's writers and their files, which the output stage renders with.
+            if own == LAYERS.index("output") and included.startswith(("writers/", "platform/")):
                 continue
             if not (root / included).is_file():
                 upward.append(f"{relative}: includes {included}, which is no file of the command")
