@@ -47,6 +47,7 @@ public:
     bool WriteRecords(const DbFormatter& table);
     // DBFMT_OK, or the code of the first failed write or of the close.
     std::int32_t Close();
+    bool IsOpen() const { return open_; }
 
 private:
     struct Column {
