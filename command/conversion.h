@@ -18,12 +18,15 @@
 #ifndef DBFMT_COMMAND_CONVERSION_H
 #define DBFMT_COMMAND_CONVERSION_H
 
+#include <memory>
+
 #include "common/input_text.h"
 #include "common/options.h"
 #include "common/problems.h"
 #include "common/progress.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
+#include "output/table_parts.h"
 
 namespace dbfmt_cli {
 
@@ -33,6 +36,17 @@ namespace dbfmt_cli {
 // its descriptors and records say, and is not changed.
 BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress);
+
+// The streaming path: a first pass over the rows settles what BuildTable
+// settles (the fields, their figures in table, the warnings and notes:
+// the same), holding a part of the records at a time; on success, parts
+// gives the records again, converted a part at a time from a copy of the
+// input's text, for the files to be written from (the table's last part
+// is of no use then).  The copy and the format live in parts; table must
+// outlive it.
+BuildResult BuildInParts(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                         Problems& problems, TableNotes& notes, Progress& progress,
+                         std::unique_ptr<TableParts>& parts);
 
 }  // namespace dbfmt_cli
 
