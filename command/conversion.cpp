@@ -16,8 +16,9 @@ namespace {
 // the table from, read again from a copy of the text as it stood then.
 class StreamedRecords : public TableParts {
 public:
-    StreamedRecords(std::unique_ptr<InputFormat> format, const InputText& input, const ConversionOptions& options,
-                    const Header& header, const DbFormatter& figures, std::uint32_t records)
+    StreamedRecords(std::unique_ptr<InputFormat> format, const InputText& input,
+                    const ConversionOptions& options, const Header& header, const DbFormatter& figures,
+                    std::uint32_t records)
         : format_(std::move(format)),
           input_(input),
           options_(options),

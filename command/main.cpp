@@ -91,8 +91,8 @@ int WriteFiles(const Options& options, TableParts& parts, const DbFormatter& tab
     const std::string skipped = deleted == 0 ? "" : " (" + Counted(deleted, "deleted record") + " skipped)";
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s%s (%.2f s)\n",
                  Counted(static_cast<long>(parts.Records()), "record").c_str(),
-                 Counted(table.fieldCount, "field").c_str(),
-                 ShownText(OutputList(options.outputs)).c_str(), skipped.c_str(), took.count());
+                 Counted(table.fieldCount, "field").c_str(), ShownText(OutputList(options.outputs)).c_str(),
+                 skipped.c_str(), took.count());
     // The files are in place, but a script that reads this line would miss it.
     if (!to_standard_output && !StandardOutputWritten("the closing line", " (the files are written)"))
         return kCannotWrite;

@@ -186,7 +186,8 @@ void DisplayColumns::Measure(const DbFormatter& table) {
 std::int32_t DisplayColumns::Open(const DbFormatter& table, const char* path) {
     try {
         Measure(table);
-        if (const std::int32_t opened = dbfmt::platform::OpenFile(file_, path, dbfmt::platform::FileMode::kBinary))
+        if (const std::int32_t opened =
+                dbfmt::platform::OpenFile(file_, path, dbfmt::platform::FileMode::kBinary))
             return opened;
         open_ = true;
         file_.flush_lines = false;

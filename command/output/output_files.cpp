@@ -47,7 +47,8 @@ public:
             const bool own_widths = settings_.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
             std::uint16_t kept[DBFMT_MAX_FIELDS];
             std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
-            if (own_widths) std::copy(settings_.text_widths.begin(), settings_.text_widths.end(), part.fieldWidths);
+            if (own_widths)
+                std::copy(settings_.text_widths.begin(), settings_.text_widths.end(), part.fieldWidths);
             bool going_on = false;
             if (settings_.iso_text_dates && HasDateField(part)) {
                 IsoDateTable iso;
@@ -146,8 +147,8 @@ int KeepOld(Placement& placement) {
 }
 
 // Outputs that are no regular file, which cannot be renamed into place.
-bool WriteStreams(TableParts& parts, const std::vector<Placement>& placements,
-                  const OutputSettings& settings, std::string& error) {
+bool WriteStreams(TableParts& parts, const std::vector<Placement>& placements, const OutputSettings& settings,
+                  std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
     // failure there still leaves every file as it was.
     for (const Placement& placement : placements) {
@@ -368,7 +369,8 @@ bool WriteOutputs(TableParts& parts, const std::vector<OutputRequest>& outputs,
         if (placement.direct) continue;
         const std::string shown = placement.standard_output ? "standard output" : output.path;
         progress.BeginFile(shown);
-        std::int32_t code = WriteOne(parts, output.kind, placement.temporary.c_str(), settings, Lines::kBuffered);
+        std::int32_t code =
+            WriteOne(parts, output.kind, placement.temporary.c_str(), settings, Lines::kBuffered);
         if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
             code = PatchDbaseFile(placement.temporary, settings.language_driver, settings.dbase_names,
                                   settings.date, settings.text_cuts, settings.number_forms);

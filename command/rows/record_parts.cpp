@@ -18,9 +18,9 @@ void TakeFigures(const DbFormatter& figures, DbFormatter& part) {
 }
 
 std::int32_t CodeOf(BuildResult result) {
-    return result == BuildResult::kOk ? DBFMT_OK
+    return result == BuildResult::kOk         ? DBFMT_OK
            : result == BuildResult::kNoMemory ? DBFMT_NO_MEMORY
-                                               : DBFMT_INVALID;
+                                              : DBFMT_INVALID;
 }
 
 }  // namespace
@@ -30,7 +30,8 @@ std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionO
                             const std::function<bool(DbFormatter&)>& take) {
     Problems problems;
     DbFormatter part;
-    if (const std::int32_t defined = CodeOf(DefineFields(input, header.fields, part, problems))) return defined;
+    if (const std::int32_t defined = CodeOf(DefineFields(input, header.fields, part, problems)))
+        return defined;
     RowConverter converter(input, options, header);
     Row row;
     for (;;) {
