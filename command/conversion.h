@@ -9,7 +9,9 @@
 //              or the values (--all-text: text), pins, the dBASE names
 //   rows/      each row's values checked and converted, records added to
 //              the table, and what the values tell (value notes)
-//   output/    the files written from the filled table and put in place
+//   output/    the files written from the filled table, or from its
+//              records a part at a time (output/table_parts.h), and put
+//              in place
 // Beneath them: values/ (what a cell's text means: numbers, dates, times,
 // logicals, rounding), common/ (the words every stage shares: options,
 // fields, problems, notes), encodings/ (code pages, UTF-8) and system/
