@@ -112,7 +112,8 @@ ROWS = 2000000
 class BoundedMemory(Workspace):
     """2,000,000 rows (75 MB) convert in less memory than the whole table
     takes (over 1.1 GB), under an address space limit that stops the
-    whole-table path."""
+    whole-table path.  Linux builds only (tests/command/CMakeLists.txt):
+    wine cannot start a program under such a limit."""
 
     LIMIT = 400 << 20
 
