@@ -5,19 +5,51 @@
 #include "layout/input_formats.h"
 #include "layout/layout.h"
 #include "output/code_page_note.h"
+#include "rows/record_parts.h"
 #include "rows/rows.h"
 
 namespace dbfmt_cli {
 
 namespace {
 
+// The records of the second pass: the rows that the first pass filled
+// the table from, read again from a copy of the text as it stood then.
+class StreamedRecords : public TableParts {
+public:
+    StreamedRecords(std::unique_ptr<InputFormat> format, const InputText& input,
+                    const ConversionOptions& options, const Header& header, const DbFormatter& figures,
+                    std::uint32_t records)
+        : format_(std::move(format)),
+          input_(input),
+          options_(options),
+          header_(header),
+          figures_(figures),
+          records_(records) {}
+
+    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+        InputText work = input_;  // ended in place as the rows are converted
+        const std::unique_ptr<RowSource> rows = format_->Rows(work, header_);
+        return ConvertInParts(work, *rows, options_, header_, figures_, take);
+    }
+    std::uint32_t Records() const override { return records_; }
+
+private:
+    std::unique_ptr<InputFormat> format_;
+    InputText input_;
+    ConversionOptions options_;
+    Header header_;
+    const DbFormatter& figures_;
+    std::uint32_t records_;
+};
+
 // The steps every input takes, in order; its kind supplies the steps
-// marked format.
-BuildResult BuildFrom(InputFormat& format, InputText& input, const ConversionOptions& given,
-                      DbFormatter& table, Problems& problems, TableNotes& notes, Progress& progress) {
-    ConversionOptions options = given;
+// marked format.  kept: when given, the text as the rows read it (before
+// they end its cells in place), the options and the header, for a second
+// pass over the rows.
+BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& options, Header& header,
+                      InputText* kept, DbFormatter& table, Problems& problems, TableNotes& notes,
+                      Progress& progress) {
     if (!format.Open(input, options, problems, notes)) return BuildResult::kBadInput;
-    Header header;
     if (!format.ReadHeader(input, options, header, problems, notes)) return BuildResult::kBadInput;
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
     NameRowNames(header, notes);
@@ -35,17 +67,42 @@ BuildResult BuildFrom(InputFormat& format, InputText& input, const ConversionOpt
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());
+    if (kept != nullptr) *kept = input;
     const std::unique_ptr<RowSource> rows = format.Rows(input, header);
     return FillTable(input, *rows, options, header, table, problems, notes, progress);
 }
 
+std::unique_ptr<InputFormat> FormatOf(const InputText& input) {
+    return input.kind == InputKind::kDbase ? DbaseFormat() : CsvFormat();
+}
+
 }  // namespace
 
-BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
+BuildResult BuildTable(InputText& input, const ConversionOptions& given, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
-    const std::unique_ptr<InputFormat> format = input.kind == InputKind::kDbase ? DbaseFormat() : CsvFormat();
-    const BuildResult built = BuildFrom(*format, input, options, table, problems, notes, progress);
+    const std::unique_ptr<InputFormat> format = FormatOf(input);
+    ConversionOptions options = given;
+    Header header;
+    const BuildResult built =
+        BuildFrom(*format, input, options, header, nullptr, table, problems, notes, progress);
     if (built == BuildResult::kOk) NoteUtf8Dbase(options, notes);
+    return built;
+}
+
+BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFormatter& table,
+                         Problems& problems, TableNotes& notes, Progress& progress,
+                         std::unique_ptr<TableParts>& parts) {
+    std::unique_ptr<InputFormat> format = FormatOf(input);
+    ConversionOptions options = given;
+    options.records_in_parts = true;
+    Header header;
+    InputText kept;
+    const BuildResult built =
+        BuildFrom(*format, input, options, header, &kept, table, problems, notes, progress);
+    if (built != BuildResult::kOk) return built;
+    NoteUtf8Dbase(options, notes);
+    input.text = std::string();  // the first pass's, ended in place: read no more
+    parts.reset(new StreamedRecords(std::move(format), kept, options, header, table, notes.records));
     return built;
 }
 

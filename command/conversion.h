@@ -35,7 +35,9 @@
 //   rows/      each row's values checked, converted and fitted to their
 //              pins (PinnedValues), records added to the table, and
 //              what the values tell (value notes)
-//   output/    the files written from the filled table and put in place
+//   output/    the files written from the filled table, or from its
+//              records a part at a time (output/table_parts.h), and put
+//              in place
 // Beneath them: values/ (what a cell's text means: numbers, dates, times,
 // logicals, rounding), common/ (the words every stage shares: options,
 // fields, problems, notes), encodings/ (code pages, UTF-8) and system/
@@ -44,12 +46,15 @@
 #ifndef DBFMT_COMMAND_CONVERSION_H
 #define DBFMT_COMMAND_CONVERSION_H
 
+#include <memory>
+
 #include "common/input_text.h"
 #include "common/options.h"
 #include "common/problems.h"
 #include "common/progress.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
+#include "output/table_parts.h"
 
 namespace dbfmt_cli {
 
@@ -59,6 +64,17 @@ namespace dbfmt_cli {
 // its descriptors and records say, and is not changed.
 BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
                        Problems& problems, TableNotes& notes, Progress& progress);
+
+// The streaming path: a first pass over the rows settles what BuildTable
+// settles (the fields, their figures in table, the warnings and notes:
+// the same), holding a part of the records at a time; on success, parts
+// gives the records again, converted a part at a time from a copy of the
+// input's text, for the files to be written from (the table's last part
+// is of no use then).  The copy and the format live in parts; table must
+// outlive it.
+BuildResult BuildInParts(InputText& input, const ConversionOptions& options, DbFormatter& table,
+                         Problems& problems, TableNotes& notes, Progress& progress,
+                         std::unique_ptr<TableParts>& parts);
 
 }  // namespace dbfmt_cli
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -29,6 +30,18 @@ using namespace dbfmt_cli;
 enum ExitStatus { kDone = 0, kBadInput = 1, kBadUsage = 2, kCannotWrite = 3 };
 
 constexpr std::int32_t kRecordsNotReleased = 100000;
+
+// A run converts the rows twice, holding a part of the table at a time:
+// once for the figures, warnings and notes, and again as the files are
+// written.  --plan needs the first pass alone.  DBFMT_TABLE_PATH=1 (for
+// the tests that compare the two, and documented as such in
+// docs/checks.md) makes the run hold the whole table and write it then,
+// as the library's hosts do.
+bool StreamsRecords(const Options& options) {
+    if (options.conversion.plan) return false;
+    const char* table_path = std::getenv("DBFMT_TABLE_PATH");
+    return table_path == nullptr || std::string(table_path) != "1";
+}
 
 // Every message is printed through ShownText: the names and values of the
 // input that it quotes reach the terminal with their control bytes escaped.
@@ -62,10 +75,10 @@ bool StandardOutputWritten(const char* what, const char* note = "") {
 }
 
 // Writes the files, then the closing line (but with --quiet).
-int WriteFiles(const Options& options, DbFormatter& table, TableNotes& notes, Progress& progress,
-               std::chrono::steady_clock::time_point started) {
+int WriteFiles(const Options& options, TableParts& parts, const DbFormatter& table, TableNotes& notes,
+               Progress& progress, std::chrono::steady_clock::time_point started) {
     WriteFailure failure;
-    if (!WriteOutputs(table, options.outputs, SettingsOf(options, notes), progress, failure))
+    if (!WriteOutputs(parts, options.outputs, SettingsOf(options, notes), progress, failure))
         return TellWriteFailure(failure);
     if (options.quiet) return kDone;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -77,8 +90,9 @@ int WriteFiles(const Options& options, DbFormatter& table, TableNotes& notes, Pr
     const long deleted = static_cast<long>(notes.dbase.deleted);
     const std::string skipped = deleted == 0 ? "" : " (" + Counted(deleted, "deleted record") + " skipped)";
     std::fprintf(to_standard_output ? stderr : stdout, "%s, %s -> %s%s (%.2f s)\n",
-                 Counted(table.recordCount, "record").c_str(), Counted(table.fieldCount, "field").c_str(),
-                 ShownText(OutputList(options.outputs)).c_str(), skipped.c_str(), took.count());
+                 Counted(static_cast<long>(parts.Records()), "record").c_str(),
+                 Counted(table.fieldCount, "field").c_str(), ShownText(OutputList(options.outputs)).c_str(),
+                 skipped.c_str(), took.count());
     // The files are in place, but a script that reads this line would miss it.
     if (!to_standard_output && !StandardOutputWritten("the closing line", " (the files are written)"))
         return kCannotWrite;
@@ -112,7 +126,11 @@ int Convert(Options& options) {
     DbFormatter table;
     Problems problems;
     TableNotes notes;
-    const BuildResult built = BuildTable(input, options.conversion, table, problems, notes, progress);
+    std::unique_ptr<TableParts> parts;
+    const BuildResult built =
+        StreamsRecords(options)
+            ? BuildInParts(input, options.conversion, table, problems, notes, progress, parts)
+            : BuildTable(input, options.conversion, table, problems, notes, progress);
     progress.Finish();
     // How an option was read, before the errors it may explain.
     for (const std::string& note : notes.notes) Complain("note: " + note);
@@ -146,7 +164,8 @@ int Convert(Options& options) {
     }
     if (options.conversion.plan) return FinishPlan(options, notes);
 
-    const int written = WriteFiles(options, table, notes, progress, started);
+    WholeTable whole(table);
+    const int written = WriteFiles(options, parts ? *parts : whole, table, notes, progress, started);
     if (written != kDone) return written;
     // Taking a large table apart block by block costs a tenth of the run;
     // the system takes the process's memory back at once.  Smaller tables

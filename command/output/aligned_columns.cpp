@@ -9,7 +9,6 @@
 
 #include "encodings/code_pages.h"
 #include "encodings/display_width.h"
-#include "system/system.h"
 
 namespace dbfmt_cli {
 
@@ -105,13 +104,6 @@ std::string DisplayForm(const DbFormatter& table, int field, std::string_view st
     }
 }
 
-struct Column {
-    std::size_t name_width = 0;
-    std::size_t header_measure = 0;  // the text the header cell makes room for
-    std::size_t value_measure = 0;   // that of a value cell (dates, times: each value's own)
-    bool own_measure = false;
-};
-
 // Calls take(field, shown) for each value of each record, in order, and
 // end_line() after each record.
 template <class Take, class EndLine>
@@ -125,38 +117,6 @@ void ForEachValue(const DbFormatter& table, Take take, EndLine end_line) {
     }
 }
 
-// The library's measures in display columns: a text column's the widest
-// text's (or a wider width a host set), a number column's its width, a
-// date's and a time's their display form's.
-std::vector<Column> Measure(const DbFormatter& table) {
-    const std::size_t count = static_cast<std::size_t>(table.fieldCount);
-    std::vector<std::size_t> widest(count, 0), longest(count, 0);
-    ForEachValue(
-        table,
-        [&](int i, const std::string& shown) {
-            if (table.fieldTypes[i] != 'C') return;
-            const std::size_t field = static_cast<std::size_t>(i);
-            widest[field] = std::max(widest[field], DisplayWidth(shown));
-            longest[field] = std::max(longest[field], shown.size());
-        },
-        [] {});
-    std::vector<Column> columns(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Column& column = columns[i];
-        const char type = table.fieldTypes[i];
-        const std::size_t width = table.fieldWidths[i];
-        column.name_width = DisplayWidth(table.fieldNames[i]);
-        column.own_measure = type == 'D' || type == 'T';
-        std::size_t measure = width;
-        // A width wider than every text (a pin's, a host's) is kept as the
-        // library keeps it; else the widest text on screen sets it.
-        if (type == 'C' && width != kLongTexts && width <= longest[i]) measure = widest[i];
-        column.header_measure = measure + (type == 'D' ? 2 : type == 'T' ? 3 : 0);
-        column.value_measure = measure;
-    }
-    return columns;
-}
-
 void AddCell(std::string& out, std::string_view text, std::size_t measure, std::size_t name_width) {
     const std::size_t shown = DisplayWidth(text);
     const std::size_t cell = std::max(measure, name_width) + kCellGap;
@@ -167,34 +127,123 @@ void AddCell(std::string& out, std::string_view text, std::size_t measure, std::
 }  // namespace
 
 bool HoldsBytesBeyondAscii(const DbFormatter& table) {
+    return NamesHoldBytesBeyondAscii(table) || RecordsHoldBytesBeyondAscii(table);
+}
+
+bool NamesHoldBytesBeyondAscii(const DbFormatter& table) {
     for (int i = 0; i < table.fieldCount; ++i) {
         if (AnyHighByte(table.fieldNames[i])) return true;
     }
-    for (const RecordNode* record = table.firstRecord; record != nullptr; record = record->next) {
+    return false;
+}
+
+bool RecordsHoldBytesBeyondAscii(const DbFormatter& table) {
+    const RecordNode* record = table.firstRecord;
+    for (std::int32_t r = 0; r < table.recordCount && record != nullptr; ++r, record = record->next) {
         if (AnyHighByte(record->text)) return true;
     }
     return false;
 }
 
-std::int32_t WriteDisplayColumns(const DbFormatter& table, const char* path) {
-    std::string out;
+void DisplayColumns::Observe(const DbFormatter& table) {
+    const std::size_t count = static_cast<std::size_t>(table.fieldCount);
+    widest_.resize(count, 0);
+    longest_.resize(count, 0);
+    ForEachValue(
+        table,
+        [&](int i, const std::string& shown) {
+            if (table.fieldTypes[i] != 'C') return;
+            const std::size_t field = static_cast<std::size_t>(i);
+            widest_[field] = std::max(widest_[field], DisplayWidth(shown));
+            longest_[field] = std::max(longest_[field], shown.size());
+        },
+        [] {});
+}
+
+// The library's measures in display columns: a text column's the widest
+// text's (or a wider width a host set), a number column's its width, a
+// date's and a time's their display form's.
+void DisplayColumns::Measure(const DbFormatter& table) {
+    const std::size_t count = static_cast<std::size_t>(table.fieldCount);
+    widest_.resize(count, 0);
+    longest_.resize(count, 0);
+    columns_.assign(count, Column());
+    for (std::size_t i = 0; i < count; ++i) {
+        Column& column = columns_[i];
+        const char type = table.fieldTypes[i];
+        const std::size_t width = table.fieldWidths[i];
+        column.name_width = DisplayWidth(table.fieldNames[i]);
+        column.own_measure = type == 'D' || type == 'T';
+        std::size_t measure = width;
+        // A width wider than every text (a pin's, a host's) is kept as the
+        // library keeps it; else the widest text on screen sets it.
+        if (type == 'C' && width != kLongTexts && width <= longest_[i]) measure = widest_[i];
+        column.header_measure = measure + (type == 'D' ? 2 : type == 'T' ? 3 : 0);
+        column.value_measure = measure;
+    }
+}
+
+std::int32_t DisplayColumns::Open(const DbFormatter& table, const char* path) {
     try {
-        const std::vector<Column> columns = Measure(table);
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            AddCell(out, table.fieldNames[i], columns[i].header_measure, columns[i].name_width);
-        out.append("\r\n");
-        ForEachValue(
-            table,
-            [&](int i, const std::string& shown) {
-                const Column& column = columns[static_cast<std::size_t>(i)];
-                AddCell(out, shown, column.own_measure ? DisplayWidth(shown) : column.value_measure,
-                        column.name_width);
-            },
-            [&] { out.append("\r\n"); });
+        Measure(table);
+        if (const std::int32_t opened =
+                dbfmt::platform::OpenFile(file_, path, dbfmt::platform::FileMode::kBinary))
+            return opened;
+        open_ = true;
+        file_.flush_lines = false;
+        std::string line;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            AddCell(line, table.fieldNames[i], columns_[i].header_measure, columns_[i].name_width);
+        line.append("\r\n");
+        dbfmt::platform::WriteBytes(file_, line.data(), line.size());
     } catch (const std::bad_alloc&) {
         return DBFMT_NO_MEMORY;
     }
-    return sys::WriteWholeFile(path, out);
+    return DBFMT_OK;
+}
+
+bool DisplayColumns::WriteRecords(const DbFormatter& table) {
+    std::string line;
+    try {
+        ForEachValue(
+            table,
+            [&](int i, const std::string& shown) {
+                const Column& column = columns_[static_cast<std::size_t>(i)];
+                AddCell(line, shown, column.own_measure ? DisplayWidth(shown) : column.value_measure,
+                        column.name_width);
+            },
+            [&] {
+                line.append("\r\n");
+                dbfmt::platform::WriteBytes(file_, line.data(), line.size());
+                line.clear();
+            });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+std::int32_t DisplayColumns::Close() {
+    if (!open_) return DBFMT_OK;
+    open_ = false;
+    return dbfmt::platform::CloseFile(file_);
+}
+
+DisplayColumns::~DisplayColumns() { (void)Close(); }
+
+std::int32_t WriteDisplayColumns(const DbFormatter& table, const char* path) {
+    DisplayColumns columns;
+    try {
+        columns.Observe(table);
+    } catch (const std::bad_alloc&) {
+        return DBFMT_NO_MEMORY;
+    }
+    if (const std::int32_t opened = columns.Open(table, path)) return opened;
+    if (!columns.WriteRecords(table)) {
+        (void)columns.Close();
+        return DBFMT_NO_MEMORY;
+    }
+    return columns.Close();
 }
 
 }  // namespace dbfmt_cli

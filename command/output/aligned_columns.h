@@ -11,18 +11,61 @@
 #ifndef DBFMT_COMMAND_OUTPUT_ALIGNED_COLUMNS_H
 #define DBFMT_COMMAND_OUTPUT_ALIGNED_COLUMNS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "dbfmt.h"
+#include "platform/platform.h"
 
 namespace dbfmt_cli {
 
 // Whether a name or a text of the table holds a byte beyond ASCII, which
-// alone makes display columns differ from bytes.
+// alone makes display columns differ from bytes: in its field names, or in
+// the records it holds (a part of a table's records, checked in turn).
 bool HoldsBytesBeyondAscii(const DbFormatter& table);
+bool NamesHoldBytesBeyondAscii(const DbFormatter& table);
+bool RecordsHoldBytesBeyondAscii(const DbFormatter& table);
 
-// Writes the column-aligned file of the table to path, the whole file at
-// once: DBFMT_OK, or the operating system's error code.
+// The file written a part of the records at a time: Observe measures the
+// texts of each part in turn (with the figures the file is written with),
+// then Open writes the header line, WriteRecords each part's lines, in the
+// same order, and Close hands the rest to the system.  The lines go to the
+// system a buffer at a time; the file is only ever a temporary one.
+class DisplayColumns {
+public:
+    DisplayColumns() = default;
+    DisplayColumns(const DisplayColumns&) = delete;
+    DisplayColumns& operator=(const DisplayColumns&) = delete;
+    ~DisplayColumns();
+
+    // May throw std::bad_alloc.
+    void Observe(const DbFormatter& table);
+    // DBFMT_OK, DBFMT_NO_MEMORY or the operating system's error code.
+    std::int32_t Open(const DbFormatter& table, const char* path);
+    // false for want of memory; a failed write shows at Close.
+    bool WriteRecords(const DbFormatter& table);
+    // DBFMT_OK, or the code of the first failed write or of the close.
+    std::int32_t Close();
+    bool IsOpen() const { return open_; }
+
+private:
+    struct Column {
+        std::size_t name_width = 0;
+        std::size_t header_measure = 0;  // the text the header cell makes room for
+        std::size_t value_measure = 0;   // that of a value cell (dates, times: each value's own)
+        bool own_measure = false;
+    };
+    void Measure(const DbFormatter& table);
+
+    std::vector<std::size_t> widest_, longest_;  // each text column's, in display columns and bytes
+    std::vector<Column> columns_;
+    dbfmt::platform::OutputFile file_{};
+    bool open_ = false;
+};
+
+// Writes the column-aligned file of the table to path: DBFMT_OK, or the
+// operating system's error code.
 std::int32_t WriteDisplayColumns(const DbFormatter& table, const char* path);
 
 }  // namespace dbfmt_cli

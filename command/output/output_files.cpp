@@ -4,6 +4,7 @@
 
 #include "output/aligned_columns.h"
 #include "output/iso_date_table.h"
+#include "output/part_writers.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -32,52 +33,52 @@ struct Placement {
 // In the results of undoing: the file was never replaced, nothing to undo.
 constexpr int kNotReplaced = -1;
 
+// The parts as the text files show them: with the text files' widths
+// where a pinned field stores longer numbers (so that each number is read
+// whole; the dBASE file keeps the table's figures, which hold the pinned
+// layouts), and under --text-dates iso as a copy whose dates are
+// YYYY-MM-DD texts (see iso_date_table.h).
+class TextFileParts : public TableParts {
+public:
+    TextFileParts(TableParts& parts, const OutputSettings& settings) : parts_(parts), settings_(settings) {}
+    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+        std::int32_t built = DBFMT_OK;
+        const std::int32_t walked = parts_.ForEachPart([&](DbFormatter& part) {
+            const bool own_widths = settings_.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
+            std::uint16_t kept[DBFMT_MAX_FIELDS];
+            std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
+            if (own_widths)
+                std::copy(settings_.text_widths.begin(), settings_.text_widths.end(), part.fieldWidths);
+            bool going_on = false;
+            if (settings_.iso_text_dates && HasDateField(part)) {
+                IsoDateTable iso;
+                built = iso.Build(part, part.fieldWidths);
+                going_on = built == DBFMT_OK && take(iso.table());
+            } else {
+                going_on = take(part);
+            }
+            std::copy(kept, kept + part.fieldCount, part.fieldWidths);
+            return going_on;
+        });
+        return walked != DBFMT_OK ? walked : built;
+    }
+    std::uint32_t Records() const override { return parts_.Records(); }
+
+private:
+    TableParts& parts_;
+    const OutputSettings& settings_;
+};
+
 // In UTF-8 with letters beyond ASCII, the column-aligned file is laid out
 // by display columns (see aligned_columns.h); else it is the library's.
-bool ByDisplayColumns(const DbFormatter& table, const OutputSettings& settings) {
-    return (settings.encoding == nullptr || settings.encoding->utf8) && HoldsBytesBeyondAscii(table);
-}
-
-std::int32_t WriteWithFigures(DbFormatter& table, OutputKind kind, const char* path,
-                              const OutputSettings& settings) {
-    if (kind == OutputKind::kColumns && ByDisplayColumns(table, settings))
-        return WriteDisplayColumns(table, path);
-    switch (kind) {
-        case OutputKind::kDbase:
-            return table.WriteDbase(path);
-        case OutputKind::kDelimited:
-            return table.WriteDelimited(path);
-        case OutputKind::kColumns:
-            return table.WriteColumns(path);
-    }
-    return DBFMT_INVALID;
-}
-
-// The dBASE file takes the table's column figures, which hold the pinned
-// layouts; the text files take widths of their own where a pinned field
-// stores longer numbers, so that the library reads each of them whole.
-std::int32_t WriteWithWidths(DbFormatter& table, OutputKind kind, const char* path,
-                             const OutputSettings& settings) {
-    if (kind == OutputKind::kDbase || settings.text_widths.size() != table.fieldCount)
-        return WriteWithFigures(table, kind, path, settings);
-    std::uint16_t own[DBFMT_MAX_FIELDS];
-    std::copy(table.fieldWidths, table.fieldWidths + table.fieldCount, own);
-    std::copy(settings.text_widths.begin(), settings.text_widths.end(), table.fieldWidths);
-    const std::int32_t code = WriteWithFigures(table, kind, path, settings);
-    std::copy(own, own + table.fieldCount, table.fieldWidths);
-    return code;
-}
-
-// --text-dates iso: the text files are written from a copy of the table
-// whose dates are YYYY-MM-DD texts; the dBASE file from the table itself.
-std::int32_t WriteOne(DbFormatter& table, OutputKind kind, const char* path, const OutputSettings& settings) {
-    if (kind == OutputKind::kDbase || !settings.iso_text_dates || !HasDateField(table))
-        return WriteWithWidths(table, kind, path, settings);
-    IsoDateTable iso;
-    const bool own_widths = settings.text_widths.size() == table.fieldCount;
-    const std::int32_t built = iso.Build(table, own_widths ? settings.text_widths.data() : table.fieldWidths);
-    if (built != DBFMT_OK) return built;
-    return WriteWithFigures(iso.table(), kind, path, settings);
+std::int32_t WriteOne(TableParts& parts, OutputKind kind, const char* path, const OutputSettings& settings,
+                      Lines lines) {
+    if (kind == OutputKind::kDbase) return WriteDbaseParts(parts, path);
+    TextFileParts shown(parts, settings);
+    if (kind == OutputKind::kDelimited) return WriteTextParts(shown, TextKind::kDelimited, path, lines);
+    if ((settings.encoding == nullptr || settings.encoding->utf8) && PartsHoldBytesBeyondAscii(shown))
+        return WriteDisplayParts(shown, path);
+    return WriteTextParts(shown, TextKind::kColumns, path, lines);
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {
@@ -146,15 +147,15 @@ int KeepOld(Placement& placement) {
 }
 
 // Outputs that are no regular file, which cannot be renamed into place.
-bool WriteStreams(DbFormatter& table, const std::vector<Placement>& placements,
-                  const OutputSettings& settings, std::string& error) {
+bool WriteStreams(TableParts& parts, const std::vector<Placement>& placements, const OutputSettings& settings,
+                  std::string& error) {
     // Bytes sent to a pipe cannot be taken back: they go first, so that a
     // failure there still leaves every file as it was.
     for (const Placement& placement : placements) {
         if (!placement.copied) continue;
         int code = 0;
         if (placement.direct) {
-            code = WriteOne(table, placement.kind, placement.target.c_str(), settings);
+            code = WriteOne(parts, placement.kind, placement.target.c_str(), settings, Lines::kFlushed);
         } else if (placement.standard_output) {
             code = sys::CopyFileToStandardOutput(placement.temporary);
         } else if (placement.descriptor >= 0) {
@@ -348,6 +349,12 @@ std::string ResultInWords(std::int32_t result) {
 
 bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure) {
+    WholeTable parts(table);
+    return WriteOutputs(parts, outputs, settings, progress, failure);
+}
+
+bool WriteOutputs(TableParts& parts, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, WriteFailure& failure) {
     std::string& error = failure.error;
     if (!NoFolderInTheWay(outputs, error)) return false;
     std::vector<Placement> placements;
@@ -362,7 +369,8 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
         if (placement.direct) continue;
         const std::string shown = placement.standard_output ? "standard output" : output.path;
         progress.BeginFile(shown);
-        std::int32_t code = WriteOne(table, output.kind, placement.temporary.c_str(), settings);
+        std::int32_t code =
+            WriteOne(parts, output.kind, placement.temporary.c_str(), settings, Lines::kBuffered);
         if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
             code = PatchDbaseFile(placement.temporary, settings.language_driver, settings.dbase_names,
                                   settings.date, settings.text_cuts, settings.number_forms);
@@ -380,7 +388,7 @@ bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
     }
     // An interrupt while a pipe or FIFO waits for its reader still ends the
     // run; one during the renames waits until they are done or undone.
-    if (!WriteStreams(table, placements, settings, error)) {
+    if (!WriteStreams(parts, placements, settings, error)) {
         Discard(placements);
         return false;
     }

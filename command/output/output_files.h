@@ -1,4 +1,5 @@
-// Writes the requested files from a filled table.  Each file is written
+// Writes the requested files from a filled table, or from its records a
+// part at a time (table_parts.h).  Each file is written
 // under a temporary name beside the file it replaces and put in place only
 // once every file was written, so a failure leaves neither a half-written
 // file nor a changed one:
@@ -22,6 +23,7 @@
 #include "dbfmt.h"
 #include "encodings/code_pages.h"
 #include "output/dbase_patches.h"
+#include "output/table_parts.h"
 
 namespace dbfmt_cli {
 
@@ -62,6 +64,9 @@ struct WriteFailure {
     std::vector<std::string> aftermath;
 };
 
+bool WriteOutputs(TableParts& parts, const std::vector<OutputRequest>& outputs,
+                  const OutputSettings& settings, Progress& progress, WriteFailure& failure);
+// The table path: the filled table as its one part.
 bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure);
 

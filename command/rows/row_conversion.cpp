@@ -5,6 +5,7 @@
 #include <new>
 
 #include "layout/number_layout.h"
+#include "rows/record_parts.h"
 #include "rows/row_converter.h"
 #include "rows/rows.h"
 
@@ -42,6 +43,8 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
     notes.text_cuts.swap(value_notes.cuts());
 }
 
+}  // namespace
+
 // Names and types were checked before, so the library can refuse a field
 // only for want of memory; any other refusal is a fault of this program
 // and is not passed over.
@@ -59,12 +62,6 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
     return BuildResult::kOk;
 }
 
-// Under --plan the table holds a part of the records at a time: the
-// figures and the notes need every record once, not all at once.
-constexpr std::int32_t kRecordsPerPart = 4096;
-
-// The table emptied of its records, with its fields and figures kept, as
-// a host may run the destructor and the constructor on its storage.
 BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
                         Problems& problems) {
     std::uint16_t widths[DBFMT_MAX_FIELDS];
@@ -79,6 +76,8 @@ BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fi
     std::copy(decimals, decimals + count, table.fieldDecimals);
     return defined;
 }
+
+namespace {
 
 std::string ShortRowWarning(const RowConverter& converter, const Header& header, bool no_header) {
     const long count = converter.short_rows();
@@ -143,7 +142,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
     RowConverter converter(input, options, header);
     NumberLayouts number_layouts(fields);
     PinnedLayouts pinned_layouts(fields);
-    std::uint32_t dropped = 0;  // records of parts observed and dropped (--plan)
+    std::uint32_t dropped = 0;  // records of parts observed and dropped (records_in_parts)
     Row row;
     unsigned rows = 0;
     for (;;) {
@@ -161,7 +160,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
-            if (options.plan && table.recordCount == kRecordsPerPart) {
+            if (options.records_in_parts && table.recordCount == kRecordsPerPart) {
                 number_layouts.Observe(table);
                 pinned_layouts.Observe(table, dropped);
                 dropped += static_cast<std::uint32_t>(table.recordCount);

@@ -3,9 +3,10 @@
 
 Each folder of command/ is a stage, and each subfolder of a stage a rank of
 its own inside it.  A file may include headers of its own folder, of the
-folders ranked below it, and the public header dbfmt.h; never of a folder
-ranked above it, nor of another folder of the same rank (two ranks that
-include each other would be one loop).  Usage: check_layers.py
+folders ranked below it, and the public header dbfmt.h (the output stage
+also the library's writers/ and platform/, which it renders with); never
+of a folder ranked above it, nor of another folder of the same rank (two
+ranks that include each other would be one loop).  Usage: check_layers.py
 COMMAND_FOLDER; prints each include that reaches up or sideways and exits 1
 when there is one.
 """
@@ -71,6 +72,9 @@ def main():
         rank_of(relative)
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if included == "dbfmt.h":
+                continue
+            # The library's writers and their files, which the output stage renders with.
+            if rank_of(relative) == RANK_OF["output"] and included.startswith(("writers/", "platform/")):
                 continue
             if not (root / included).is_file():
                 refused.append(f"{relative}: includes {included}, which is no file of the command")

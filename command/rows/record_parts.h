@@ -1,0 +1,45 @@
+// The records of a table a part at a time: the same rows converted again,
+// after a first pass (FillTable with records_in_parts) settled the figures,
+// warnings and notes, so that the outputs are written a part at a time and
+// the whole table is never held.
+#ifndef DBFMT_COMMAND_ROWS_RECORD_PARTS_H
+#define DBFMT_COMMAND_ROWS_RECORD_PARTS_H
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/fields.h"
+#include "common/input_text.h"
+#include "common/options.h"
+#include "common/problems.h"
+#include "common/row_source.h"
+#include "dbfmt.h"
+
+namespace dbfmt_cli {
+
+// The records a table holds at a time under records_in_parts.
+constexpr std::int32_t kRecordsPerPart = 4096;
+
+// Defines the fields on an empty table.
+BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+                         Problems& problems);
+
+// The table emptied of its records, with its fields and figures kept, as
+// a host may run the destructor and the constructor on its storage.
+BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+                        Problems& problems);
+
+// Converts every row of rows as FillTable did in the first pass (which
+// found no problem), kRecordsPerPart records at a time, and calls take
+// with each part, at least once, its figures those of figures (the first
+// pass's table).  input: the text rows reads, ended in place as FillTable
+// ends it.  Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row
+// is refused that the first pass took (a fault of this program).
+std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionOptions& options,
+                            const Header& header, const DbFormatter& figures,
+                            const std::function<bool(DbFormatter&)>& take);
+
+}  // namespace dbfmt_cli
+
+#endif

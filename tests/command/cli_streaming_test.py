@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""The records streamed to the files: a run converts the rows once for the
+figures and once more as it writes, a part of the table at a time.  It
+writes the same files, messages and exit status as the whole-table path
+(DBFMT_TABLE_PATH=1), and its memory does not grow with the records.
+
+    cli_streaming_test.py [--runner WORDS] DBFMT [GROUP]
+"""
+
+import os
+import pathlib
+import resource
+import subprocess
+
+import cli_test
+from cli_test import Workspace, read
+
+DATA = pathlib.Path(__file__).resolve().parent / "data"
+OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
+PART = 4096  # the records a part holds
+
+
+def many_rows(rows):
+    """Rows whose later parts widen a column, add decimals, store a number
+    longer than its pin, leave values out and hold letters beyond ASCII."""
+    lines = ["ID,AMOUNT,NAME,P,DAY,NOTE"]
+    for i in range(rows):
+        amount = "123456.125" if i == 2 * PART + 7 else "1.5"
+        name = "a much longer name, with a comma" if i == 3 * PART + 1 else "n%d" % (i % 10)
+        if i == rows - 2:
+            name = "Müller 東京 " + "é" * 300
+        pinned = "1234567890123456" if i == 3 * PART + 9 else "12.5"
+        day = "" if i % 1000 == 999 else "2024-%02d-%02d" % (1 + i % 12, 1 + i % 28)
+        note = "" if i == PART + 3 else "x"
+        lines.append('%d,%s,"%s",%s,%s,%s' % (i, amount, name, pinned, day, note))
+    return ("\n".join(lines) + "\n").encode()
+
+
+def fixtures():
+    """The command's CSV and dBASE fixtures, by name under data/."""
+    names = sorted(p for p in DATA.iterdir() if p.suffix in (".csv", ".txt") and ".expected" not in p.name
+                   and ".plan" not in p.name)
+    return names + sorted((DATA / "dbase").glob("*.dbf"))
+
+
+class Differential(Workspace):
+    """The streamed run and the whole-table run give the same bytes."""
+
+    def both_ways(self, *args, stdin=b""):
+        """Runs the command both ways; the exit status, messages and files
+        of each, the files by name."""
+        results = []
+        for table_path in ("0", "1"):
+            environment = dict(os.environ, DBFMT_TABLE_PATH=table_path, SOURCE_DATE_EPOCH="1700000000")
+            result = self.run_dbfmt(*args, "--quiet", stdin=stdin, env=environment)
+            files = {name: read(self.path("out/" + name)) for name in sorted(os.listdir(self.path("out")))}
+            for name in files:
+                os.remove(self.path("out/" + name))
+            results.append((result.returncode, result.stdout, result.stderr, files))
+        return results
+
+    def assert_same(self, *args, stdin=b""):
+        streamed, whole = self.both_ways(*args, stdin=stdin)
+        self.assertEqual(streamed[:3], whole[:3])
+        self.assertEqual(sorted(streamed[3]), sorted(whole[3]))
+        for name in whole[3]:
+            self.assertEqual(streamed[3][name], whole[3][name], name)
+        return whole
+
+    def test_fixtures(self):
+        for path in fixtures():
+            with self.subTest(fixture=path.name):
+                self.assert_same("convert", str(path), *OUTPUTS)
+
+    def test_many_parts_with_options(self):
+        self.write("many.csv", many_rows(5 * PART + 11))
+        cases = [
+            [],
+            ["--schema", "P:N(17)"],
+            ["--schema", "NAME:C(20)", "--text-dates", "iso"],
+            ["--infer"],
+            ["--all-text"],
+            ["--encoding", "cp1252", "--substitute", "?"],
+            ["--select", "ID,NAME,DAY"],
+        ]
+        for options in cases:
+            with self.subTest(options=options):
+                status = self.assert_same("convert", "many.csv", *OUTPUTS, *options)[0]
+                self.assertEqual(status, 0)
+
+    def test_dbase_input_and_standard_input(self):
+        self.write("many.csv", many_rows(3 * PART))
+        made = self.run_dbfmt("convert", "many.csv", "--dbf", "many.dbf", "--quiet")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.assert_same("convert", "many.dbf", *OUTPUTS)
+        self.assert_same("convert", "-", *OUTPUTS, stdin=read(self.path("many.csv")))
+        # The file on standard output, whole once every part is written.
+        self.assert_same("convert", "many.csv", "--csv", "-")
+
+    def test_refused_input_and_exact_parts(self):
+        # A refused value stops both before any file; a table of exactly
+        # two parts ends with an empty one.
+        self.write("bad.csv", "N:N\n1\nx\n")
+        self.assertEqual(self.assert_same("convert", "bad.csv", *OUTPUTS)[0], 1)
+        self.write("two.csv", many_rows(2 * PART))
+        self.assertEqual(self.assert_same("convert", "two.csv", *OUTPUTS)[0], 0)
+
+
+ROWS = 2000000
+
+
+class BoundedMemory(Workspace):
+    """2,000,000 rows (75 MB) convert in less memory than the whole table
+    takes (over 1.1 GB), under an address space limit that stops the
+    whole-table path.  Linux builds only (tests/command/CMakeLists.txt):
+    wine cannot start a program under such a limit."""
+
+    LIMIT = 400 << 20
+
+    def run_limited(self, table_path):
+        environment = dict(os.environ, DBFMT_TABLE_PATH=table_path)
+        args = [*cli_test.DBFMT, "convert", "big.csv", "--dbf", "out/t.dbf", "--csv", "out/t.csv", "--quiet"]
+        if "ASAN_OPTIONS" in os.environ:
+            # Its shadow memory needs terabytes of address space: the peak
+            # resident set is measured instead, with a small quarantine.
+            environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":quarantine_size_mb=8"
+            with open(self.path("stderr"), "wb") as errors:
+                process = subprocess.Popen(args, cwd=self.folder, env=environment,
+                                           stdout=subprocess.DEVNULL, stderr=errors)
+                _, wait_status, usage = os.wait4(process.pid, 0)
+            process.returncode = os.waitstatus_to_exitcode(wait_status)
+            return process.returncode, read(self.path("stderr")), usage.ru_maxrss << 10
+        limit = self.LIMIT
+        result = subprocess.run(args, cwd=self.folder, env=environment, capture_output=True, timeout=1200,
+                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        return result.returncode, result.stderr, None
+
+    def test_two_million_rows(self):
+        with open(self.path("big.csv"), "w") as f:
+            f.write("NAME:C,QTY:N,DAY:D\n")
+            for i in range(ROWS):
+                f.write("item-%d,%d.25,2026-01-%02d\n" % (i, i % 100000, i % 28 + 1))
+        status, stderr, peak = self.run_limited("0")
+        self.assertEqual(status, 0, stderr)
+        if peak is not None:
+            self.assertLess(peak, self.LIMIT)
+        else:
+            # The limit bites: the whole table does not fit under it.
+            whole_status, whole_stderr, _ = self.run_limited("1")
+            self.assertEqual(whole_status, 3, whole_stderr)
+            self.assertIn(b"dbfmt: out of memory", whole_stderr)
+        lines = read(self.path("out/t.csv")).split(b"\r\n")
+        self.assertEqual(len(lines), ROWS + 2)
+        self.assertEqual(lines[-2], b"item-%d,%d.25,%s" % (ROWS - 1, (ROWS - 1) % 100000, b"01/%02d/2026" % ((ROWS - 1) % 28 + 1)))
+        dbf = read(self.path("out/t.dbf"))
+        self.assertEqual(int.from_bytes(dbf[4:8], "little"), ROWS)
+
+
+if __name__ == "__main__":
+    cli_test.main()
