@@ -92,10 +92,4 @@ void PinnedLayouts::Apply(DbFormatter& table, TableNotes& notes) const {
     if (!wider) notes.text_widths.clear();
 }
 
-void ApplyPinnedLayout(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes) {
-    PinnedLayouts layouts(fields);
-    layouts.Observe(table, 0);
-    layouts.Apply(table, notes);
-}
-
 }  // namespace dbfmt_cli

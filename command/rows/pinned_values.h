@@ -1,7 +1,7 @@
 // Layouts pinned by --schema or a template (--layout-from), such as
 // NAME:C(40) or AMOUNT:N(12,2): the dBASE file gets exactly that width and
 // decimal count, and so do the text files, but where a number's stored
-// text is longer (ApplyPinnedLayout).  The values are made to fit before
+// text is longer (PinnedLayouts).  The values are made to fit before
 // they reach the table (numbers rounded on their decimal digits, to a
 // dBASE text within the width; texts cut at a whole character), and the
 // table's column figures are set to the layout once it is filled, as any
@@ -63,23 +63,21 @@ std::size_t DbaseFormLength(double value);
 bool FitKeptNumber(const FieldSpec& field, std::string_view number, double value, std::string& problem);
 
 // Sets the table's widths and decimal counts to the pinned layouts, the
-// dBASE file's.  A number the table stores in a text longer than its pin
-// (from 1e15 in magnitude, in exponent form: 1.23456789012345e+15 under
-// N(17)) sets notes.text_widths, so that the text files show it whole and
-// their cells stay aligned, and gets its point form in notes.number_forms,
-// for the dBASE file.
-void ApplyPinnedLayout(const std::vector<FieldSpec>& fields, DbFormatter& table, TableNotes& notes);
-
-// The same, with the stored numbers gathered record by record over the
+// dBASE file's, with the stored numbers gathered record by record over the
 // table's records, or over parts of the table in turn (each part's records
-// then dropped), and the layouts set at the end (pinned_figures.cpp).
+// then dropped), and the layouts set at the end (pinned_figures.cpp).  A
+// number the table stores in a text longer than its pin (from 1e15 in
+// magnitude, in exponent form: 1.23456789012345e+15 under N(17)) sets
+// notes.text_widths, so that the text files show it whole and their cells
+// stay aligned, and gets its point form in notes.number_forms, for the
+// dBASE file.
 class PinnedLayouts {
 public:
     explicit PinnedLayouts(const std::vector<FieldSpec>& fields);
     // Every record the table holds; first_record: the number of its first
     // among all, counted from 0.
     void Observe(const DbFormatter& table, std::uint32_t first_record);
-    // As ApplyPinnedLayout, from the numbers observed.
+    // Sets the layouts from the numbers observed.
     void Apply(DbFormatter& table, TableNotes& notes) const;
 
 private:
