@@ -12,27 +12,9 @@ import io
 import os
 import re
 import subprocess
-import unittest
 
 import cli_test
-from cli_test import Workspace, read, read_dbf, field_types, tool_available
-
-
-def dbfread_rows(path, **kwargs):
-    try:
-        import dbfread
-    except ImportError:
-        raise unittest.SkipTest("python3-dbfread is not installed")
-    return [dict(row) for row in dbfread.DBF(path, **kwargs)]
-
-
-def ogrinfo(path):
-    if not tool_available("ogrinfo"):
-        raise unittest.SkipTest("ogrinfo (gdal-bin) is not installed")
-    shown = subprocess.run(["ogrinfo", "-ro", "-al", "-q", path], capture_output=True, timeout=60,
-                           env=dict(os.environ, LC_ALL="C.UTF-8"))
-    assert shown.returncode == 0, shown.stderr
-    return shown.stdout.decode()
+from cli_test import Workspace, read, read_dbf, field_types, tool_available, dbfread_rows, ogrinfo
 
 
 class Checked(Workspace):

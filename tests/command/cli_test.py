@@ -477,6 +477,25 @@ def tool_available(name):
     return shutil.which(name) is not None
 
 
+# The rows of a dBASE file as dbfread reads them.
+def dbfread_rows(path, **kwargs):
+    try:
+        import dbfread
+    except ImportError:
+        raise unittest.SkipTest("python3-dbfread is not installed")
+    return [dict(row) for row in dbfread.DBF(path, **kwargs)]
+
+
+# The records of a dBASE file as GDAL shows them.
+def ogrinfo(path):
+    if not tool_available("ogrinfo"):
+        raise unittest.SkipTest("ogrinfo (gdal-bin) is not installed")
+    shown = subprocess.run(["ogrinfo", "-ro", "-al", "-q", path], capture_output=True, timeout=60,
+                           env=dict(os.environ, LC_ALL="C.UTF-8"))
+    assert shown.returncode == 0, shown.stderr
+    return shown.stdout.decode()
+
+
 # (case, fixture or input text, arguments, field types of the dBASE file, records expected)
 MISSING_VALUES = [
     # An empty cell before the row's last value is a missing value, in any

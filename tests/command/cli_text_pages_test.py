@@ -10,33 +10,15 @@ it.  Texts and names are cut on whole characters.  The column-aligned file
 lines its columns up on screen.  The helpers are cli_test.py's.
 """
 import os
-import subprocess
 import unicodedata
 import unittest
 
 import cli_test
-from cli_test import Workspace, read, read_dbf, tool_available
+from cli_test import Workspace, read, read_dbf, dbfread_rows, ogrinfo
 
 PAGES = {"cp932": (0x13, b"CP932"), "cp936": (0x4D, b"CP936"), "cp949": (0x4E, b"CP949"),
          "cp950": (0x4F, b"CP950")}
 CELL_CHARACTERS = 100  # two bytes each at most: a cell stays within a dBASE field's 254
-
-
-def dbfread_rows(path, **kwargs):
-    try:
-        import dbfread
-    except ImportError:
-        raise unittest.SkipTest("python3-dbfread is not installed")
-    return [dict(row) for row in dbfread.DBF(path, **kwargs)]
-
-
-def ogrinfo(path):
-    if not tool_available("ogrinfo"):
-        raise unittest.SkipTest("ogrinfo (gdal-bin) is not installed")
-    shown = subprocess.run(["ogrinfo", "-ro", "-al", "-q", path], capture_output=True, timeout=60,
-                           env=dict(os.environ, LC_ALL="C.UTF-8"))
-    assert shown.returncode == 0, shown.stderr
-    return shown.stdout.decode()
 
 
 def cell_character(c):
