@@ -106,6 +106,8 @@ Column ColumnBelow(const std::string& cell, std::size_t column, const RowCells& 
     return seen;
 }
 
+constexpr long kLargestNumberedName = 1000000000;
+
 // Whole numbers of one step in the order of the header (2019, 2020, 2021;
 // 1960, 1965, 1970): the names of numbered columns.
 bool NumberedNames(const RowCells& header) {
@@ -115,6 +117,9 @@ bool NumberedNames(const RowCells& header) {
         char* end = nullptr;
         const long value = std::strtol(cell.c_str(), &end, 10);
         if (end == nullptr || *end != '\0') return false;
+        // Numbered columns are years and counts; a number past a billion
+        // is no such name, and the steps between those below cannot overflow.
+        if (value > kLargestNumberedName || value < -kLargestNumberedName) return false;
         numbers.push_back(value);
     }
     // Two numbers are a run when they follow each other (2019, 2020).

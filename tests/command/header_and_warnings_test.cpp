@@ -54,6 +54,13 @@ TEST(ReadsAsData, ValuesOfTheColumnsBelowButNoWordAboveTypedValues) {
          Rows({{"icmp", "1"}, {"igmp", "2"}, {"ggp", "3"}}),
          true,
          "0 is a number above numbers that count on from it"},
+        // Numbers past a long's range are no numbered names (their steps
+        // would overflow).
+        {"numbers past a long above numbers",
+         {"-29999999999999999999", "29999999999999999999"},
+         Rows({{"1", "2"}, {"3", "4"}}),
+         true,
+         "-29999999999999999999 and 29999999999999999999 are numbers above numbers"},
         {"a count of two rows is too short", {"id", "1"}, Rows({{"a", "2"}, {"b", "3"}}), false, ""},
         {"a year above years that skip one",
          {"station", "2019"},
