@@ -133,8 +133,8 @@ std::string SourceError(const RowSource& rows, const InputText& input, const Hea
     return Where(input, error.line, error.column, field) + error.message;
 }
 
-// Adds every row of source; after a problem the rest is still checked,
-// but no longer stored.
+// Adds every row of source; once a problem is found the rows after it are
+// checked, so that every problem is reported, but not stored.
 BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
                     const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
                     Progress& progress) {

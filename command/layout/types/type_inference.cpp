@@ -64,8 +64,8 @@ void TypeInference::Observe(std::size_t column, std::string_view cell) {
         }
     }
     if (c.date) c.date = ParseDate(value, date, date_form_).status == ParseStatus::kOk;
-    // A column of numbers needs no hint: its values are looked at once it
-    // is no longer one.
+    // A column of numbers needs no hint: the hints look at a column's
+    // values only from its first value that is no number.
     if (!c.number && hints_.Open(column)) hints_.Observe(column, value);
     if (c.time) c.time = ParseTime(value, date).status == ParseStatus::kOk;
     if (c.logical) c.logical = ParseLogical(value, flag).status == ParseStatus::kOk;
