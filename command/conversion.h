@@ -3,10 +3,10 @@
 //               with their names, types and pinned layouts, and the input
 //               column each comes from.
 //   CSV file    an input of CSV text (InputKind::kCsv), never an output.
-//   comma-separated file  the output --csv writes (OutputKind::kDelimited,
+//   comma-separated file  the output --csv writes (OutputKind::kCommaSeparated,
 //               DbFormatter::WriteDelimited); not "CSV file", "CSV text"
 //               or "delimited file".
-//   column-aligned file  the output --txt writes (OutputKind::kColumns,
+//   column-aligned file  the output --txt writes (OutputKind::kColumnAligned,
 //               DbFormatter::WriteColumns; "column-aligned text file" in
 //               the manual); not "aligned file", "text file" or "aligned
 //               columns".

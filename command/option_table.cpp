@@ -209,13 +209,13 @@ const OptionSpec kOptionTable[] = {
      }},
     {"--csv", "OUT", Group::kOutput, true, "write the comma-separated file to OUT (repeatable)",
      [](const std::string& value, Options& options, std::string&) {
-         return AddOutput(OutputKind::kDelimited, value, options);
+         return AddOutput(OutputKind::kCommaSeparated, value, options);
      }},
     {"--txt", "OUT", Group::kOutput, true,
      "write the column-aligned text file to OUT (repeatable); in UTF-8 its columns line up on screen (a wide "
      "character takes two columns, a combining accent none)",
      [](const std::string& value, Options& options, std::string&) {
-         return AddOutput(OutputKind::kColumns, value, options);
+         return AddOutput(OutputKind::kColumnAligned, value, options);
      }},
     {"--help", nullptr, Group::kOutput, true, "show this text",
      [](const std::string&, Options& options, std::string&) {

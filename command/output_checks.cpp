@@ -13,9 +13,9 @@ const char* OptionOf(OutputKind kind) {
     switch (kind) {
         case OutputKind::kDbase:
             return "--dbf";
-        case OutputKind::kDelimited:
+        case OutputKind::kCommaSeparated:
             return "--csv";
-        case OutputKind::kColumns:
+        case OutputKind::kColumnAligned:
             break;
     }
     return "--txt";

@@ -144,7 +144,7 @@ std::vector<std::string> Spelled(const Options& options) {
         arguments.push_back("--exclude=" + Joined(conversion.columns.exclude));
     for (const OutputRequest& output : options.outputs) {
         const char* name = output.kind == OutputKind::kDbase       ? "--dbf="
-                           : output.kind == OutputKind::kDelimited ? "--csv="
+                           : output.kind == OutputKind::kCommaSeparated ? "--csv="
                                                                    : "--txt=";
         arguments.push_back(name + output.path);
     }

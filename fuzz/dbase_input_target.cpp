@@ -303,8 +303,8 @@ void CheckSameValue(char type, int decimals, const DbaseCell& stored, const std:
 void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
     const std::string& folder = ScratchFolder();
     const std::vector<OutputRequest> outputs = {{OutputKind::kDbase, folder + "/t.dbf"},
-                                                {OutputKind::kDelimited, folder + "/t.csv"},
-                                                {OutputKind::kColumns, folder + "/t.txt"}};
+                                                {OutputKind::kCommaSeparated, folder + "/t.csv"},
+                                                {OutputKind::kColumnAligned, folder + "/t.txt"}};
     OutputSettings settings;
     if (notes.names_differ) settings.dbase_names = notes.dbase_names;
     settings.date.given = true;  // 2026-01-02, as the fixtures hold it

@@ -111,8 +111,8 @@ BuildResult Build(const std::string& text, const Options& options, Run& run) {
 void Write(Run& run, Options& options, const char* name) {
     const std::string base = ScratchFolder() + "/" + name + ".";
     options.outputs = {{OutputKind::kDbase, base + "dbf"},
-                       {OutputKind::kDelimited, base + "csv"},
-                       {OutputKind::kColumns, base + "txt"}};
+                       {OutputKind::kCommaSeparated, base + "csv"},
+                       {OutputKind::kColumnAligned, base + "txt"}};
     unlink((base + "cpg").c_str());
     Progress progress;
     WriteFailure failure;

@@ -167,7 +167,7 @@ bool ReadDbaseHeader(const InputText& input, const DbaseInput& dbase, Header& he
 
 bool CheckDbaseFields(const InputText& input, const DbaseInput& dbase, const Header& header,
                       Problems& problems) {
-    bool memo_told = false;
+    bool memo_refused = false;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const DbaseField& field = dbase.layout.fields[header.ColumnNumber(i) - 1];
         const std::string& name = header.fields[i].name;
@@ -175,8 +175,8 @@ bool CheckDbaseFields(const InputText& input, const DbaseInput& dbase, const Hea
             problems.Add(Where(input, 0, header.ColumnNumber(i)) + "field " + name + " is of type " +
                          DbaseShownBytes(std::string(1, field.type)) + " (" + TypeMeaning(field.type) +
                          "), whose values dbfmt does not read; leave it out with --exclude " + name);
-        } else if (field.form == DbaseValueForm::kMemo && !memo_told) {
-            memo_told = !CheckMemoFile(input, header, i, problems);
+        } else if (field.form == DbaseValueForm::kMemo && !memo_refused) {
+            memo_refused = !CheckMemoFile(input, header, i, problems);
         }
     }
     return problems.messages.empty();

@@ -55,15 +55,15 @@ std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbForm
     const std::size_t width = column.Width();
     table.fieldDecimals[field] = static_cast<std::uint16_t>(column.decimals);
     table.fieldWidths[field] = static_cast<std::uint16_t>(width);
-    const std::string told = "no --schema size holds its numbers as written here (";
+    const std::string reason = "no --schema size holds its numbers as written here (";
     const std::string way = "): " + SchemaOption(spec.name, spec.type) + " leaves its size to its values";
     if (width > kWidthMax) {
-        return told + "at " + std::to_string(column.decimals) + " decimals " + column.widest + " takes " +
+        return reason + "at " + std::to_string(column.decimals) + " decimals " + column.widest + " takes " +
                std::to_string(width) + " characters, more than the " + std::to_string(kWidthMax) +
                " of a dBASE field" + way;
     }
     if (!column.tiny_kept.empty())
-        return told + column.tiny_kept + " keeps its exponent form, which a size rounds at its decimals" +
+        return reason + column.tiny_kept + " keeps its exponent form, which a size rounds at its decimals" +
                way;
     return "";
 }

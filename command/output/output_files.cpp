@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/aligned_columns.h"
+#include "output/display_columns.h"
 #include "output/iso_date_table.h"
 #include "output/part_writers.h"
 #include "system/system.h"
@@ -22,7 +22,7 @@ struct Placement {
     bool temporary_elsewhere = false;  // the temporary file is in the system's folder for them
     bool copied = false;               // standard output, a pipe, a terminal, a device
     bool direct = false;               // a pipe, a terminal, a device, written by the library itself
-    OutputKind kind = OutputKind::kDelimited;
+    OutputKind kind = OutputKind::kCommaSeparated;
     std::string temporary;
     std::string backup;  // a second name of the old file while renames run
     bool existed = false;
@@ -70,15 +70,15 @@ private:
 };
 
 // In UTF-8 with letters beyond ASCII, the column-aligned file is laid out
-// by display columns (see aligned_columns.h); else it is the library's.
+// by display columns (see display_columns.h); else it is the library's.
 std::int32_t WriteOne(TableParts& parts, OutputKind kind, const char* path, const OutputSettings& settings,
                       Lines lines) {
     if (kind == OutputKind::kDbase) return WriteDbaseParts(parts, path);
     TextFileParts shown(parts, settings);
-    if (kind == OutputKind::kDelimited) return WriteTextParts(shown, TextKind::kDelimited, path, lines);
+    if (kind == OutputKind::kCommaSeparated) return WriteTextParts(shown, TextKind::kCommaSeparated, path, lines);
     if ((settings.encoding == nullptr || settings.encoding->utf8) && PartsHoldBytesBeyondAscii(shown))
         return WriteDisplayParts(shown, path);
-    return WriteTextParts(shown, TextKind::kColumns, path, lines);
+    return WriteTextParts(shown, TextKind::kColumnAligned, path, lines);
 }
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {

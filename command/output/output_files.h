@@ -27,7 +27,7 @@
 
 namespace dbfmt_cli {
 
-enum class OutputKind { kDbase, kDelimited, kColumns };
+enum class OutputKind { kDbase, kCommaSeparated, kColumnAligned };
 
 struct OutputRequest {
     OutputKind kind;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "output/aligned_columns.h"
+#include "output/display_columns.h"
 #include "writers/columns_layout.h"
 #include "writers/dbase_records.h"
 #include "writers/delimited_layout.h"
@@ -100,7 +100,7 @@ std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, 
     PartFile out;
     const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
         // The layouts read the part's figures: made anew for each part.
-        if (kind == TextKind::kColumns) {
+        if (kind == TextKind::kColumnAligned) {
             dbfmt::CellLayout layout(part);
             return WriteTextPart(part, out, path, lines, layout);
         }

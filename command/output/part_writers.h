@@ -21,12 +21,12 @@ enum class Lines { kBuffered, kFlushed };
 // DBFMT_INVALID (no fields), DBFMT_NO_MEMORY or the system's error code.
 std::int32_t WriteDbaseParts(TableParts& parts, const char* path);
 
-enum class TextKind { kDelimited, kColumns };
+enum class TextKind { kCommaSeparated, kColumnAligned };
 
 // WriteDelimited's or WriteColumns' file.
 std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, Lines lines);
 
-// The column-aligned file by display columns (aligned_columns.h): the
+// The column-aligned file by display columns (display_columns.h): the
 // parts measured in a first walk, their lines written in a second.
 std::int32_t WriteDisplayParts(TableParts& parts, const char* path);
 

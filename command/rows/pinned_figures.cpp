@@ -28,7 +28,7 @@ bool MayStoreLongerTexts(const FieldSpec& field, std::size_t own_width) {
 
 }  // namespace
 
-PinnedLayouts::PinnedLayouts(const std::vector<FieldSpec>& fields)
+PinnedFigures::PinnedFigures(const std::vector<FieldSpec>& fields)
     : fields_(fields), longest_shown_(fields.size(), 0) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldSpec& field = fields[i];
@@ -41,7 +41,7 @@ PinnedLayouts::PinnedLayouts(const std::vector<FieldSpec>& fields)
 // A stored text longer than its pin in the text files (padded to the
 // pinned decimals): they take it whole; the dBASE file takes the point
 // form of one in exponent form at the pinned decimals, which fits.
-void PinnedLayouts::NoteText(std::uint32_t record, std::size_t index, std::string_view text) {
+void PinnedFigures::NoteText(std::uint32_t record, std::size_t index, std::string_view text) {
     const FieldSpec& field = fields_[index];
     const std::size_t shown =
         std::max(text.size(), DbaseWrittenLength(DescribeStoredNumber(text), text.size(), field.decimals));
@@ -52,7 +52,7 @@ void PinnedLayouts::NoteText(std::uint32_t record, std::size_t index, std::strin
         forms_.push_back({record, static_cast<std::uint16_t>(index), rounded.text});
 }
 
-void PinnedLayouts::Observe(const DbFormatter& table, std::uint32_t first_record) {
+void PinnedFigures::Observe(const DbFormatter& table, std::uint32_t first_record) {
     if (last_ == 0) return;
     std::uint32_t record = first_record;
     for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next, ++record) {
@@ -67,7 +67,7 @@ void PinnedLayouts::Observe(const DbFormatter& table, std::uint32_t first_record
 
 // The stored texts count for the fields whose widths say they may be
 // longer than the pin; the others' are as the pin holds them.
-void PinnedLayouts::Apply(DbFormatter& table, TableNotes& notes) const {
+void PinnedFigures::Apply(DbFormatter& table, TableNotes& notes) const {
     std::vector<bool> scanned(fields_.size(), false);
     bool scan = false;
     for (std::size_t i = 0; i < fields_.size() && i < table.fieldCount; ++i) {

@@ -1,7 +1,7 @@
 // Layouts pinned by --schema or a template (--layout-from), such as
 // NAME:C(40) or AMOUNT:N(12,2): the dBASE file gets exactly that width and
 // decimal count, and so do the text files, but where a number's stored
-// text is longer (PinnedLayouts).  The values are made to fit before
+// text is longer (PinnedFigures).  The values are made to fit before
 // they reach the table (numbers rounded on their decimal digits, to a
 // dBASE text within the width; texts cut at a whole character), and the
 // table's column figures are set to the layout once it is filled, as any
@@ -71,9 +71,9 @@ bool FitKeptNumber(const FieldSpec& field, std::string_view number, double value
 // notes.text_widths, so that the text files show it whole and their cells
 // stay aligned, and gets its point form in notes.number_forms, for the
 // dBASE file.
-class PinnedLayouts {
+class PinnedFigures {
 public:
-    explicit PinnedLayouts(const std::vector<FieldSpec>& fields);
+    explicit PinnedFigures(const std::vector<FieldSpec>& fields);
     // Every record the table holds; first_record: the number of its first
     // among all, counted from 0.
     void Observe(const DbFormatter& table, std::uint32_t first_record);

@@ -95,7 +95,7 @@ std::string ShortRowWarning(const RowConverter& converter, const Header& header,
 }
 
 // The text field's least width (a dBASE input's field length), where
-// its values are shorter; a wider value, once in UTF-8, widens it, told
+// its values are shorter; a wider value, once in UTF-8, widens it, warned of
 // for the dBASE file whose layout it changes.
 void ApplyLeastWidths(const std::vector<FieldSpec>& fields, const ConversionOptions& options,
                       DbFormatter& table, TableNotes& notes) {
@@ -141,7 +141,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
     NumberLayouts number_layouts(fields);
-    PinnedLayouts pinned_layouts(fields);
+    PinnedFigures pinned_figures(fields);
     std::uint32_t dropped = 0;  // records of parts observed and dropped (records_in_parts)
     Row row;
     unsigned rows = 0;
@@ -162,7 +162,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
             }
             if (options.records_in_parts && table.recordCount == kRecordsPerPart) {
                 number_layouts.Observe(table);
-                pinned_layouts.Observe(table, dropped);
+                pinned_figures.Observe(table, dropped);
                 dropped += static_cast<std::uint32_t>(table.recordCount);
                 const BuildResult emptied = DropRecords(input, fields, table, problems);
                 if (emptied != BuildResult::kOk) return emptied;
@@ -175,7 +175,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
         if (++rows % kRowsPerReport == 0) progress.Update(source.offset());
     }
     number_layouts.Observe(table);
-    pinned_layouts.Observe(table, dropped);
+    pinned_figures.Observe(table, dropped);
     notes.records = dropped + static_cast<std::uint32_t>(table.recordCount);
     AddValueWarnings(fields, converter.long_texts(), options, RowWord(input), converter.value_notes(), notes);
     converter.pinned().AddWarnings(fields, RowWord(input), notes);
@@ -183,7 +183,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
     // Before the pins: the text files' widths that the pins measure start
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
-    pinned_layouts.Apply(table, notes);
+    pinned_figures.Apply(table, notes);
     number_layouts.Apply(converter.written_decimals(), table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     notes.wide_characters.Take(converter.wide_characters());

@@ -425,7 +425,7 @@ class Warnings(Workspace):
         self.write("t.dbt", b"\x03" + b"\0" * 511 + b"first\x1a\x1a" + b"\0" * 505 + b"no end")
         self.assert_warned(["t.dbf"], "t.dbt, byte 1024: field NOTE of record 2: the memo at block 2 has no end "
                                       "mark (0x1A): it is read to the memo file's end (later memos without one are "
-                                      "not told) (--strict refuses such a table)\n",
+                                      "not warned of) (--strict refuses such a table)\n",
                            b"NAME,NOTE\r\nZoe,first\r\nAsa,no end\r\n")
         # Standard input is read no further than the table its header
         # describes, or its first 64 KiB: what follows is not read.

@@ -232,7 +232,7 @@ class DecimalComma(Workspace):
                     self.assertEqual([line.split(",", 1)[1].strip('"') for line in lines], expected)
 
 
-class PinnedLayouts(Workspace):
+class PinnedFigures(Workspace):
     def test_pinned_layout_bytes_and_plan(self):
         # Rounded on the digits (2.675 -> 2.68, -0.005 -> -0.01, -2.665 ->
         # -2.67, 0.00005 -> 0.0001), a name cut at a whole character,

@@ -14,7 +14,7 @@
 #include "encodings/code_pages.h"
 #include "encodings/display_width.h"
 #include "encodings/text_decoding.h"
-#include "output/aligned_columns.h"
+#include "output/display_columns.h"
 
 namespace dbfmt_cli {
 namespace {

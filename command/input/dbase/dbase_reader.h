@@ -166,8 +166,8 @@ private:
     DbaseLayout layout_;
     std::unique_ptr<DbaseMemoView> memo_view_;  // the memo file's bytes in memory, where given so
     DbaseMemoFile memo_;
-    bool flag_told_ = false;
-    bool unended_memo_told_ = false;
+    bool flag_warned_ = false;
+    bool unended_memo_warned_ = false;
     std::vector<std::size_t> slots_;  // where each field's made text goes in a record's buffer
     std::size_t made_size_ = 0;
     std::size_t next_ = 0;

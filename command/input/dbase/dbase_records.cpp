@@ -285,12 +285,12 @@ bool DbaseReader::ReadMemoCell(const DbaseField& field, std::string_view bytes, 
         error.message = RecordName(field, record) + ": " + error.message;
         return false;
     }
-    if (unended && !unended_memo_told_) {
-        unended_memo_told_ = true;
+    if (unended && !unended_memo_warned_) {
+        unended_memo_warned_ = true;
         warnings_.push_back({block * memo_.block_size(),
                              RecordName(field, record) + ": the memo at block " + Number(block) +
                                  " has no end mark (0x1A): it is read to the memo file's end (later memos "
-                                 "without one are not told)",
+                                 "without one are not warned of)",
                              true});
     }
     cell = ValueOrMissing(memo);
@@ -298,14 +298,14 @@ bool DbaseReader::ReadMemoCell(const DbaseField& field, std::string_view bytes, 
 }
 
 void DbaseReader::CheckFlag(const DbaseRecord& record, char flag) {
-    if (flag == ' ' || flag == '*' || flag_told_) return;
-    flag_told_ = true;
+    if (flag == ' ' || flag == '*' || flag_warned_) return;
+    flag_warned_ = true;
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(flag));
     warnings_.push_back(
         {record.offset, "record " + Number(record.index + 1) + " starts with the byte " + byte +
                             ", neither ' ' nor the '*' of a deleted record: it is read as not "
-                            "deleted (later records with such a byte are not told)"});
+                            "deleted (later records with such a byte are not warned of)"});
 }
 
 bool DbaseReader::ReadRecord(std::size_t index, DbaseRecord& record, DbaseError& error) {

@@ -1,4 +1,4 @@
-#include "output/aligned_columns.h"
+#include "output/display_columns.h"
 
 #include <algorithm>
 #include <cstdint>

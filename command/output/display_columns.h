@@ -8,8 +8,8 @@
 // accent one.  Files in a code page are the library's: there a character
 // of one byte takes one column, and one of two bytes (an East Asian page's)
 // two.
-#ifndef DBFMT_COMMAND_OUTPUT_ALIGNED_COLUMNS_H
-#define DBFMT_COMMAND_OUTPUT_ALIGNED_COLUMNS_H
+#ifndef DBFMT_COMMAND_OUTPUT_DISPLAY_COLUMNS_H
+#define DBFMT_COMMAND_OUTPUT_DISPLAY_COLUMNS_H
 
 #include <cstddef>
 #include <cstdint>
