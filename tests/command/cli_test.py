@@ -1045,8 +1045,9 @@ class PosixTerminal(Workspace):
         figures = [float(m) for m in re.findall(r"(\d+\.\d) MiB", shown)]
         self.assertTrue(figures, shown)
         self.assertLessEqual(max(figures), size_mib + 0.05, shown)
-        self.assertRegex(shown, r"writing out/t\.dbf \.\.\. \d+\.\d\d s\r?\n")
-        self.assertRegex(shown, r"writing out/t\.csv \.\.\. \d+\.\d\d s\r?\n")
+        # The files are written together, in one pass: one line names them.
+        self.assertRegex(shown, r"writing out/t\.dbf, out/t\.csv \.\.\. \d+\.\d\d s\r?\n")
+        self.assertEqual(shown.count("writing"), 1, shown)
 
 
 class Windows(Workspace):
