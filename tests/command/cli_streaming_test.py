@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The records streamed to the files: a run converts the rows once for the
-figures and once more as it writes, a part of the table at a time.  It
+figures and once more as it writes every file, a part of the table at a
+time.  It
 writes the same files, messages and exit status as the whole-table path
 (DBFMT_TABLE_PATH=1), and its memory does not grow with the records.
 
@@ -94,8 +95,11 @@ class Differential(Workspace):
         self.assertEqual(made.returncode, 0, made.stderr)
         self.assert_same("convert", "many.dbf", *OUTPUTS)
         self.assert_same("convert", "-", *OUTPUTS, stdin=read(self.path("many.csv")))
-        # The file on standard output, whole once every part is written.
+        # The file on standard output, whole once every part is written;
+        # beside the three files, and a second column-aligned file, all
+        # from the one pass.
         self.assert_same("convert", "many.csv", "--csv", "-")
+        self.assert_same("convert", "many.csv", *OUTPUTS, "--txt", "out/u.txt", "--txt", "-")
 
     def test_refused_input_and_exact_parts(self):
         # A refused value stops both before any file; a table of exactly
