@@ -3,8 +3,10 @@
 // is, and then, as the text files show it, to theirs, so that the rows are
 // converted once whatever the files.  The one exception: column-aligned
 // files laid out by display columns (display_columns.h) need every text's
-// width before their first line, which a walk of its own measures when
-// the table may hold bytes beyond ASCII.
+// width before their first line.  Where the table may hold bytes beyond
+// ASCII, the walk measures the texts as it goes, and when some do, a
+// second walk writes the column-aligned files again (a pipe among them:
+// a walk before measures).
 #ifndef DBFMT_COMMAND_OUTPUT_OUTPUT_PASS_H
 #define DBFMT_COMMAND_OUTPUT_OUTPUT_PASS_H
 

@@ -136,18 +136,15 @@ std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, L
     return std::make_unique<TextPartWriter>(kind, path, lines);
 }
 
-bool DisplayWriter::Observe(const DbFormatter& part) {
-    try {
-        columns_.Observe(part);
-    } catch (const std::bad_alloc&) {
-        out_of_memory_ = true;
-    }
-    return !out_of_memory_;
-}
-
 bool DisplayWriter::Write(DbFormatter& part) {
     if (out_of_memory_ || opened_ != DBFMT_OK) return false;
     if (!columns_.IsOpen()) {
+        try {
+            columns_.TakeMeasures(measured_);
+        } catch (const std::bad_alloc&) {
+            out_of_memory_ = true;
+            return false;
+        }
         opened_ = columns_.Open(part, path_.c_str());
         if (opened_ != DBFMT_OK) return false;
     }

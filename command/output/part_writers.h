@@ -43,18 +43,17 @@ std::unique_ptr<PartWriter> DbaseWriter(const std::string& path, std::uint32_t r
 // WriteDelimited's or WriteColumns' file.
 std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, Lines lines);
 
-// The column-aligned file by display columns (display_columns.h): every
-// part measured (Observe, in a walk of its own) before the first Write.
+// The column-aligned file by display columns (display_columns.h), laid
+// out by measured: every part observed before the first Write.
 class DisplayWriter : public PartWriter {
 public:
-    explicit DisplayWriter(std::string path) : path_(std::move(path)) {}
-    // false for want of memory.
-    bool Observe(const DbFormatter& part);
+    DisplayWriter(std::string path, const DisplayColumns& measured) : path_(std::move(path)), measured_(measured) {}
     bool Write(DbFormatter& part) override;
     std::int32_t Close(std::int32_t walked) override;
 
 private:
     std::string path_;
+    const DisplayColumns& measured_;
     DisplayColumns columns_;
     std::int32_t opened_ = DBFMT_OK;
     bool out_of_memory_ = false;

@@ -12,6 +12,7 @@ import os
 import pathlib
 import resource
 import subprocess
+import threading
 
 import cli_test
 from cli_test import Workspace, read
@@ -100,6 +101,25 @@ class Differential(Workspace):
         # from the one pass.
         self.assert_same("convert", "many.csv", "--csv", "-")
         self.assert_same("convert", "many.csv", *OUTPUTS, "--txt", "out/u.txt", "--txt", "-")
+
+    def test_column_aligned_file_on_a_pipe(self):
+        # Written as it is, line by line: its layout by display columns
+        # (letters beyond ASCII only in the last part) is settled before
+        # its first line, as the whole table settles it.
+        if cli_test.is_windows_program():
+            self.skipTest("POSIX only")
+        self.write("many.csv", many_rows(3 * PART))
+        os.mkfifo(self.path("pipe"))
+        received = {}
+        for table_path in ("0", "1"):
+            reader = threading.Thread(target=lambda: received.update({table_path: read(self.path("pipe"))}))
+            reader.start()
+            result = self.run_dbfmt("convert", "many.csv", "--txt", "pipe", "--quiet",
+                                    env=dict(os.environ, DBFMT_TABLE_PATH=table_path))
+            reader.join(timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Müller 東京".encode(), received["1"])
+        self.assertEqual(received["0"], received["1"])
 
     def test_refused_input_and_exact_parts(self):
         # A refused value stops both before any file; a table of exactly
