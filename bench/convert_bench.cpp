@@ -213,9 +213,10 @@ struct Against {
 
 void PrintAgainstOgr2ogr(const std::vector<Against>& rows, int repeats) {
     constexpr double kMiB = 1024.0 * 1024.0;
-    std::printf("\nAgainst ogr2ogr, timed in this run (best of %d; x: times ogr2ogr's speed, ogr2ogr's "
-                "seconds over the run's; peak resident MiB)\n",
-                repeats);
+    std::printf(
+        "\nAgainst ogr2ogr, timed in this run (best of %d; x: times ogr2ogr's speed, ogr2ogr's "
+        "seconds over the run's; peak resident MiB)\n",
+        repeats);
     std::printf("%-24s %9s %9s %7s %5s %9s %9s %9s %9s %9s\n", "conversion", "dbfmt s", "x ogr2ogr", "target",
                 "met", "dbfmt MiB", "ogr2ogr s", "ogr MiB", "floor s", "floor x");
     for (const Against& row : rows) {
@@ -225,8 +226,9 @@ void PrintAgainstOgr2ogr(const std::vector<Against>& rows, int repeats) {
                     row.command.peak_bytes / kMiB, row.gdal.seconds, row.gdal.peak_bytes / kMiB,
                     row.floor.seconds, row.gdal.seconds / row.floor.seconds);
     }
-    std::printf("floor: dd bs=1M copying the input, the same bytes read and written once; floor x: its "
-                "speed in times ogr2ogr's, the most a conversion could reach\n");
+    std::printf(
+        "floor: dd bs=1M copying the input, the same bytes read and written once; floor x: its "
+        "speed in times ogr2ogr's, the most a conversion could reach\n");
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ public:
     }
     std::uint32_t Records() const override { return records_; }
     // An input of ASCII alone gives records of ASCII alone.
-    bool MayHoldBytesBeyondAscii() const override { return !input_.ascii || NamesHoldBytesBeyondAscii(figures_); }
+    bool MayHoldBytesBeyondAscii() const override {
+        return !input_.ascii || NamesHoldBytesBeyondAscii(figures_);
+    }
 
 private:
     std::unique_ptr<InputFormat> format_;

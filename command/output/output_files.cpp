@@ -256,8 +256,8 @@ bool NoFolderInTheWay(const std::vector<OutputRequest>& outputs, std::string& er
 }
 
 std::string NoTemporaryFile(int code) {
-    return "cannot create a temporary file in " + sys::TemporaryFolder() + ": " + sys::ErrorText(code) + "; set " +
-           sys::TemporaryFolderVariable() + " to an existing folder";
+    return "cannot create a temporary file in " + sys::TemporaryFolder() + ": " + sys::ErrorText(code) +
+           "; set " + sys::TemporaryFolderVariable() + " to an existing folder";
 }
 
 // The placement of one output, its temporary file made; on a failure the
@@ -267,7 +267,8 @@ bool PrepareOutput(const OutputRequest& output, const OutputSettings& settings, 
     placement.kind = output.kind;
     const int code = Prepare(output.path, NeedsPatch(output.kind, settings), placement);
     if (code == 0) return true;
-    error = placement.temporary_elsewhere ? NoTemporaryFile(code) : Failure("cannot open ", output.path, code);
+    error =
+        placement.temporary_elsewhere ? NoTemporaryFile(code) : Failure("cannot open ", output.path, code);
     return false;
 }
 
@@ -312,8 +313,8 @@ std::string ShownName(const Placement& placement) {
 
 // Every output written in one pass over the parts (output_pass.h), and
 // the dBASE files' headers patched; one progress line names them all.
-bool WriteInPlaces(TableParts& parts, const std::vector<Placement>& placements, const OutputSettings& settings,
-                   Progress& progress, std::string& error) {
+bool WriteInPlaces(TableParts& parts, const std::vector<Placement>& placements,
+                   const OutputSettings& settings, Progress& progress, std::string& error) {
     std::vector<PassFile> files;
     std::vector<const Placement*> written;
     std::string names;

@@ -84,7 +84,8 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
             if (!writers[i] || IsText(files[i].kind) != text) continue;
             // Once a byte beyond ASCII shows, the library's column-aligned
             // file is of no use: the second walk writes it again.
-            if (display != nullptr && display->needed && files[i].kind == OutputKind::kColumnAligned) continue;
+            if (display != nullptr && display->needed && files[i].kind == OutputKind::kColumnAligned)
+                continue;
             if (!writers[i]->Write(part)) {
                 first_failed = i;
                 return false;
@@ -96,9 +97,9 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
     std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
         if (!write_all(part, false)) return false;
         return !any_text || ShowAsTextFiles(part, settings, built, [&](DbFormatter& shown) {
-                   if (display != nullptr) display->Observe(shown);
-                   return (display == nullptr || !display->out_of_memory) && write_all(shown, true);
-               });
+            if (display != nullptr) display->Observe(shown);
+            return (display == nullptr || !display->out_of_memory) && write_all(shown, true);
+        });
     });
     if (walked == DBFMT_OK) walked = built;
     if (walked == DBFMT_OK && display != nullptr && display->out_of_memory) walked = DBFMT_NO_MEMORY;
@@ -128,7 +129,8 @@ std::int32_t MeasureFirst(TableParts& parts, const OutputSettings& settings, Dis
     return display.out_of_memory ? DBFMT_NO_MEMORY : DBFMT_OK;
 }
 
-std::unique_ptr<PartWriter> WriterOf(const PassFile& file, std::uint32_t records, const DisplayLayout& display) {
+std::unique_ptr<PartWriter> WriterOf(const PassFile& file, std::uint32_t records,
+                                     const DisplayLayout& display) {
     switch (file.kind) {
         case OutputKind::kDbase:
             return DbaseWriter(file.path, records);
@@ -137,7 +139,8 @@ std::unique_ptr<PartWriter> WriterOf(const PassFile& file, std::uint32_t records
         case OutputKind::kColumnAligned:
             break;
     }
-    if (!display.undecided && display.needed) return std::make_unique<DisplayWriter>(file.path, display.measured);
+    if (!display.undecided && display.needed)
+        return std::make_unique<DisplayWriter>(file.path, display.measured);
     return TextWriter(TextKind::kColumnAligned, file.path, file.lines);
 }
 

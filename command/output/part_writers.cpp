@@ -113,8 +113,9 @@ private:
         dbfmt::ColumnRooms(part, rooms);
         const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
         return WriteEachRecord(part, out_.file, [&](const char* text) {
-            const bool written = long_texts ? dbfmt::WriteRecordLine<true>(part, rooms, text, out_.file, layout)
-                                            : dbfmt::WriteRecordLine<false>(part, rooms, text, out_.file, layout);
+            const bool written = long_texts
+                                     ? dbfmt::WriteRecordLine<true>(part, rooms, text, out_.file, layout)
+                                     : dbfmt::WriteRecordLine<false>(part, rooms, text, out_.file, layout);
             out_.out_of_memory |= !written;
             return written;
         });

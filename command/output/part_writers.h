@@ -47,7 +47,8 @@ std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, L
 // out by measured: every part observed before the first Write.
 class DisplayWriter : public PartWriter {
 public:
-    DisplayWriter(std::string path, const DisplayColumns& measured) : path_(std::move(path)), measured_(measured) {}
+    DisplayWriter(std::string path, const DisplayColumns& measured)
+        : path_(std::move(path)), measured_(measured) {}
     bool Write(DbFormatter& part) override;
     std::int32_t Close(std::int32_t walked) override;
 
