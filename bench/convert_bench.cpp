@@ -17,6 +17,12 @@
 // ogr2ogr -f CSV on the same file (with --ogr2ogr) and dbfread reading
 // every record (/usr/bin/python3, one run, for scale).
 //
+// With --ogr2ogr, the run ends with the command against ogr2ogr, both
+// timed in it: CSV to dBASE with --schema and with --infer, and with
+// --dbase dBASE to CSV, each in seconds, in times ogr2ogr's speed and in
+// peak memory, beside the physical floor of each input (dd bs=1M copying
+// it, a whole process too; the copy checked equal to the input).
+//
 // Every timed run starts without its output file and is checked after the
 // clock stops (w1_check.h): a file of W1's N records and values, or the
 // program fails.
@@ -180,12 +186,57 @@ Run Best(int repeats, const std::function<Run()>& body) {
     return best;
 }
 
+// The physical floor of a conversion of input: its bytes read and
+// written once, by dd copying them (a whole process, as the command is);
+// the copy is checked equal to the input, then removed.
+Run CopyFloor(const std::string& input, const std::string& said, int repeats) {
+    const std::string copy = input + ".copy";
+    const std::string bytes = measure::ReadWhole(input);
+    const Run floor = Best(repeats, [&] {
+        std::remove(copy.c_str());
+        const Run run = Command({"dd", "if=" + input, "of=" + copy, "bs=1M", "status=none"}, said);
+        if (measure::ReadWhole(copy) != bytes) measure::Fail("the copy of " + input + " differs");
+        return run;
+    });
+    std::remove(copy.c_str());
+    return floor;
+}
+
+// One row of the comparison with ogr2ogr: the command's run, ogr2ogr's
+// and the floor's on the same input, and the least ratio the command aims
+// at.
+struct Against {
+    const char* conversion;
+    Run command, gdal, floor;
+    double target;
+};
+
+void PrintAgainstOgr2ogr(const std::vector<Against>& rows, int repeats) {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::printf(
+        "\nAgainst ogr2ogr, timed in this run (best of %d; x: times ogr2ogr's speed, ogr2ogr's "
+        "seconds over the run's; peak resident MiB)\n",
+        repeats);
+    std::printf("%-24s %9s %9s %7s %5s %9s %9s %9s %9s %9s\n", "conversion", "dbfmt s", "x ogr2ogr", "target",
+                "met", "dbfmt MiB", "ogr2ogr s", "ogr MiB", "floor s", "floor x");
+    for (const Against& row : rows) {
+        const double times = row.gdal.seconds / row.command.seconds;
+        std::printf("%-24s %9.3f %9.2f %6.0fx %5s %9.1f %9.3f %9.1f %9.3f %9.2f\n", row.conversion,
+                    row.command.seconds, times, row.target, times >= row.target ? "yes" : "no",
+                    row.command.peak_bytes / kMiB, row.gdal.seconds, row.gdal.peak_bytes / kMiB,
+                    row.floor.seconds, row.gdal.seconds / row.floor.seconds);
+    }
+    std::printf(
+        "floor: dd bs=1M copying the input, the same bytes read and written once; floor x: its "
+        "speed in times ogr2ogr's, the most a conversion could reach\n");
+}
+
 }  // namespace
 
 // W1 as a dBASE file to CSV: the command, the library job, ogr2ogr and
-// dbfread.
+// dbfread; with ogr2ogr, against its run (the floor: a copy of the input).
 void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, int repeats, bool ogr2ogr,
-                    const std::string& said) {
+                    const std::string& said, std::vector<Against>& against) {
     const std::string dbf = dir + "/w1-input.dbf";
     const Output csv{dir + "/w1-input-out.csv", true};
     WriteDbaseFile(dbf, n);
@@ -209,6 +260,7 @@ void DbaseInputJobs(const std::string& dbfmt, const std::string& dir, long n, in
         });
         std::printf("%-34s %8.3f %8.2f %8s %8s %14.1f\n", "ogr2ogr -f CSV", gdal.seconds,
                     gdal.seconds / library.seconds, "", "", gdal.peak_bytes / per);
+        against.push_back({"dBASE -> CSV", command, gdal, CopyFloor(dbf, said, repeats), 8});
     }
     const Run dbfread = Command({"/usr/bin/python3", "-c",
                                  "import sys, dbfread\n"
@@ -320,18 +372,23 @@ int main(int argc, char** argv) {
         std::remove(semicolons.c_str());
         std::remove(commas.c_str());
     }
+    std::vector<Against> against;
     if (ogr2ogr) {
         const std::string shp_dir = dir + "/w1-ogr";
-        const Run gdal = Best(1, [&] {
+        const Run gdal = Best(repeats, [&] {
             Command({"rm", "-rf", shp_dir}, said);
             return CheckedCommand({"ogr2ogr", "-f", "ESRI Shapefile", shp_dir, csv}, said,
                                   {shp_dir + "/w1-convert.dbf", false}, n);
         });
-        std::printf("%-28s %8.3f %8.2f %14.1f\n", "ogr2ogr (one run)", gdal.seconds,
-                    gdal.seconds / library.seconds, gdal.peak_bytes / per);
+        std::printf("%-28s %8.3f %8.2f %8s %8s %14.1f\n", "ogr2ogr -f \"ESRI Shapefile\"", gdal.seconds,
+                    gdal.seconds / library.seconds, "", "", gdal.peak_bytes / per);
         Command({"rm", "-rf", shp_dir}, said);
+        const Run floor = CopyFloor(csv, said, repeats);
+        against.push_back({"CSV -> dBASE --schema", schema, gdal, floor, 8});
+        against.push_back({"CSV -> dBASE --infer", infer, gdal, floor, 6});
     }
-    if (dbase) DbaseInputJobs(dbfmt, dir, n, repeats, ogr2ogr, said);
+    if (dbase) DbaseInputJobs(dbfmt, dir, n, repeats, ogr2ogr, said, against);
+    if (ogr2ogr) PrintAgainstOgr2ogr(against, repeats);
     std::remove(csv.c_str());
     dbf.Remove();
     std::remove(said.c_str());

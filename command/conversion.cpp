@@ -5,6 +5,7 @@
 #include "layout/input_formats.h"
 #include "layout/layout.h"
 #include "output/code_page_note.h"
+#include "output/display_columns.h"
 #include "rows/record_parts.h"
 #include "rows/rows.h"
 
@@ -32,6 +33,10 @@ public:
         return ConvertInParts(work, *rows, options_, header_, figures_, take);
     }
     std::uint32_t Records() const override { return records_; }
+    // An input of ASCII alone gives records of ASCII alone.
+    bool MayHoldBytesBeyondAscii() const override {
+        return !input_.ascii || NamesHoldBytesBeyondAscii(figures_);
+    }
 
 private:
     std::unique_ptr<InputFormat> format_;

@@ -59,16 +59,16 @@ void Progress::Finish() {
 
 namespace dbfmt_cli {
 
-void Progress::BeginFile(const std::string& name) {
+void Progress::BeginWriting(const std::string& names) {
     Finish();
     file_started_ = Clock::now();
     file_shown_ = terminal_ && file_started_ - started_ >= kQuietStart;
     if (!file_shown_) return;
-    std::fprintf(stderr, "writing %s ...", ShownText(name).c_str());
+    std::fprintf(stderr, "writing %s ...", ShownText(names).c_str());
     std::fflush(stderr);
 }
 
-void Progress::EndFile() {
+void Progress::EndWriting() {
     if (!file_shown_) return;
     const std::chrono::duration<double> took = Clock::now() - file_started_;
     std::fprintf(stderr, " %.2f s\n", took.count());

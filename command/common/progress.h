@@ -28,10 +28,11 @@ public:
     void Update(std::uint64_t done);
     // Clears the bar, so that later messages start on a clean line.
     void Finish();
-    // A line "writing NAME ... 0.42 s" for each file of a long run: the
-    // name while the file is written, the time it took once it is.
-    void BeginFile(const std::string& name);
-    void EndFile();
+    // A line "writing NAMES ... 0.42 s" in a long run: the files' names
+    // while they are written (together, in one pass), the time it took
+    // once they are.
+    void BeginWriting(const std::string& names);
+    void EndWriting();
 
 private:
     void Draw(std::uint64_t done);

@@ -149,15 +149,40 @@ void DisplayColumns::Observe(const DbFormatter& table) {
     const std::size_t count = static_cast<std::size_t>(table.fieldCount);
     widest_.resize(count, 0);
     longest_.resize(count, 0);
-    ForEachValue(
-        table,
-        [&](int i, const std::string& shown) {
-            if (table.fieldTypes[i] != 'C') return;
-            const std::size_t field = static_cast<std::size_t>(i);
-            widest_[field] = std::max(widest_[field], DisplayWidth(shown));
-            longest_[field] = std::max(longest_[field], shown.size());
-        },
-        [] {});
+    const RecordNode* record = table.firstRecord;
+    for (std::int32_t r = 0; r < table.recordCount && record != nullptr; ++r, record = record->next) {
+        const char* at = record->text;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* end = at;
+            bool high = false;
+            for (; *end != '\n' && *end != '\0'; ++end) high |= static_cast<unsigned char>(*end) >= 0x80;
+            if (table.fieldTypes[i] == 'C')
+                MeasureText(table, i, std::string_view(at, static_cast<std::size_t>(end - at)), high);
+            at = *end == '\n' ? end + 1 : end;
+        }
+    }
+}
+
+void DisplayColumns::TakeMeasures(const DisplayColumns& measured) {
+    widest_ = measured.widest_;
+    longest_ = measured.longest_;
+}
+
+// A text of ASCII alone shows as many columns as it keeps bytes.
+void DisplayColumns::MeasureText(const DbFormatter& table, std::size_t field, std::string_view stored,
+                                 bool beyond_ascii) {
+    std::size_t widest = 0;
+    std::size_t longest = 0;
+    if (beyond_ascii) {
+        const std::string shown = DisplayForm(table, static_cast<int>(field), stored);
+        widest = DisplayWidth(shown);
+        longest = shown.size();
+    } else {
+        const std::uint16_t width = table.fieldWidths[field];
+        widest = longest = width == kLongTexts ? stored.size() : std::min<std::size_t>(stored.size(), width);
+    }
+    widest_[field] = std::max(widest_[field], widest);
+    longest_[field] = std::max(longest_[field], longest);
 }
 
 // The library's measures in display columns: a text column's the widest

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "dbfmt.h"
@@ -41,6 +42,9 @@ public:
 
     // May throw std::bad_alloc.
     void Observe(const DbFormatter& table);
+    // The measures another observed, in place of Observe's.  May throw
+    // std::bad_alloc.
+    void TakeMeasures(const DisplayColumns& measured);
     // DBFMT_OK, DBFMT_NO_MEMORY or the operating system's error code.
     std::int32_t Open(const DbFormatter& table, const char* path);
     // false for want of memory; a failed write shows at Close.
@@ -56,6 +60,7 @@ private:
         std::size_t value_measure = 0;   // that of a value cell (dates, times: each value's own)
         bool own_measure = false;
     };
+    void MeasureText(const DbFormatter& table, std::size_t field, std::string_view stored, bool beyond_ascii);
     void Measure(const DbFormatter& table);
 
     std::vector<std::size_t> widest_, longest_;  // each text column's, in display columns and bytes

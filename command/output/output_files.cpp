@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "output/display_columns.h"
-#include "output/iso_date_table.h"
-#include "output/part_writers.h"
+#include "output/output_pass.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -21,65 +19,18 @@ struct Placement {
     int descriptor = -1;               // a path naming a descriptor (/dev/stdout, /dev/fd/N): written to it
     bool temporary_elsewhere = false;  // the temporary file is in the system's folder for them
     bool copied = false;               // standard output, a pipe, a terminal, a device
-    bool direct = false;               // a pipe, a terminal, a device, written by the library itself
+    bool direct = false;               // a pipe, a terminal, a device, written in the pass itself
     OutputKind kind = OutputKind::kCommaSeparated;
     std::string temporary;
     std::string backup;  // a second name of the old file while renames run
     bool existed = false;
     bool backup_is_link = false;
-    bool remove = false;  // a file of an earlier run that this run removes (a stale .cpg)
+    bool remove = false;     // a file of an earlier run that this run removes (a stale .cpg)
+    bool code_page = false;  // a dBASE file's .cpg, no output of its own
 };
 
 // In the results of undoing: the file was never replaced, nothing to undo.
 constexpr int kNotReplaced = -1;
-
-// The parts as the text files show them: with the text files' widths
-// where a pinned field stores longer numbers (so that each number is read
-// whole; the dBASE file keeps the table's figures, which hold the pinned
-// layouts), and under --text-dates iso as a copy whose dates are
-// YYYY-MM-DD texts (see iso_date_table.h).
-class TextFileParts : public TableParts {
-public:
-    TextFileParts(TableParts& parts, const OutputSettings& settings) : parts_(parts), settings_(settings) {}
-    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
-        std::int32_t built = DBFMT_OK;
-        const std::int32_t walked = parts_.ForEachPart([&](DbFormatter& part) {
-            const bool own_widths = settings_.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
-            std::uint16_t kept[DBFMT_MAX_FIELDS];
-            std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
-            if (own_widths)
-                std::copy(settings_.text_widths.begin(), settings_.text_widths.end(), part.fieldWidths);
-            bool going_on = false;
-            if (settings_.iso_text_dates && HasDateField(part)) {
-                IsoDateTable iso;
-                built = iso.Build(part, part.fieldWidths);
-                going_on = built == DBFMT_OK && take(iso.table());
-            } else {
-                going_on = take(part);
-            }
-            std::copy(kept, kept + part.fieldCount, part.fieldWidths);
-            return going_on;
-        });
-        return walked != DBFMT_OK ? walked : built;
-    }
-    std::uint32_t Records() const override { return parts_.Records(); }
-
-private:
-    TableParts& parts_;
-    const OutputSettings& settings_;
-};
-
-// In UTF-8 with letters beyond ASCII, the column-aligned file is laid out
-// by display columns (see display_columns.h); else it is the library's.
-std::int32_t WriteOne(TableParts& parts, OutputKind kind, const char* path, const OutputSettings& settings,
-                      Lines lines) {
-    if (kind == OutputKind::kDbase) return WriteDbaseParts(parts, path);
-    TextFileParts shown(parts, settings);
-    if (kind == OutputKind::kCommaSeparated) return WriteTextParts(shown, TextKind::kCommaSeparated, path, lines);
-    if ((settings.encoding == nullptr || settings.encoding->utf8) && PartsHoldBytesBeyondAscii(shown))
-        return WriteDisplayParts(shown, path);
-    return WriteTextParts(shown, TextKind::kColumnAligned, path, lines);
-}
 
 std::string Failure(const std::string& verb, const std::string& shown, int code) {
     if (code == DBFMT_NO_MEMORY) return "out of memory while writing " + shown;
@@ -146,17 +97,15 @@ int KeepOld(Placement& placement) {
     return sys::ReplaceFile(placement.target, placement.backup);
 }
 
-// Outputs that are no regular file, which cannot be renamed into place.
-bool WriteStreams(TableParts& parts, const std::vector<Placement>& placements, const OutputSettings& settings,
-                  std::string& error) {
-    // Bytes sent to a pipe cannot be taken back: they go first, so that a
-    // failure there still leaves every file as it was.
+// Outputs that are no regular file, which cannot be renamed into place,
+// written through a temporary file: copied there.
+bool CopyToStreams(const std::vector<Placement>& placements, std::string& error) {
+    // Bytes sent to a pipe cannot be taken back: they go once every file
+    // is written, so that a failure before still leaves every file as it was.
     for (const Placement& placement : placements) {
-        if (!placement.copied) continue;
+        if (!placement.copied || placement.direct) continue;
         int code = 0;
-        if (placement.direct) {
-            code = WriteOne(parts, placement.kind, placement.target.c_str(), settings, Lines::kFlushed);
-        } else if (placement.standard_output) {
+        if (placement.standard_output) {
             code = sys::CopyFileToStandardOutput(placement.temporary);
         } else if (placement.descriptor >= 0) {
             code = sys::CopyFileToDescriptor(placement.temporary, placement.descriptor);
@@ -278,6 +227,7 @@ bool AddCodePageFile(const std::string& dbase_path, const OutputSettings& settin
     placements.emplace_back();
     Placement& cpg = placements.back();
     cpg.shown = path;
+    cpg.code_page = true;
     if (text == nullptr) {
         cpg.remove = true;
         if (const int code = sys::ResolveLinks(path, cpg.target)) {
@@ -305,6 +255,11 @@ bool NoFolderInTheWay(const std::vector<OutputRequest>& outputs, std::string& er
     return true;
 }
 
+std::string NoTemporaryFile(int code) {
+    return "cannot create a temporary file in " + sys::TemporaryFolder() + ": " + sys::ErrorText(code) +
+           "; set " + sys::TemporaryFolderVariable() + " to an existing folder";
+}
+
 // The placement of one output, its temporary file made; on a failure the
 // error names the file or the folder of temporary files.
 bool PrepareOutput(const OutputRequest& output, const OutputSettings& settings, Placement& placement,
@@ -312,11 +267,76 @@ bool PrepareOutput(const OutputRequest& output, const OutputSettings& settings, 
     placement.kind = output.kind;
     const int code = Prepare(output.path, NeedsPatch(output.kind, settings), placement);
     if (code == 0) return true;
-    error = placement.temporary_elsewhere ? "cannot create a temporary file in " + sys::TemporaryFolder() +
-                                                ": " + sys::ErrorText(code) + "; set " +
-                                                sys::TemporaryFolderVariable() + " to an existing folder"
-                                          : Failure("cannot open ", output.path, code);
+    error =
+        placement.temporary_elsewhere ? NoTemporaryFile(code) : Failure("cannot open ", output.path, code);
     return false;
+}
+
+// A pipe or a terminal is written as it is only when it is the run's one
+// kind of file; beside files put in place, it goes through a temporary
+// file, copied there once every file is written, so that a failure of any
+// file sends it nothing.
+bool PipesThroughTemporaries(std::vector<Placement>& placements, std::string& error) {
+    const bool all_direct =
+        std::all_of(placements.begin(), placements.end(), [](const Placement& p) { return p.direct; });
+    if (all_direct) return true;
+    for (Placement& placement : placements) {
+        if (!placement.direct) continue;
+        placement.direct = false;
+        placement.temporary_elsewhere = true;
+        if (const int code = sys::CreateTemporaryFile(placement.temporary)) {
+            error = NoTemporaryFile(code);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every output's placement and temporary file, and each dBASE file's
+// .cpg (its temporary file written when write_code_pages).
+bool PrepareEveryOutput(const std::vector<OutputRequest>& outputs, const OutputSettings& settings,
+                        bool write_code_pages, std::vector<Placement>& placements, std::string& error) {
+    placements.reserve(2 * outputs.size());
+    for (const OutputRequest& output : outputs) {
+        placements.emplace_back();
+        if (!PrepareOutput(output, settings, placements.back(), error)) return false;
+        if (output.kind == OutputKind::kDbase && !placements.back().copied &&
+            !AddCodePageFile(output.path, settings, write_code_pages, placements, error))
+            return false;
+    }
+    return PipesThroughTemporaries(placements, error);
+}
+
+std::string ShownName(const Placement& placement) {
+    return placement.standard_output ? "standard output" : placement.shown;
+}
+
+// Every output written in one pass over the parts (output_pass.h), and
+// the dBASE files' headers patched; one progress line names them all.
+bool WriteInPlaces(TableParts& parts, const std::vector<Placement>& placements,
+                   const OutputSettings& settings, Progress& progress, std::string& error) {
+    std::vector<PassFile> files;
+    std::vector<const Placement*> written;
+    std::string names;
+    for (const Placement& placement : placements) {
+        if (placement.code_page) continue;
+        files.push_back({placement.kind, placement.direct ? placement.target : placement.temporary,
+                         placement.direct ? Lines::kFlushed : Lines::kBuffered});
+        written.push_back(&placement);
+        names += (names.empty() ? "" : ", ") + ShownName(placement);
+    }
+    progress.BeginWriting(names);
+    std::size_t failed = 0;
+    std::int32_t code = WriteInOnePass(parts, files, settings, failed);
+    for (std::size_t i = 0; code == DBFMT_OK && i < files.size(); ++i) {
+        if (files[i].kind != OutputKind::kDbase || written[i]->direct) continue;
+        code = PatchDbaseFile(files[i].path, settings.language_driver, settings.dbase_names, settings.date,
+                              settings.text_cuts, settings.number_forms);
+        failed = i;
+    }
+    progress.EndWriting();
+    if (code != DBFMT_OK) error = Failure("cannot write ", ShownName(*written[failed]), code);
+    return code == DBFMT_OK;
 }
 
 }  // namespace
@@ -358,37 +378,10 @@ bool WriteOutputs(TableParts& parts, const std::vector<OutputRequest>& outputs,
     std::string& error = failure.error;
     if (!NoFolderInTheWay(outputs, error)) return false;
     std::vector<Placement> placements;
-    placements.reserve(outputs.size() + 1);
-    for (const OutputRequest& output : outputs) {
-        placements.emplace_back();
-        Placement& placement = placements.back();
-        if (!PrepareOutput(output, settings, placement, error)) {
-            Discard(placements);
-            return false;
-        }
-        if (placement.direct) continue;
-        const std::string shown = placement.standard_output ? "standard output" : output.path;
-        progress.BeginFile(shown);
-        std::int32_t code =
-            WriteOne(parts, output.kind, placement.temporary.c_str(), settings, Lines::kBuffered);
-        if (code == DBFMT_OK && output.kind == OutputKind::kDbase)
-            code = PatchDbaseFile(placement.temporary, settings.language_driver, settings.dbase_names,
-                                  settings.date, settings.text_cuts, settings.number_forms);
-        progress.EndFile();
-        if (code != DBFMT_OK) {
-            error = Failure("cannot write ", shown, code);
-            Discard(placements);
-            return false;
-        }
-        if (output.kind == OutputKind::kDbase && !placement.copied &&
-            !AddCodePageFile(output.path, settings, true, placements, error)) {
-            Discard(placements);
-            return false;
-        }
-    }
     // An interrupt while a pipe or FIFO waits for its reader still ends the
     // run; one during the renames waits until they are done or undone.
-    if (!WriteStreams(parts, placements, settings, error)) {
+    if (!PrepareEveryOutput(outputs, settings, true, placements, error) ||
+        !WriteInPlaces(parts, placements, settings, progress, error) || !CopyToStreams(placements, error)) {
         Discard(placements);
         return false;
     }
@@ -404,15 +397,7 @@ bool CheckOutputPlaces(const std::vector<OutputRequest>& outputs, const OutputSe
     std::string& error = failure.error;
     if (!NoFolderInTheWay(outputs, error)) return false;
     std::vector<Placement> placements;
-    placements.reserve(2 * outputs.size());
-    bool placed = true;
-    for (const OutputRequest& output : outputs) {
-        placements.emplace_back();
-        placed = PrepareOutput(output, settings, placements.back(), error);
-        if (placed && output.kind == OutputKind::kDbase && !placements.back().copied)
-            placed = AddCodePageFile(output.path, settings, false, placements, error);
-        if (!placed) break;
-    }
+    const bool placed = PrepareEveryOutput(outputs, settings, false, placements, error);
     Discard(placements);
     return placed;
 }

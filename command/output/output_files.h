@@ -1,15 +1,16 @@
 // Writes the requested files from a filled table, or from its records a
-// part at a time (table_parts.h).  Each file is written
+// part at a time (table_parts.h), every file in one walk (output_pass.h).  Each file is written
 // under a temporary name beside the file it replaces and put in place only
 // once every file was written, so a failure leaves neither a half-written
 // file nor a changed one:
 // - a path that is a symbolic link writes the file it points to;
 // - "-" is standard output, a path naming a descriptor (/dev/stdout,
 //   /dev/fd/N) is that descriptor, and a path that is no regular file (a
-//   pipe, a terminal) is written as it is, once every other file was
-//   written; never replaced.  Standard output, descriptors, and a dBASE
-//   file whose header the command changes, go through a temporary file
-//   first;
+//   pipe, a terminal) is written as it is when every output is such a
+//   path; never replaced.  Standard output, descriptors, a dBASE file
+//   whose header the command changes, and a pipe beside files put in
+//   place, go through a temporary file first, copied there once every
+//   file was written;
 // - the renames are all or nothing: when one fails, the files renamed
 //   before it are put back; an old file that cannot be put back keeps its
 //   backup name, and the failure tells where.

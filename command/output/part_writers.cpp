@@ -1,8 +1,8 @@
 #include "output/part_writers.h"
 
 #include <new>
+#include <utility>
 
-#include "output/display_columns.h"
 #include "writers/columns_layout.h"
 #include "writers/dbase_records.h"
 #include "writers/delimited_layout.h"
@@ -28,7 +28,7 @@ bool WriteEachRecord(const DbFormatter& part, platform::OutputFile& file, WriteR
     return !platform::Failed(file);
 }
 
-// The file the walk writes: opened on the first part, closed at the end
+// The file a writer writes: opened on the first part, closed at the end
 // with the code of its first failure.
 struct PartFile {
     platform::OutputFile file{};
@@ -36,120 +36,129 @@ struct PartFile {
     bool open = false;
     bool out_of_memory = false;
 
-    bool Open(const DbFormatter& part, const char* path, platform::FileMode mode) {
-        code = dbfmt::OpenForWriting(part, path, mode, file);
+    bool Open(const DbFormatter& part, const std::string& path, platform::FileMode mode) {
+        code = dbfmt::OpenForWriting(part, path.c_str(), mode, file);
         open = code == DBFMT_OK;
         return open;
     }
     std::int32_t Close(std::int32_t walked) {
         if (open) {
+            open = false;
             const std::int32_t closed = platform::CloseFile(file);
             if (code == DBFMT_OK) code = closed;
         }
         if (out_of_memory) return DBFMT_NO_MEMORY;
-        if (walked != DBFMT_OK) return walked;
-        return code;
+        if (code != DBFMT_OK) return code;
+        return walked;
     }
 };
 
-template <class Layout>
-bool WriteLines(const DbFormatter& part, platform::OutputFile& file, Layout& layout, bool& out_of_memory) {
-    dbfmt::ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
-    dbfmt::ColumnRooms(part, rooms);
-    const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
-    return WriteEachRecord(part, file, [&](const char* text) {
-        const bool written = long_texts ? dbfmt::WriteRecordLine<true>(part, rooms, text, file, layout)
-                                        : dbfmt::WriteRecordLine<false>(part, rooms, text, file, layout);
-        out_of_memory |= !written;
-        return written;
-    });
-}
+class DbasePartWriter : public PartWriter {
+public:
+    DbasePartWriter(std::string path, std::uint32_t records) : path_(std::move(path)), records_(records) {}
 
-template <class Layout>
-bool WriteTextPart(const DbFormatter& part, PartFile& out, const char* path, Lines lines, Layout& layout) {
-    if (!out.open) {
-        if (!out.Open(part, path, platform::FileMode::kText)) return false;
-        out.file.flush_lines = lines == Lines::kFlushed;
-        dbfmt::WriteHeaderLine(part, out.file, layout);
-    }
-    return WriteLines(part, out.file, layout, out.out_of_memory);
-}
-
-}  // namespace
-
-std::int32_t WriteDbaseParts(TableParts& parts, const char* path) {
-    PartFile out;
-    dbfmt::DbaseColumn columns[DBFMT_MAX_FIELDS];
-    const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
-        if (!out.open) {
-            if (!out.Open(part, path, platform::FileMode::kBinary)) return false;
-            dbfmt::WriteDbaseHead(part, parts.Records(), out.file);
-            for (int i = 0; i < part.fieldCount; ++i) columns[i] = dbfmt::DbaseColumnOf(part, i);
+    bool Write(DbFormatter& part) override {
+        if (!out_.open) {
+            if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kBinary)) return false;
+            dbfmt::WriteDbaseHead(part, records_, out_.file);
+            for (int i = 0; i < part.fieldCount; ++i) columns_[i] = dbfmt::DbaseColumnOf(part, i);
         }
-        return WriteEachRecord(part, out.file, [&](const char* text) {
-            const bool written = dbfmt::WriteDbaseRecord(columns, part.fieldCount, text, out.file);
-            out.out_of_memory |= !written;
+        return WriteEachRecord(part, out_.file, [&](const char* text) {
+            const bool written = dbfmt::WriteDbaseRecord(columns_, part.fieldCount, text, out_.file);
+            out_.out_of_memory |= !written;
             return written;
         });
-    });
-    if (out.open && !out.out_of_memory && walked == DBFMT_OK) dbfmt::WriteDbaseEnd(out.file);
-    return out.Close(walked);
-}
+    }
+    std::int32_t Close(std::int32_t walked) override {
+        if (out_.open && !out_.out_of_memory && walked == DBFMT_OK) dbfmt::WriteDbaseEnd(out_.file);
+        return out_.Close(walked);
+    }
 
-std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, Lines lines) {
-    PartFile out;
-    const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+private:
+    std::string path_;
+    std::uint32_t records_;
+    PartFile out_;
+    dbfmt::DbaseColumn columns_[DBFMT_MAX_FIELDS];
+};
+
+class TextPartWriter : public PartWriter {
+public:
+    TextPartWriter(TextKind kind, std::string path, Lines lines)
+        : kind_(kind), path_(std::move(path)), lines_(lines) {}
+
+    bool Write(DbFormatter& part) override {
         // The layouts read the part's figures: made anew for each part.
-        if (kind == TextKind::kColumnAligned) {
+        if (kind_ == TextKind::kColumnAligned) {
             dbfmt::CellLayout layout(part);
-            return WriteTextPart(part, out, path, lines, layout);
+            return WritePart(part, layout);
         }
         if (part.fieldCount == 1) {
             dbfmt::CommaLayout<true> layout{part};
-            return WriteTextPart(part, out, path, lines, layout);
+            return WritePart(part, layout);
         }
         dbfmt::CommaLayout<false> layout{part};
-        return WriteTextPart(part, out, path, lines, layout);
-    });
-    return out.Close(walked);
+        return WritePart(part, layout);
+    }
+    std::int32_t Close(std::int32_t walked) override { return out_.Close(walked); }
+
+private:
+    template <class Layout>
+    bool WritePart(const DbFormatter& part, Layout& layout) {
+        if (!out_.open) {
+            if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kText)) return false;
+            out_.file.flush_lines = lines_ == Lines::kFlushed;
+            dbfmt::WriteHeaderLine(part, out_.file, layout);
+        }
+        dbfmt::ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+        dbfmt::ColumnRooms(part, rooms);
+        const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
+        return WriteEachRecord(part, out_.file, [&](const char* text) {
+            const bool written = long_texts
+                                     ? dbfmt::WriteRecordLine<true>(part, rooms, text, out_.file, layout)
+                                     : dbfmt::WriteRecordLine<false>(part, rooms, text, out_.file, layout);
+            out_.out_of_memory |= !written;
+            return written;
+        });
+    }
+
+    TextKind kind_;
+    std::string path_;
+    Lines lines_;
+    PartFile out_;
+};
+
+}  // namespace
+
+std::unique_ptr<PartWriter> DbaseWriter(const std::string& path, std::uint32_t records) {
+    return std::make_unique<DbasePartWriter>(path, records);
 }
 
-std::int32_t WriteDisplayParts(TableParts& parts, const char* path) {
-    DisplayColumns columns;
-    bool out_of_memory = false;
-    std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, Lines lines) {
+    return std::make_unique<TextPartWriter>(kind, path, lines);
+}
+
+bool DisplayWriter::Write(DbFormatter& part) {
+    if (out_of_memory_ || opened_ != DBFMT_OK) return false;
+    if (!columns_.IsOpen()) {
         try {
-            columns.Observe(part);
+            columns_.TakeMeasures(measured_);
         } catch (const std::bad_alloc&) {
-            out_of_memory = true;
+            out_of_memory_ = true;
+            return false;
         }
-        return !out_of_memory;
-    });
-    if (out_of_memory) return DBFMT_NO_MEMORY;
-    if (walked != DBFMT_OK) return walked;
-    std::int32_t opened = DBFMT_OK;
-    walked = parts.ForEachPart([&](DbFormatter& part) {
-        if (!columns.IsOpen()) {
-            opened = columns.Open(part, path);
-            if (opened != DBFMT_OK) return false;
-        }
-        out_of_memory |= !columns.WriteRecords(part);
-        return !out_of_memory;
-    });
-    const std::int32_t closed = columns.Close();
-    if (opened != DBFMT_OK) return opened;
-    if (out_of_memory) return DBFMT_NO_MEMORY;
-    if (walked != DBFMT_OK) return walked;
-    return closed;
+        opened_ = columns_.Open(part, path_.c_str());
+        if (opened_ != DBFMT_OK) return false;
+    }
+    out_of_memory_ = !columns_.WriteRecords(part);
+    return !out_of_memory_;
 }
 
-bool PartsHoldBytesBeyondAscii(TableParts& parts) {
-    bool found = false;
-    (void)parts.ForEachPart([&](DbFormatter& part) {
-        found = NamesHoldBytesBeyondAscii(part) || RecordsHoldBytesBeyondAscii(part);
-        return !found;
-    });
-    return found;
+std::int32_t DisplayWriter::Close(std::int32_t walked) {
+    const std::int32_t closed = columns_.Close();
+    if (opened_ != DBFMT_OK) return opened_;
+    if (out_of_memory_) return DBFMT_NO_MEMORY;
+    if (closed != DBFMT_OK) return closed;
+    return walked;
 }
 
 }  // namespace dbfmt_cli

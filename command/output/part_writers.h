@@ -2,13 +2,17 @@
 // (table_parts.h), byte for byte as the library's WriteDbase,
 // WriteDelimited and WriteColumns write the whole table: the same head,
 // layouts and record walk (dbfmt/writers), run over each part in turn.
+// Each file is a writer handed every part of one walk, so that one walk
+// writes every file.
 #ifndef DBFMT_COMMAND_OUTPUT_PART_WRITERS_H
 #define DBFMT_COMMAND_OUTPUT_PART_WRITERS_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "dbfmt.h"
-#include "output/table_parts.h"
+#include "output/display_columns.h"
 
 namespace dbfmt_cli {
 
@@ -17,21 +21,44 @@ namespace dbfmt_cli {
 // terminal written as it is, as the library's entry points write).
 enum class Lines { kBuffered, kFlushed };
 
-// WriteDbase's file; its header counts every part's records.  DBFMT_OK,
-// DBFMT_INVALID (no fields), DBFMT_NO_MEMORY or the system's error code.
-std::int32_t WriteDbaseParts(TableParts& parts, const char* path);
-
 enum class TextKind { kCommaSeparated, kColumnAligned };
 
+// One file, written a part at a time: Write with each part in order (the
+// first opens the file and writes its head), then Close once.
+class PartWriter {
+public:
+    virtual ~PartWriter() = default;
+    // false when the file failed or memory ran out: Close tells which.
+    virtual bool Write(DbFormatter& part) = 0;
+    // Ends the file after a walk that ended with walked (DBFMT_OK, or the
+    // code of a part that could not be made).  Returns DBFMT_OK,
+    // DBFMT_INVALID (no fields), DBFMT_NO_MEMORY or the system's error
+    // code: the file's own failure first, else walked.
+    virtual std::int32_t Close(std::int32_t walked) = 0;
+};
+
+// WriteDbase's file; its header counts records, every part's together.
+std::unique_ptr<PartWriter> DbaseWriter(const std::string& path, std::uint32_t records);
+
 // WriteDelimited's or WriteColumns' file.
-std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, Lines lines);
+std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, Lines lines);
 
-// The column-aligned file by display columns (display_columns.h): the
-// parts measured in a first walk, their lines written in a second.
-std::int32_t WriteDisplayParts(TableParts& parts, const char* path);
+// The column-aligned file by display columns (display_columns.h), laid
+// out by measured: every part observed before the first Write.
+class DisplayWriter : public PartWriter {
+public:
+    DisplayWriter(std::string path, const DisplayColumns& measured)
+        : path_(std::move(path)), measured_(measured) {}
+    bool Write(DbFormatter& part) override;
+    std::int32_t Close(std::int32_t walked) override;
 
-// Whether a field name or any part's text holds a byte beyond ASCII.
-bool PartsHoldBytesBeyondAscii(TableParts& parts);
+private:
+    std::string path_;
+    const DisplayColumns& measured_;
+    DisplayColumns columns_;
+    std::int32_t opened_ = DBFMT_OK;
+    bool out_of_memory_ = false;
+};
 
 }  // namespace dbfmt_cli
 

@@ -1,7 +1,8 @@
 // A table's records given a part at a time, for the writers of the output
 // stage: the whole table as its one part (the table path), or parts of a
 // few thousand records converted from the input again in turn (the
-// streaming path, conversion.h), which never holds the whole table.
+// streaming path, conversion.h), which never holds the whole table.  One
+// walk writes every file (output_pass.h).
 #ifndef DBFMT_COMMAND_OUTPUT_TABLE_PARTS_H
 #define DBFMT_COMMAND_OUTPUT_TABLE_PARTS_H
 
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "dbfmt.h"
+#include "output/display_columns.h"
 
 namespace dbfmt_cli {
 
@@ -24,6 +26,9 @@ public:
     virtual std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) = 0;
     // Every part's records together.
     virtual std::uint32_t Records() const = 0;
+    // false when no field name and no record holds a byte beyond ASCII
+    // (known without a walk); true when one does or may.
+    virtual bool MayHoldBytesBeyondAscii() const = 0;
 };
 
 // The table path: the filled table is its only part.
@@ -35,6 +40,7 @@ public:
         return DBFMT_OK;
     }
     std::uint32_t Records() const override { return static_cast<std::uint32_t>(table_.recordCount); }
+    bool MayHoldBytesBeyondAscii() const override { return HoldsBytesBeyondAscii(table_); }
 
 private:
     DbFormatter& table_;

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The records streamed to the files: a run converts the rows once for the
-figures and once more as it writes, a part of the table at a time.  It
+figures and once more as it writes every file, a part of the table at a
+time.  It
 writes the same files, messages and exit status as the whole-table path
 (DBFMT_TABLE_PATH=1), and its memory does not grow with the records.
 
@@ -11,6 +12,7 @@ import os
 import pathlib
 import resource
 import subprocess
+import threading
 
 import cli_test
 from cli_test import Workspace, read
@@ -94,8 +96,30 @@ class Differential(Workspace):
         self.assertEqual(made.returncode, 0, made.stderr)
         self.assert_same("convert", "many.dbf", *OUTPUTS)
         self.assert_same("convert", "-", *OUTPUTS, stdin=read(self.path("many.csv")))
-        # The file on standard output, whole once every part is written.
+        # The file on standard output, whole once every part is written;
+        # beside the three files, and a second column-aligned file, all
+        # from the one pass.
         self.assert_same("convert", "many.csv", "--csv", "-")
+        self.assert_same("convert", "many.csv", *OUTPUTS, "--txt", "out/u.txt", "--txt", "-")
+
+    def test_column_aligned_file_on_a_pipe(self):
+        # Written as it is, line by line: its layout by display columns
+        # (letters beyond ASCII only in the last part) is settled before
+        # its first line, as the whole table settles it.
+        if cli_test.is_windows_program():
+            self.skipTest("POSIX only")
+        self.write("many.csv", many_rows(3 * PART))
+        os.mkfifo(self.path("pipe"))
+        received = {}
+        for table_path in ("0", "1"):
+            reader = threading.Thread(target=lambda: received.update({table_path: read(self.path("pipe"))}))
+            reader.start()
+            result = self.run_dbfmt("convert", "many.csv", "--txt", "pipe", "--quiet",
+                                    env=dict(os.environ, DBFMT_TABLE_PATH=table_path))
+            reader.join(timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Müller 東京".encode(), received["1"])
+        self.assertEqual(received["0"], received["1"])
 
     def test_refused_input_and_exact_parts(self):
         # A refused value stops both before any file; a table of exactly

@@ -897,6 +897,41 @@ class PosixFiles(Workspace):
                 self.assertEqual(os.listdir(self.path("out")), ["t.old"])
                 self.assertEqual(read(self.path("out/t.old")), b"old")
 
+    def test_one_of_three_outputs_fails(self):
+        # The three files are written in one pass: whichever fails, before
+        # the pass (a missing folder), in it (a file size limit that only
+        # the column-aligned file passes) or after it (a full device beside
+        # them), no file is placed, the old ones stay and no temporary
+        # file is left.
+        self.write("in.csv", "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(3000)))
+        made = self.run_dbfmt("convert", "in.csv", *OUTPUTS)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        sizes = {name: os.path.getsize(self.path("out/" + name)) for name in ("t.dbf", "t.csv", "t.txt")}
+        self.assertGreater(sizes["t.txt"], max(sizes["t.dbf"], sizes["t.csv"]))
+        limit = max(sizes["t.dbf"], sizes["t.csv"]) + 1
+
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        cases = [
+            (["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/none/t.txt"], None,
+             "cannot open out/none/t.txt: " + os.strerror(errno.ENOENT)),
+            (OUTPUTS, limit_file_size, "cannot write out/t.txt: File too large (is the disk full?)"),
+            (["--dbf", "out/t.dbf", "--csv", "/dev/full", "--txt", "out/t.txt"], None,
+             "cannot write /dev/full: No space left on device (is the disk full?)"),
+        ]
+        for outputs, preexec_fn, error in cases:
+            with self.subTest(outputs=outputs):
+                for name in ("t.dbf", "t.csv", "t.txt"):
+                    self.write("out/" + name, "old " + name)
+                result = self.run_dbfmt("convert", "in.csv", *outputs, preexec_fn=preexec_fn)
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertEqual(result.stderr.decode(), "dbfmt: %s\ndbfmt: no file was written\n" % error)
+                self.assertEqual(sorted(os.listdir(self.path("out"))), ["t.csv", "t.dbf", "t.txt"])
+                for name in ("t.dbf", "t.csv", "t.txt"):
+                    self.assertEqual(read(self.path("out/" + name)), b"old " + name.encode())
+
     def test_failed_rename_puts_every_file_back(self):
         # An immutable old file refuses to be replaced; the file renamed
         # before it gets its old contents back.
@@ -1045,8 +1080,9 @@ class PosixTerminal(Workspace):
         figures = [float(m) for m in re.findall(r"(\d+\.\d) MiB", shown)]
         self.assertTrue(figures, shown)
         self.assertLessEqual(max(figures), size_mib + 0.05, shown)
-        self.assertRegex(shown, r"writing out/t\.dbf \.\.\. \d+\.\d\d s\r?\n")
-        self.assertRegex(shown, r"writing out/t\.csv \.\.\. \d+\.\d\d s\r?\n")
+        # The files are written together, in one pass: one line names them.
+        self.assertRegex(shown, r"writing out/t\.dbf, out/t\.csv \.\.\. \d+\.\d\d s\r?\n")
+        self.assertEqual(shown.count("writing"), 1, shown)
 
 
 class Windows(Workspace):
