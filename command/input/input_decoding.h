@@ -29,6 +29,11 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
 bool DecodeUtf16(InputText& input, Problems& problems);
 bool StartsWithUtf16Mark(std::string_view text);
 
+// FirstHighByte and FirstBadUtf8 of the whole input, a step at a time,
+// each step's memory given back once passed (InputBytes::ReleaseBefore).
+std::size_t FirstHighByteIn(const InputBytes& text);
+std::size_t FirstBadUtf8In(const InputBytes& text, std::size_t at);
+
 }  // namespace dbfmt_cli
 
 #endif
