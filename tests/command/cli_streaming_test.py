@@ -116,7 +116,7 @@ class BoundedMemory(Workspace):
     Linux builds only (tests/command/CMakeLists.txt)."""
 
     LIMIT = 100 << 20
-    ROWS = 1300000  # of 252 bytes: 328 MB
+    ROWS = 340000  # of 975 bytes: 331 MB, in wide cells, which convert fast
     FILL = "x" * 240
 
     def run_measured(self, *args, stdin=None, table_path="0"):
@@ -131,9 +131,10 @@ class BoundedMemory(Workspace):
         return process.returncode, read(self.path("stderr")), usage.ru_maxrss << 10
 
     def write_big_csv(self):
-        block = "".join("%%d,%s,%d\n" % (self.FILL, i % 1000) for i in range(10000))
+        cells = ",".join([self.FILL] * 4)
+        block = "".join("%%d,%s,%d\n" % (cells, i % 1000) for i in range(10000))
         with open(self.path("big.csv"), "w") as f:
-            f.write("ID:N,TEXT:C,K:N\n")
+            f.write("ID:N,A:C,B:C,C:C,D:C,K:N\n")
             for start in range(0, self.ROWS, 10000):
                 f.write(block % tuple(range(start, start + 10000)))
         self.assertGreater(os.path.getsize(self.path("big.csv")), 3 * self.LIMIT)
@@ -171,9 +172,10 @@ class BoundedMemory(Workspace):
         with self.subTest("dBASE table"):
             self.assert_bounded("convert", "out/file.dbf", "--csv", "out/back.csv")
             with open(self.path("out/back.csv"), "rb") as f:
-                f.seek(-400, os.SEEK_END)
+                f.seek(-2000, os.SEEK_END)
                 last = f.read().split(b"\r\n")[-2]
-            self.assertEqual(last, b"%d,%s,%d" % (self.ROWS - 1, self.FILL.encode(), (self.ROWS - 1) % 1000))
+            cells = b",".join([self.FILL.encode()] * 4)
+            self.assertEqual(last, b"%d,%s,%d" % (self.ROWS - 1, cells, (self.ROWS - 1) % 1000))
 
 
 if __name__ == "__main__":
