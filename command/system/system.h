@@ -17,7 +17,9 @@
 //   console close on Windows), the handler removes every registered file
 //   and ends the process with status 128 + the signal's number (130, 143,
 //   129).  The registry holds fixed storage only, so that the handler
-//   neither allocates nor takes a lock.
+//   neither allocates nor takes a lock.  A mapped input that another
+//   program cuts short (SIGBUS on POSIX) removes them too, and ends the
+//   process with status 1, as a bad input does, saying so.
 // - Standard output is written in binary: no byte is changed on the way.
 //   A closed pipe or a file size limit is an error code from the write
 //   (SIGPIPE and SIGXFSZ are ignored), not the end of the process, so that

@@ -992,6 +992,20 @@ class PosixSignals(Workspace):
         process.stderr.close()
         return status
 
+    def test_input_cut_short_while_read(self):
+        # The input file is mapped: another program that truncates it while
+        # the files are written takes its pages away.  The run ends as for a
+        # bad input, saying why, and leaves no temporary file.
+        self.write("out/t.csv", "old")
+        self.write("in.csv", "NAME:C,QTY:N\n" + "item,1.5\n" * 600000)
+        process = self.start_run_until_writing(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.truncate(self.path("in.csv"), 0)
+        _, stderr = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 1, stderr)
+        self.assertEqual(stderr.decode(), "dbfmt: the input file was cut short by another program while it was "
+                                          "read; convert a copy of it\ndbfmt: no file was written\n")
+        self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
+
     def test_interrupt_removes_temporary_files(self):
         for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             for while_writing in (False, True):
