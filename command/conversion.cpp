@@ -28,9 +28,8 @@ bool ReadAgain(InputText& input, InputText& again) {
 // mapped again, or a copy).
 class StreamedRecords : public TableParts {
 public:
-    StreamedRecords(std::unique_ptr<InputFormat> format, InputText input,
-                    const ConversionOptions& options, const Header& header, const DbFormatter& figures,
-                    std::uint32_t records)
+    StreamedRecords(std::unique_ptr<InputFormat> format, InputText input, const ConversionOptions& options,
+                    const Header& header, const DbFormatter& figures, std::uint32_t records)
         : format_(std::move(format)),
           input_(std::move(input)),
           options_(options),
@@ -114,7 +113,8 @@ BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFor
     if (built != BuildResult::kOk) return built;
     NoteUtf8Dbase(options, notes);
     input.text = std::string();  // the first pass's, ended in place: read no more
-    parts.reset(new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records));
+    parts.reset(
+        new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records));
     return built;
 }
 

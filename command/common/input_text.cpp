@@ -14,7 +14,8 @@ InputBytes& InputBytes::operator=(std::string text) {
     return *this;
 }
 
-void InputBytes::Map(std::shared_ptr<const sys::MappableFile> file, std::unique_ptr<sys::FileMapping> mapping) {
+void InputBytes::Map(std::shared_ptr<const sys::MappableFile> file,
+                     std::unique_ptr<sys::FileMapping> mapping) {
     held_ = std::string();
     file_ = std::move(file);
     mapping_ = std::move(mapping);
