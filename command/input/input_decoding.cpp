@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "encodings/text_decoding.h"
 #include "input/csv/csv_reader.h"
@@ -14,6 +16,8 @@ namespace {
 // memory back.
 constexpr std::size_t kScanStep = 8 << 20;
 constexpr std::size_t kLongestUtf8 = 4;
+// The longest character of any code page (GB18030's four bytes).
+constexpr std::size_t kLongestCharacter = 4;
 
 // The line and column of the byte at offset, as messages count them: the
 // line of the file, and the cell of the row that holds it (0 above the
@@ -67,6 +71,44 @@ bool StartsWithUtf8Mark(const InputText& input, const CodePage& page, Problems& 
                  "the input starts with the UTF-8 byte-order mark (bytes EF BB BF), which code page " +
                  page.name + " would read as the characters " + Quoted(DecodeToUtf8(&page, kUtf8Mark)) +
                  "; the input is UTF-8: give --input-encoding utf-8");
+    return true;
+}
+
+// Where no byte is refused.
+constexpr std::size_t kNoByte = static_cast<std::size_t>(-1);
+
+// text decoded a step at a time into a file of no name, mapped as decoded,
+// each step's memory given back once decoded.  False with bad_at where a
+// byte is no character of the page; false with bad_at kNoByte where no
+// such file can be made, filled or mapped (the caller decodes into memory).
+bool DecodeToSpool(const InputBytes& text, const TextDecoder& decoder, InputBytes& decoded,
+                   std::size_t& bad_at) {
+    bad_at = kNoByte;
+    const auto spool = std::make_shared<sys::MappableFile>();
+    if (spool->CreateUnnamed() != 0) return false;
+    std::string buffer;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.size(), at + kScanStep);
+        std::string_view piece;
+        std::size_t bad = 0;
+        std::size_t next = end;
+        if (!decoder.Decode(std::string_view(text.data() + at, end - at), buffer, piece, bad)) {
+            // A character that the step's end cuts is decoded whole with the
+            // next step; the buffer holds the step decoded up to it.
+            if (end == text.size() || end - (at + bad) >= kLongestCharacter) {
+                bad_at = at + bad;
+                return false;
+            }
+            piece = buffer;
+            next = at + bad;
+        }
+        if (spool->Append(piece.data(), piece.size()) != 0) return false;
+        text.ReleaseBefore(next);
+        at = next;
+    }
+    std::unique_ptr<sys::FileMapping> mapping(new sys::FileMapping());
+    if (spool->Map(*mapping) != 0) return false;
+    decoded.Map(spool, std::move(mapping));
     return true;
 }
 
@@ -148,11 +190,19 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
     if (page == nullptr || page->utf8) return input.ascii || CheckUtf8(input, at, dialect, problems);
     if (input.ascii) return true;  // ASCII reads the same in every page
     if (StartsWithUtf8Mark(input, *page, problems)) return false;
-    std::string decoded;
-    decoded.reserve(input.text.size() + input.text.size() / 8);
-    std::string_view text;
     std::size_t bad_at = 0;
-    if (!TextDecoder(*page).Decode(input.text, decoded, text, bad_at)) {
+    const TextDecoder decoder(*page);
+    InputBytes decoded;
+    if (!DecodeToSpool(input.text, decoder, decoded, bad_at) && bad_at == kNoByte) {
+        std::string held;
+        held.reserve(input.text.size() + input.text.size() / 8);
+        std::string_view text;
+        if (decoder.Decode(input.text, held, text, bad_at)) {
+            decoded = std::move(held);
+            bad_at = kNoByte;
+        }
+    }
+    if (bad_at != kNoByte) {
         const char* what = page->multibyte != nullptr ? "begins no character of code page "
                                                       : "is no character of code page ";
         Refuse(input, bad_at, dialect,
@@ -161,8 +211,19 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
         return false;
     }
     input.text = std::move(decoded);
-    input.holds_nul = std::memchr(input.text.data(), '\0', input.text.size()) != nullptr;
+    input.holds_nul = HoldsNulIn(input.text);
     return true;
+}
+
+bool HoldsNulIn(const InputBytes& text) {
+    const char* data = text.data();
+    for (std::size_t at = 0; at < text.size(); at += kScanStep) {
+        const std::size_t step = std::min(kScanStep, text.size() - at);
+        const bool found = std::memchr(data + at, '\0', step) != nullptr;
+        text.ReleaseBefore(at + step);
+        if (found) return true;
+    }
+    return false;
 }
 
 }  // namespace dbfmt_cli

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "input/dbase/dbase_reader.h"
+#include "input/input_decoding.h"
 #include "system/system.h"
 
 namespace dbfmt_cli {
@@ -170,19 +171,6 @@ int SpoolOrRead(sys::InputFile& file, InputText& input, Progress& progress, Read
     return 0;
 }
 
-// Whether the text holds a NUL byte, looked for a step at a time, each
-// step's memory given back after it.
-bool HoldsNul(const InputBytes& text) {
-    const char* data = text.data();
-    for (std::size_t at = 0; at < text.size(); at += kChunk) {
-        const std::size_t step = std::min(kChunk, text.size() - at);
-        const bool found = std::memchr(data + at, '\0', step) != nullptr;
-        text.ReleaseBefore(at + step);
-        if (found) return true;
-    }
-    return false;
-}
-
 // The memo file: the first of its names that exists, opened to be read
 // where the records point.  One that exists but cannot be read keeps
 // why; so does one that is no regular file (a device such as /dev/zero
@@ -282,7 +270,7 @@ bool ReadInput(const std::string& path, InputText& input, std::string& error, Pr
         error = "cannot read " + input.name + ": " + sys::ErrorText(code);
         return false;
     }
-    input.holds_nul = HoldsNul(input.text);
+    input.holds_nul = HoldsNulIn(input.text);
     if (input.kind == InputKind::kDbase && !standard_input) ReadDbaseSideFiles(path, input);
     return true;
 }
