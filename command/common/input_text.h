@@ -2,8 +2,10 @@
 // check runs before any output file is opened and type inference can read
 // it twice.  A file is mapped, not read into memory (standard input is
 // spooled to a temporary file first), and the readers give back the pages
-// they have passed, so that the memory held does not grow with the input;
-// a decoded input, or one that cannot be mapped, is held in memory whole.
+// they have passed, so that the memory held does not grow with the input.
+// An input that --input-encoding decodes is decoded into a temporary file
+// and mapped the same way; UTF-16 input, decoded, and an input that cannot
+// be mapped or spooled are held in memory whole.
 // A dBASE table is read the same way, with its .cpg file; its memo file is
 // opened, and read where the records point.
 #ifndef DBFMT_COMMAND_COMMON_INPUT_TEXT_H
