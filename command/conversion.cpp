@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include <memory>
+#include <utility>
 
 #include "layout/input_formats.h"
 #include "layout/layout.h"
@@ -13,22 +14,33 @@ namespace dbfmt_cli {
 
 namespace {
 
+// The input as it stands, its text read again (InputBytes::ReadAgain):
+// mapped again where it is mapped, so that no copy of it is held; false
+// where that fails.
+bool ReadAgain(InputText& input, InputText& again) {
+    InputBytes text = std::move(input.text);
+    again = input;  // all but the text
+    input.text = std::move(text);
+    return input.text.ReadAgain(again.text);
+}
+
 // The records of the second pass: the rows that the first pass filled
-// the table from, read again from a copy of the text as it stood then.
+// the table from, read again from the text as it stood then (the file
+// mapped again, or a copy).
 class StreamedRecords : public TableParts {
 public:
-    StreamedRecords(std::unique_ptr<InputFormat> format, const InputText& input,
-                    const ConversionOptions& options, const Header& header, const DbFormatter& figures,
-                    std::uint32_t records)
+    StreamedRecords(std::unique_ptr<InputFormat> format, InputText input, const ConversionOptions& options,
+                    const Header& header, const DbFormatter& figures, std::uint32_t records)
         : format_(std::move(format)),
-          input_(input),
+          input_(std::move(input)),
           options_(options),
           header_(header),
           figures_(figures),
           records_(records) {}
 
     std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
-        InputText work = input_;  // ended in place as the rows are converted
+        InputText work;  // ended in place as the rows are converted
+        if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
         const std::unique_ptr<RowSource> rows = format_->Rows(work, header_);
         return ConvertInParts(work, *rows, options_, header_, figures_, take);
     }
@@ -49,8 +61,7 @@ private:
 
 // The steps every input takes, in order; its kind supplies the steps
 // marked format.  kept: when given, the text as the rows read it (before
-// they end its cells in place), the options and the header, for a second
-// pass over the rows.
+// they end its cells in place), for a second pass over the rows.
 BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& options, Header& header,
                       InputText* kept, DbFormatter& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
@@ -72,7 +83,7 @@ BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& 
     if (options.dbase_output && !SettleDbaseNames(input, options, header, problems, notes))
         return BuildResult::kBadInput;
     progress.Begin("checking", input.text.size());
-    if (kept != nullptr) *kept = input;
+    if (kept != nullptr && !ReadAgain(input, *kept)) return BuildResult::kNoMemory;
     const std::unique_ptr<RowSource> rows = format.Rows(input, header);
     return FillTable(input, *rows, options, header, table, problems, notes, progress);
 }
@@ -107,7 +118,8 @@ BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFor
     if (built != BuildResult::kOk) return built;
     NoteUtf8Dbase(options, notes);
     input.text = std::string();  // the first pass's, ended in place: read no more
-    parts.reset(new StreamedRecords(std::move(format), kept, options, header, table, notes.records));
+    parts.reset(
+        new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records));
     return built;
 }
 

@@ -25,7 +25,7 @@
 //
 // Turns the input into a filled table, stage by stage, each stage in a
 // folder of its own and using only those below it:
-//   input/     the input's bytes: read, judged UTF-16 or not, decoded to UTF-8 and
+//   input/     the input's bytes: mapped (or read), judged UTF-16 or not, decoded to UTF-8 and
 //              given as rows (common/row_source.h) by the CSV reader and
 //              its dialects, or by a dBASE table's records
 //   layout/    the header: each kind of input's steps (InputFormat, in
@@ -68,9 +68,10 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
 // The streaming path: a first pass over the rows settles what BuildTable
 // settles (the fields, their figures in table, the warnings and notes:
 // the same), holding a part of the records at a time; on success, parts
-// gives the records again, converted a part at a time from a copy of the
-// input's text, for the files to be written from (the table's last part
-// is of no use then).  The copy and the format live in parts; table must
+// gives the records again, converted a part at a time from the input's
+// text read again (its file mapped again, or a copy of a text held in
+// memory), for the files to be written from (the table's last part is of
+// no use then).  The input and the format live in parts; table must
 // outlive it.
 BuildResult BuildInParts(InputText& input, const ConversionOptions& options, DbFormatter& table,
                          Problems& problems, TableNotes& notes, Progress& progress,

@@ -243,9 +243,9 @@ void Run(const std::uint8_t* data, std::size_t size) {
 
     InputText input;
     input.name = kInputName;
-    input.text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    input.holds_nul = input.text.find('\0') != std::string::npos;
-    const std::string original = input.text;  // the table build ends text cells in place
+    input.text = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+    input.holds_nul = std::string_view(input.text).find('\0') != std::string::npos;
+    const std::string original(std::string_view(input.text));  // the table build ends text cells in place
 
     DbFormatter table;
     Problems problems;

@@ -356,8 +356,8 @@ void BuildThroughCommand(std::string_view table, std::string_view memo, Counts c
     InputText input;
     input.name = "fuzz.dbf";
     input.kind = InputKind::kDbase;
-    input.text.assign(table);
-    input.holds_nul = input.text.find('\0') != std::string::npos;
+    input.text = std::string(table);
+    input.holds_nul = std::string_view(input.text).find('\0') != std::string::npos;
     // As ReadInput finds them: no memo file where its bytes are none.
     input.memo_file.names = {"fuzz.dbt", "fuzz.DBT"};
     if (!memo.empty()) {

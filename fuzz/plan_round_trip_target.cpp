@@ -103,7 +103,7 @@ BuildResult Build(const std::string& text, const Options& options, Run& run) {
     InputText input;
     input.name = kInputName;
     input.text = text;
-    input.holds_nul = input.text.find('\0') != std::string::npos;
+    input.holds_nul = std::string_view(input.text).find('\0') != std::string::npos;
     Progress progress;
     return BuildTable(input, options.conversion, run.table, run.problems, run.notes, progress);
 }

@@ -1,7 +1,9 @@
 // --input-encoding: the input decoded from its code page to UTF-8 before
 // it is read as CSV, so that names, values, --encoding and the UTF-8 rules
 // work alike for every input.  The code pages are those --encoding takes,
-// decoded through their tables, byte by byte.
+// decoded through their tables, byte by byte, a step at a time into a
+// temporary file of no name that is mapped in the input's place (into
+// memory where no such file can be made).  UTF-16 is decoded into memory.
 #ifndef DBFMT_COMMAND_INPUT_INPUT_DECODING_H
 #define DBFMT_COMMAND_INPUT_INPUT_DECODING_H
 
@@ -28,6 +30,13 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
 // text ends inside one.  Any other text stays as it is.
 bool DecodeUtf16(InputText& input, Problems& problems);
 bool StartsWithUtf16Mark(std::string_view text);
+
+// FirstHighByte and FirstBadUtf8 of the whole input, a step at a time,
+// each step's memory given back once passed (InputBytes::ReleaseBefore).
+std::size_t FirstHighByteIn(const InputBytes& text);
+std::size_t FirstBadUtf8In(const InputBytes& text, std::size_t at);
+// Whether the text holds a NUL byte, looked for the same way.
+bool HoldsNulIn(const InputBytes& text);
 
 }  // namespace dbfmt_cli
 

@@ -1,6 +1,10 @@
-// Reads the whole input, a file or standard input, into memory: every check
-// runs before any output file is opened, and type inference reads the
-// input twice.
+// Makes the whole input, a file or standard input, readable at once
+// (common/input_text.h): every check runs before any output file is
+// opened, and type inference reads the input twice.  A regular file is
+// mapped; any other input is spooled to a temporary file of no name and
+// mapped, so that the memory held does not grow with the input.  Where no
+// mapping or spool can be made (a full disk, an address space too small,
+// a file system without mappings) the input is read into memory whole.
 #ifndef DBFMT_COMMAND_INPUT_READ_INPUT_H
 #define DBFMT_COMMAND_INPUT_READ_INPUT_H
 
@@ -12,6 +16,7 @@
 namespace dbfmt_cli {
 
 // path "-" reads standard input.  On failure, error says why in words.
+// Reads the input through once, a step at a time, for holds_nul.
 // For a dBASE input (input.kind set before), the .cpg file is read too
 // and the memo file that its header names opened, where they are found
 // beside it; one missing, unreadable or no regular file is recorded in its

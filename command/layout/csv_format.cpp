@@ -4,6 +4,7 @@
 #include "input/csv/csv_reader.h"
 #include "input/csv/dialect_sniffing.h"
 #include "input/input_decoding.h"
+#include "input/releasing_rows.h"
 #include "layout/input_advice.h"
 #include "layout/input_formats.h"
 #include "layout/layout.h"
@@ -70,7 +71,7 @@ public:
         std::unique_ptr<CsvReader> reader(new CsvReader(input.text, dialect_));
         Row header;
         if (!dialect_.no_header) reader->Next(header);  // read before, by ReadHeader
-        return reader;
+        return ReleasingBehind(input.text, std::move(reader));
     }
 
 private:

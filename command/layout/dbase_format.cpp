@@ -3,6 +3,8 @@
 #include "encodings/text_forms.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_rows.h"
+#include "input/input_decoding.h"
+#include "input/releasing_rows.h"
 #include "layout/dbase_layout.h"
 #include "layout/input_formats.h"
 
@@ -16,7 +18,7 @@ public:
         // Texts of ASCII alone need no look for the .cpg of a dBASE output.
         // The memo file is read where the records point, so its texts are
         // looked at as they come.
-        input.ascii = !HoldsHighByte(input.text) && input.memo_file.file == nullptr &&
+        input.ascii = FirstHighByteIn(input.text) == input.text.size() && input.memo_file.file == nullptr &&
                       !HoldsHighByte(input.memo_file.bytes);
         return OpenDbaseInput(input, options.input_encoding, dbase_, problems, notes);
     }
@@ -35,7 +37,7 @@ public:
     std::unique_ptr<RowSource> Rows(const InputText& input, const Header& header) const override {
         std::vector<bool> read(dbase_.layout.fields.size(), false);
         for (std::size_t i = 0; i < header.fields.size(); ++i) read[header.ColumnNumber(i) - 1] = true;
-        return std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, read));
+        return ReleasingBehind(input.text, std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, read)));
     }
 
 private:

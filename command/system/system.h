@@ -17,7 +17,9 @@
 //   console close on Windows), the handler removes every registered file
 //   and ends the process with status 128 + the signal's number (130, 143,
 //   129).  The registry holds fixed storage only, so that the handler
-//   neither allocates nor takes a lock.
+//   neither allocates nor takes a lock.  A mapped input that another
+//   program cuts short (SIGBUS on POSIX) removes them too, and ends the
+//   process with status 1, as a bad input does, saying so.
 // - Standard output is written in binary: no byte is changed on the way.
 //   A closed pipe or a file size limit is an error code from the write
 //   (SIGPIPE and SIGXFSZ are ignored), not the end of the process, so that
@@ -57,6 +59,7 @@ public:
     std::uint64_t KnownSize() const { return size_; }
 
 private:
+    friend class MappableFile;
     std::intptr_t handle_ = -1;
     bool owned_ = false;
     bool directory_ = false;
@@ -82,6 +85,69 @@ public:
     std::uint64_t Size() const { return size_; }
     // Reads up to size bytes at offset; got is 0 at the file's end.
     int ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const;
+
+private:
+    std::intptr_t handle_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// ---- Mapping the input
+//
+// The input's bytes are read where they lie in a private, copy-on-write
+// mapping of its file, so that the command's memory does not grow with
+// the input: the pages read come from the file, and only those written to
+// (a cell ended in place) take memory of their own, until given back.
+
+// One mapping of a whole file: its bytes, writable, the file unchanged by
+// what is written.  Unmapped when destroyed.
+class FileMapping {
+public:
+    FileMapping() = default;
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    // Gives back the memory of the whole pages before end, which the
+    // reader has passed: they are not to be read again, or read as the
+    // file's bytes (what was written over them lost).  Linux frees them
+    // (madvise); elsewhere it does nothing.
+    void Release(std::size_t end) const;
+
+private:
+    friend class MappableFile;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::intptr_t handle_ = -1;  // Windows: the file mapping object
+};
+
+// A file kept open to be mapped, once or more: each mapping shows the
+// file's own bytes, whatever was written over an earlier one.
+class MappableFile {
+public:
+    MappableFile() = default;
+    ~MappableFile();
+    MappableFile(const MappableFile&) = delete;
+    MappableFile& operator=(const MappableFile&) = delete;
+
+    // The regular file that input reads, through a handle of its own; an
+    // error code for any other input (a pipe, a terminal).
+    int Adopt(const InputFile& input);
+    // A new file of no name in the folder for temporary files (see
+    // TemporaryFolder), removed by the system when it is closed or the
+    // process ends, however it ends; filled with Append.
+    int CreateUnnamed();
+    int Append(const char* data, std::size_t size);
+    // Reads up to size bytes at offset; got is 0 at the file's end.
+    int ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const;
+    // The size when adopted, or the bytes appended.
+    std::uint64_t Size() const { return size_; }
+    // Maps the whole file into mapping (replacing what it held); an error
+    // code where it cannot (an empty file, one too large for the address
+    // space, a file system without mappings): the caller reads the file
+    // instead.
+    int Map(FileMapping& mapping) const;
 
 private:
     std::intptr_t handle_ = -1;

@@ -42,6 +42,19 @@ extern "C" void OnInterrupt(int signal_number) {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A mapped input that another program cuts short faults where its pages
+// are gone (SIGBUS): the run ends as a bad input does, its temporary files
+// removed, instead of with a crash that leaves them.
+extern "C" void OnInputFault(int) {
+    RemoveSlots();
+    static const char kMessage[] =
+        "dbfmt: the input file was cut short by another program while it was read; convert a copy of "
+        "it\ndbfmt: no file was written\n";
+    const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)written;
+    ::_exit(1);
+}
+
 sigset_t InterruptSet() {
     sigset_t set;
     sigemptyset(&set);
@@ -380,6 +393,10 @@ void InstallInterruptHandlers() {
     action.sa_handler = OnInterrupt;
     action.sa_mask = InterruptSet();  // one handler at a time
     for (int signal_number : kInterrupts) ::sigaction(signal_number, &action, nullptr);
+    struct sigaction fault {};
+    fault.sa_handler = OnInputFault;
+    fault.sa_mask = InterruptSet();
+    ::sigaction(SIGBUS, &fault, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
     // A file size limit (ulimit -f) then fails the write with EFBIG, which
     // the writer reports and the run cleans up after, instead of ending

@@ -8,9 +8,9 @@ writes the same files, messages and exit status as the whole-table path
     cli_streaming_test.py [--runner WORDS] DBFMT [GROUP]
 """
 
+import filecmp
 import os
 import pathlib
-import resource
 import subprocess
 import threading
 
@@ -130,54 +130,76 @@ class Differential(Workspace):
         self.assertEqual(self.assert_same("convert", "two.csv", *OUTPUTS)[0], 0)
 
 
-ROWS = 2000000
-
-
 class BoundedMemory(Workspace):
-    """2,000,000 rows (75 MB) convert in less memory than the whole table
-    takes (over 1.1 GB), under an address space limit that stops the
-    whole-table path.  Linux builds only (tests/command/CMakeLists.txt):
-    wine cannot start a program under such a limit."""
+    """An input three times larger than LIMIT converts in a peak resident
+    set below it, as a CSV file, from standard input (spooled to a file of
+    no name) and as a dBASE table: the input is mapped and its pages given
+    back as the rows pass, and the records are held a part at a time.  The
+    peak is the child's own (os.wait4), so that a run that held its input
+    or its table whole would exceed it, as the whole-table path does.
+    Linux builds only (tests/command/CMakeLists.txt)."""
 
-    LIMIT = 400 << 20
+    LIMIT = 100 << 20
+    ROWS = 340000  # of 975 bytes: 331 MB, in wide cells, which convert fast
+    FILL = "x" * 240
 
-    def run_limited(self, table_path):
+    def run_measured(self, *args, stdin=None, table_path="0"):
         environment = dict(os.environ, DBFMT_TABLE_PATH=table_path)
-        args = [*cli_test.DBFMT, "convert", "big.csv", "--dbf", "out/t.dbf", "--csv", "out/t.csv", "--quiet"]
         if "ASAN_OPTIONS" in os.environ:
-            # Its shadow memory needs terabytes of address space: the peak
-            # resident set is measured instead, with a small quarantine.
             environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":quarantine_size_mb=8"
-            with open(self.path("stderr"), "wb") as errors:
-                process = subprocess.Popen(args, cwd=self.folder, env=environment,
-                                           stdout=subprocess.DEVNULL, stderr=errors)
-                _, wait_status, usage = os.wait4(process.pid, 0)
-            process.returncode = os.waitstatus_to_exitcode(wait_status)
-            return process.returncode, read(self.path("stderr")), usage.ru_maxrss << 10
-        limit = self.LIMIT
-        result = subprocess.run(args, cwd=self.folder, env=environment, capture_output=True, timeout=1200,
-                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-        return result.returncode, result.stderr, None
+        with open(self.path("stderr"), "wb") as errors, open(stdin or os.devnull, "rb") as source:
+            process = subprocess.Popen([*cli_test.DBFMT, *args, "--quiet"], cwd=self.folder, env=environment,
+                                       stdin=source, stdout=subprocess.DEVNULL, stderr=errors)
+            _, wait_status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(wait_status)
+        return process.returncode, read(self.path("stderr")), usage.ru_maxrss << 10
 
-    def test_two_million_rows(self):
+    def write_big_csv(self):
+        cells = ",".join([self.FILL] * 4)
+        block = "".join("%%d,%s,%d\n" % (cells, i % 1000) for i in range(10000))
         with open(self.path("big.csv"), "w") as f:
-            f.write("NAME:C,QTY:N,DAY:D\n")
-            for i in range(ROWS):
-                f.write("item-%d,%d.25,2026-01-%02d\n" % (i, i % 100000, i % 28 + 1))
-        status, stderr, peak = self.run_limited("0")
+            f.write("ID:N,A:C,B:C,C:C,D:C,K:N\n")
+            for start in range(0, self.ROWS, 10000):
+                f.write(block % tuple(range(start, start + 10000)))
+        self.assertGreater(os.path.getsize(self.path("big.csv")), 3 * self.LIMIT)
+
+    def assert_bounded(self, *args, stdin=None):
+        status, stderr, peak = self.run_measured(*args, stdin=stdin)
         self.assertEqual(status, 0, stderr)
-        if peak is not None:
-            self.assertLess(peak, self.LIMIT)
-        else:
-            # The limit bites: the whole table does not fit under it.
-            whole_status, whole_stderr, _ = self.run_limited("1")
-            self.assertEqual(whole_status, 3, whole_stderr)
-            self.assertIn(b"dbfmt: out of memory", whole_stderr)
-        lines = read(self.path("out/t.csv")).split(b"\r\n")
-        self.assertEqual(len(lines), ROWS + 2)
-        self.assertEqual(lines[-2], b"item-%d,%d.25,%s" % (ROWS - 1, (ROWS - 1) % 100000, b"01/%02d/2026" % ((ROWS - 1) % 28 + 1)))
-        dbf = read(self.path("out/t.dbf"))
-        self.assertEqual(int.from_bytes(dbf[4:8], "little"), ROWS)
+        self.assertLess(peak, self.LIMIT, "peak resident set of %s" % " ".join(args))
+
+    def assert_last_record(self, dbf_path):
+        with open(dbf_path, "rb") as f:
+            head = f.read(12)
+            self.assertEqual(int.from_bytes(head[4:8], "little"), self.ROWS)
+            record_size = int.from_bytes(head[10:12], "little")
+            f.seek(-record_size - 1, os.SEEK_END)
+            record = f.read(record_size)
+        self.assertIn(b" %d%s" % (self.ROWS - 1, self.FILL.encode()), record)
+
+    def test_inputs_larger_than_the_limit(self):
+        self.write_big_csv()
+        with self.subTest("CSV file"):
+            self.assert_bounded("convert", "big.csv", "--dbf", "out/file.dbf")
+            self.assert_last_record(self.path("out/file.dbf"))
+        with self.subTest("standard input"):
+            self.assert_bounded("convert", "-", "--dbf", "out/stdin.dbf", stdin=self.path("big.csv"))
+            self.assertTrue(filecmp.cmp(self.path("out/file.dbf"), self.path("out/stdin.dbf"), shallow=False))
+            os.remove(self.path("out/stdin.dbf"))
+        if "ASAN_OPTIONS" not in os.environ:
+            with self.subTest("the measure bites"):
+                # The whole table of the same rows holds more than the limit.
+                status, stderr, peak = self.run_measured("convert", "big.csv", "--plan", table_path="1")
+                self.assertEqual(status, 0, stderr)
+                self.assertGreater(peak, self.LIMIT)
+        os.remove(self.path("big.csv"))
+        with self.subTest("dBASE table"):
+            self.assert_bounded("convert", "out/file.dbf", "--csv", "out/back.csv")
+            with open(self.path("out/back.csv"), "rb") as f:
+                f.seek(-2000, os.SEEK_END)
+                last = f.read().split(b"\r\n")[-2]
+            cells = b",".join([self.FILL.encode()] * 4)
+            self.assertEqual(last, b"%d,%s,%d" % (self.ROWS - 1, cells, (self.ROWS - 1) % 1000))
 
 
 if __name__ == "__main__":

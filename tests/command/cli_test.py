@@ -875,6 +875,30 @@ class PosixFiles(Workspace):
                                                  "full?)\ndbfmt: no file was written\n" % target)
         self.assertEqual(sorted(os.listdir(small)), before)
 
+    def test_standard_input_without_room_to_spool(self):
+        # Standard input is spooled to a file in TMPDIR; where none can be
+        # made (no such folder) or the disk fills on the way (the small file
+        # system), it is read into memory: the same files, and nothing left
+        # in the folder.
+        rows = "NAME:C,QTY:N\n" + "".join("item%d,%d\n" % (i, i) for i in range(20000))
+        self.write("in.csv", rows)
+        expected = self.run_dbfmt("convert", "in.csv", "--dbf", "out/file.dbf", "--txt", "out/file.txt")
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        folders = [self.path("no-such-folder")]
+        small = os.environ.get("DBFMT_TEST_SMALL_FS")
+        if small:
+            folders.append(small)
+        for folder in folders:
+            with self.subTest(folder=folder):
+                before = sorted(os.listdir(folder)) if os.path.isdir(folder) else None
+                result = self.run_dbfmt("convert", "-", "--dbf", "out/t.dbf", "--txt", "out/t.txt",
+                                        stdin=rows.encode(), env=dict(os.environ, TMPDIR=folder))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(read(self.path("out/t.dbf"))[4:], read(self.path("out/file.dbf"))[4:])
+                self.assertEqual(read(self.path("out/t.txt")), read(self.path("out/file.txt")))
+                if before is not None:
+                    self.assertEqual(sorted(os.listdir(folder)), before)
+
     def test_file_size_limit(self):
         # A file size limit stands in for a full disk: writes past 1024
         # bytes fail, in whichever file; the writer's error is the message.
@@ -1002,6 +1026,20 @@ class PosixSignals(Workspace):
             process.stdin.close()
         process.stderr.close()
         return status
+
+    def test_input_cut_short_while_read(self):
+        # The input file is mapped: another program that truncates it while
+        # the files are written takes its pages away.  The run ends as for a
+        # bad input, saying why, and leaves no temporary file.
+        self.write("out/t.csv", "old")
+        self.write("in.csv", "NAME:C,QTY:N\n" + "item,1.5\n" * 600000)
+        process = self.start_run_until_writing(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.truncate(self.path("in.csv"), 0)
+        _, stderr = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 1, stderr)
+        self.assertEqual(stderr.decode(), "dbfmt: the input file was cut short by another program while it was "
+                                          "read; convert a copy of it\ndbfmt: no file was written\n")
+        self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
 
     def test_interrupt_removes_temporary_files(self):
         for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):

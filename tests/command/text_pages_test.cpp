@@ -14,6 +14,7 @@
 #include "encodings/code_pages.h"
 #include "encodings/display_width.h"
 #include "encodings/text_decoding.h"
+#include "input/input_decoding.h"
 #include "output/display_columns.h"
 
 namespace dbfmt_cli {
@@ -212,6 +213,56 @@ TEST(DisplayColumns, LineUpOnScreenBeyondAscii) {
         // The text column is as wide as its widest text and two columns.
         EXPECT_EQ(starts[1], std::max<std::size_t>(DisplayWidth(c.a), DisplayWidth(c.b)) + 2) << c.a;
         std::remove(own.c_str());
+    }
+}
+
+// --input-encoding decodes the input a step of 8 MiB at a time: characters
+// that a step's end cuts (GB18030's four bytes and two, cp932's two with
+// an ASCII trail byte) decode whole, and a byte that is no character just
+// before a step's end is still refused.
+TEST(InputDecoding, DecodesInStepsAcrossTheCharactersTheStepsCut) {
+    constexpr std::size_t kStep = 8 << 20;
+    const struct {
+        const char* page;
+        std::size_t before_step;  // where the character starts, before a step's end
+        const char* character;
+        bool refused;
+    } cases[] = {
+        {"gb18030", 1, "\x95\x32\x82\x36", false},  // U+1F600, four bytes
+        {"gb18030", 3, "\x95\x32\x82\x36", false},
+        {"gb18030", 1, "\xC3\xFB", false},
+        {"cp932", 1, "\x83\x5C", false},
+        {"cp1252", 1, "\x81", true},
+        {"cp1252", 4, "\x81", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " at " + std::to_string(c.before_step));
+        std::string text = "NAME\n";
+        text.append(kStep - c.before_step - text.size(), 'a');
+        text += c.character;
+        text += "b\n";
+        const CodePage* page = FindCodePage(c.page);
+        ASSERT_NE(page, nullptr);
+        std::string whole;
+        std::string_view expected;
+        std::size_t bad_at = 0;
+        const bool decodes = TextDecoder(*page).Decode(text, whole, expected, bad_at);
+        InputText input;
+        input.name = "in.csv";
+        input.text = text;
+        Problems problems;
+        EXPECT_EQ(DecodeInput(input, page, CsvDialect(), problems), !c.refused);
+        EXPECT_EQ(decodes, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(problems.messages.size(), 1u);
+            EXPECT_EQ(
+                problems.messages[0],
+                "in.csv, line 2, column 1: byte 0x81 is no character of code page cp1252; is the input in "
+                "another code page? (--input-encoding)");
+        } else {
+            EXPECT_TRUE(problems.messages.empty());
+            EXPECT_TRUE(std::string_view(input.text) == expected);
+        }
     }
 }
 
