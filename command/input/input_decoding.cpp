@@ -114,8 +114,8 @@ bool DecodeToSpool(const InputBytes& text, const TextDecoder& decoder, InputByte
 
 }  // namespace
 
-std::size_t FirstHighByteIn(const InputBytes& text) {
-    for (std::size_t at = 0; at < text.size(); at += kScanStep) {
+std::size_t FirstHighByteIn(const InputBytes& text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); at += kScanStep) {
         const std::size_t step = std::min(kScanStep, text.size() - at);
         const std::size_t high = FirstHighByte(std::string_view(text.data() + at, step));
         text.ReleaseBefore(at + step);

@@ -31,9 +31,11 @@ bool DecodeInput(InputText& input, const CodePage* page, const CsvDialect& diale
 bool DecodeUtf16(InputText& input, Problems& problems);
 bool StartsWithUtf16Mark(std::string_view text);
 
-// FirstHighByte and FirstBadUtf8 of the whole input, a step at a time,
-// each step's memory given back once passed (InputBytes::ReleaseBefore).
-std::size_t FirstHighByteIn(const InputBytes& text);
+// FirstHighByte and FirstBadUtf8 of the whole input (or of its bytes from
+// offset from on), a step at a time, each step's memory given back once
+// passed (InputBytes::ReleaseBefore).  Returns the offset of the byte
+// found, or the text's size.
+std::size_t FirstHighByteIn(const InputBytes& text, std::size_t from = 0);
 std::size_t FirstBadUtf8In(const InputBytes& text, std::size_t at);
 // Whether the text holds a NUL byte, looked for the same way.
 bool HoldsNulIn(const InputBytes& text);

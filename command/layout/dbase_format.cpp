@@ -1,5 +1,7 @@
 // The steps that a dBASE table supplies: its descriptors, the checks of
 // the fields chosen, and its records as rows.
+#include <algorithm>
+
 #include "encodings/text_forms.h"
 #include "input/dbase/dbase_input.h"
 #include "input/dbase/dbase_rows.h"
@@ -15,12 +17,9 @@ namespace {
 class DbaseTable : public InputFormat {
 public:
     bool Open(InputText& input, ConversionOptions& options, Problems& problems, TableNotes& notes) override {
-        // Texts of ASCII alone need no look for the .cpg of a dBASE output.
-        // The memo file is read where the records point, so its texts are
-        // looked at as they come.
-        input.ascii = FirstHighByteIn(input.text) == input.text.size() && input.memo_file.file == nullptr &&
-                      !HoldsHighByte(input.memo_file.bytes);
-        return OpenDbaseInput(input, options.input_encoding, dbase_, problems, notes);
+        if (!OpenDbaseInput(input, options.input_encoding, dbase_, problems, notes)) return false;
+        input.ascii = HoldsAsciiAlone(input);
+        return true;
     }
 
     // No type is left to infer or require: every descriptor gives one.
@@ -41,6 +40,20 @@ public:
     }
 
 private:
+    // Names and texts of ASCII alone need no .cpg for a dBASE output and
+    // no display widths for a column-aligned one.  The header's other
+    // bytes (its lengths, counts and date) are no text and are not looked
+    // at: a header of 128 bytes or more holds a byte above 0x7F.  The memo
+    // file is read where the records point, so its texts are looked at as
+    // they come.
+    bool HoldsAsciiAlone(const InputText& input) const {
+        if (input.memo_file.file != nullptr || HoldsHighByte(input.memo_file.bytes)) return false;
+        for (const DbaseField& field : dbase_.layout.fields)
+            if (HoldsHighByte(field.name)) return false;
+        const std::size_t records = std::min(dbase_.layout.header_length, input.text.size());
+        return FirstHighByteIn(input.text, records) == input.text.size();
+    }
+
     DbaseInput dbase_;
 };
 
