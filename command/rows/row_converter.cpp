@@ -93,13 +93,13 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
     // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
-    if (options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther) {
+    if (gather_notes_ && options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther) {
         const TextBytes bytes = ClassifyText(value);
         text_bytes_ = Together(text_bytes_, bytes);
         if (bytes == TextBytes::kUtf8) wide_characters_.Take(value);
     }
     if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, CellLine()));
-    CountLongText(value, i);
+    if (gather_notes_) CountLongText(value, i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(value);
     } else {
@@ -136,7 +136,7 @@ bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
         const std::size_t fit = pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine());
         kept.resize(WholeCharacterCut(options_.encoding, kept, fit));
     }
-    CountLongText(kept, i);
+    if (gather_notes_) CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
 }
@@ -245,15 +245,15 @@ bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i
                       ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
     }
     if (field.type == 'D' || field.type == 'T' || field.type == 'L') return true;
-    const bool text_lost = NumberLosesText(text);
+    const bool text_lost = gather_notes_ && NumberLosesText(text);
     if (text_lost) value_notes_.NoteLostNumber(i, text, CellLine());
     // A pinned field rounds on the digits of the text: the digits lost
     // are those of the rounded number.
     if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine(), text_lost);
-    if (!text_lost && NumberLosesDigits(text, point))
+    if (gather_notes_ && !text_lost && NumberLosesDigits(text, point))
         value_notes_.NoteLongNumber(i, text, values_.numbers[i], CellLine());
     // The decimals a layout the values choose shows: as written.
-    if (!field.pinned && text.find(point) != std::string_view::npos) {
+    if (gather_notes_ && !field.pinned && text.find(point) != std::string_view::npos) {
         const std::size_t decimals = WrittenDecimals(text, point);
         if (decimals > written_decimals_[i]) written_decimals_[i] = decimals;
     }

@@ -53,6 +53,10 @@ public:
 
     // Checks one row and fills values; every problem found goes to problems.
     bool Convert(const Row& row, Problems& problems);
+    // From here on the values alone: what they tell (written decimals,
+    // long texts and numbers, the texts' bytes) is not gathered, for a pass
+    // over rows whose notes an earlier pass took.
+    void ValuesOnly() { gather_notes_ = false; }
 
     // Rows with fewer cells than the header has fields, and the line of the first.
     long short_rows() const { return short_rows_; }
@@ -113,6 +117,7 @@ private:
     std::vector<std::size_t> written_decimals_;
     std::string ungrouped_;  // a number's text without its thousands separators
     bool row_has_line_break_ = false;
+    bool gather_notes_ = true;
     const Row* row_ = nullptr;
     std::size_t column_ = 0;     // of the cell being converted
     std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand
