@@ -200,6 +200,29 @@ std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text
     return DateFormHint(text, options_.date_form);
 }
 
+bool RowConverter::RefuseNul() {
+    return Refuse(input_.kind == InputKind::kDbase
+                      ? "the value holds a NUL byte, which no output stores; leave the field out with --exclude"
+                      : "the value holds a NUL byte (is the input a text file?)");
+}
+
+// Why a value cell that is no value of its field's type is refused: in a
+// function of its own, so that the conversion of every other cell does
+// not set up room for the message's strings.
+bool RowConverter::RefuseValue(const FieldSpec& field, std::string_view cell, std::string_view text,
+                               const ParseResult& result) {
+    if (result.status == ParseStatus::kBadForm) {
+        return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
+                      ", found " + Quoted(Excerpt(cell)) +
+                      (field.type == 'D'
+                           ? DateHint(field, text)
+                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
+    }
+    return Refuse(Quoted(Excerpt(text)) + " is not a " +
+                  (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) + ": " +
+                  result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
+}
+
 // Converts the cell of the column for its field i into values.
 bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i) {
     const FieldSpec& field = fields_[i];
@@ -222,28 +245,16 @@ bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i
         return true;
     }
     if (!CheckNoNul(cell)) return false;
-    std::string joined;
     if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
-        joined = JoinLines(text);
-        text = TrimBlanks(joined);
+        joined_ = JoinLines(text);
+        text = TrimBlanks(joined_);
     }
     const char point = options_.decimal_comma ? ',' : '.';
     if (options_.thousands != 0 && (field.type == 'N' || field.type == 'F'))
         text = WithoutThousands(text, options_.thousands, point, ungrouped_);
     // Made in place: assigning a result would move its string each time.
     const ParseResult result = ParseValue(field.type, text, i);
-    if (result.status == ParseStatus::kBadForm) {
-        return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
-                      ", found " + Quoted(Excerpt(cell)) +
-                      (field.type == 'D'
-                           ? DateHint(field, text)
-                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
-    }
-    if (result.status == ParseStatus::kImpossible) {
-        return Refuse(Quoted(Excerpt(text)) + " is not a " +
-                      (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
-                      ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
-    }
+    if (result.status != ParseStatus::kOk) return RefuseValue(field, cell, text, result);
     if (field.type == 'D' || field.type == 'T' || field.type == 'L') return true;
     const bool text_lost = gather_notes_ && NumberLosesText(text);
     if (text_lost) value_notes_.NoteLostNumber(i, text, CellLine());

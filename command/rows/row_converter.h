@@ -81,6 +81,8 @@ private:
     }
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const Row& row, std::size_t column, std::size_t i);
+    bool RefuseValue(const FieldSpec& field, std::string_view cell, std::string_view text,
+                     const ParseResult& result);
     bool FitNumber(std::string_view text, std::size_t i, long line, bool text_lost);
     bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
     bool ConvertEncoding(std::string_view text, std::size_t i);
@@ -91,14 +93,9 @@ private:
     // The line of the cell being converted, for the first line a warning names.
     long CellLine() const { return row_->cell_line(column_); }
     bool CheckNoNul(std::string_view cell) {
-        if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
-            return Refuse(input_.kind == InputKind::kDbase
-                              ? "the value holds a NUL byte, which no output stores; leave the field out "
-                                "with --exclude"
-                              : "the value holds a NUL byte (is the input a text file?)");
-        }
-        return true;
+        return !(input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) || RefuseNul();
     }
+    bool RefuseNul();
     bool Refuse(std::string message) {
         message_ = std::move(message);
         return false;
@@ -116,6 +113,7 @@ private:
     std::vector<long> missing_counts_;
     std::vector<std::size_t> written_decimals_;
     std::string ungrouped_;  // a number's text without its thousands separators
+    std::string joined_;     // a value's lines joined by spaces (--join-lines)
     bool row_has_line_break_ = false;
     bool gather_notes_ = true;
     const Row* row_ = nullptr;
