@@ -123,15 +123,17 @@ const char* RowConverter::EndInPlace(std::string_view cell) {
     return cell.data();
 }
 
+// The converted text is made in a buffer of the converter's and swapped
+// with the field's, so that once both have grown no cell allocates.
 bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
-    std::string converted;
     std::string problem;
     Substitution* substitution = value_notes_.SubstitutionOf(i, options_.substitute);
     const std::size_t substituted = substitution->count;
-    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) return Refuse(problem);
+    converted_.clear();
+    if (!ConvertFromUtf8(*options_.encoding, text, converted_, problem, substitution)) return Refuse(problem);
     value_notes_.NoteSubstitutionLine(i, substituted, CellLine());
     std::string& kept = values_.texts[i];
-    kept.swap(converted);
+    kept.swap(converted_);
     if (fields_[i].pinned) {
         const std::size_t fit = pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine());
         kept.resize(WholeCharacterCut(options_.encoding, kept, fit));

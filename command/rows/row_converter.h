@@ -114,6 +114,7 @@ private:
     std::vector<std::size_t> written_decimals_;
     std::string ungrouped_;  // a number's text without its thousands separators
     std::string joined_;     // a value's lines joined by spaces (--join-lines)
+    std::string converted_;  // a text in the --encoding code page, before it is the field's
     bool row_has_line_break_ = false;
     bool gather_notes_ = true;
     const Row* row_ = nullptr;
