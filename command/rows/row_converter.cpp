@@ -203,9 +203,10 @@ std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text
 }
 
 bool RowConverter::RefuseNul() {
-    return Refuse(input_.kind == InputKind::kDbase
-                      ? "the value holds a NUL byte, which no output stores; leave the field out with --exclude"
-                      : "the value holds a NUL byte (is the input a text file?)");
+    return Refuse(
+        input_.kind == InputKind::kDbase
+            ? "the value holds a NUL byte, which no output stores; leave the field out with --exclude"
+            : "the value holds a NUL byte (is the input a text file?)");
 }
 
 // Why a value cell that is no value of its field's type is refused: in a
@@ -221,8 +222,8 @@ bool RowConverter::RefuseValue(const FieldSpec& field, std::string_view cell, st
                            : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
     }
     return Refuse(Quoted(Excerpt(text)) + " is not a " +
-                  (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) + ": " +
-                  result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
+                  (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
+                  ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
 }
 
 // Converts the cell of the column for its field i into values.
