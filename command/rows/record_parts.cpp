@@ -33,6 +33,7 @@ std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionO
     if (const std::int32_t defined = CodeOf(DefineFields(input, header.fields, part, problems)))
         return defined;
     RowConverter converter(input, options, header);
+    converter.ValuesOnly();  // the first pass took what the values tell
     Row row;
     for (;;) {
         const RowSource::Status status = rows.Next(row);

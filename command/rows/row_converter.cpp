@@ -93,13 +93,13 @@ bool RowConverter::ConvertText(std::string_view cell, bool in_text, std::size_t 
     }
     if (options_.encoding != nullptr) return ConvertEncoding(value, i);
     // For the .cpg file: once a text is no UTF-8, the rest cannot change that.
-    if (options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther) {
+    if (gather_notes_ && options_.dbase_output && !input_.ascii && text_bytes_ != TextBytes::kOther) {
         const TextBytes bytes = ClassifyText(value);
         text_bytes_ = Together(text_bytes_, bytes);
         if (bytes == TextBytes::kUtf8) wide_characters_.Take(value);
     }
     if (fields_[i].pinned) value = value.substr(0, pinned_.FitText(fields_[i], i, value, true, CellLine()));
-    CountLongText(value, i);
+    if (gather_notes_) CountLongText(value, i);
     if (in_text) {
         values_.arguments.values[i] = EndInPlace(value);
     } else {
@@ -123,20 +123,22 @@ const char* RowConverter::EndInPlace(std::string_view cell) {
     return cell.data();
 }
 
+// The converted text is made in a buffer of the converter's and swapped
+// with the field's, so that once both have grown no cell allocates.
 bool RowConverter::ConvertEncoding(std::string_view text, std::size_t i) {
-    std::string converted;
     std::string problem;
     Substitution* substitution = value_notes_.SubstitutionOf(i, options_.substitute);
     const std::size_t substituted = substitution->count;
-    if (!ConvertFromUtf8(*options_.encoding, text, converted, problem, substitution)) return Refuse(problem);
+    converted_.clear();
+    if (!ConvertFromUtf8(*options_.encoding, text, converted_, problem, substitution)) return Refuse(problem);
     value_notes_.NoteSubstitutionLine(i, substituted, CellLine());
     std::string& kept = values_.texts[i];
-    kept.swap(converted);
+    kept.swap(converted_);
     if (fields_[i].pinned) {
         const std::size_t fit = pinned_.FitText(fields_[i], i, kept, options_.encoding->utf8, CellLine());
         kept.resize(WholeCharacterCut(options_.encoding, kept, fit));
     }
-    CountLongText(kept, i);
+    if (gather_notes_) CountLongText(kept, i);
     values_.arguments.values[i] = kept.c_str();
     return true;
 }
@@ -200,6 +202,30 @@ std::string RowConverter::DateHint(const FieldSpec& field, std::string_view text
     return DateFormHint(text, options_.date_form);
 }
 
+bool RowConverter::RefuseNul() {
+    return Refuse(
+        input_.kind == InputKind::kDbase
+            ? "the value holds a NUL byte, which no output stores; leave the field out with --exclude"
+            : "the value holds a NUL byte (is the input a text file?)");
+}
+
+// Why a value cell that is no value of its field's type is refused: in a
+// function of its own, so that the conversion of every other cell does
+// not set up room for the message's strings.
+bool RowConverter::RefuseValue(const FieldSpec& field, std::string_view cell, std::string_view text,
+                               const ParseResult& result) {
+    if (result.status == ParseStatus::kBadForm) {
+        return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
+                      ", found " + Quoted(Excerpt(cell)) +
+                      (field.type == 'D'
+                           ? DateHint(field, text)
+                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
+    }
+    return Refuse(Quoted(Excerpt(text)) + " is not a " +
+                  (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
+                  ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
+}
+
 // Converts the cell of the column for its field i into values.
 bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i) {
     const FieldSpec& field = fields_[i];
@@ -222,38 +248,26 @@ bool RowConverter::ConvertCell(const Row& row, std::size_t column, std::size_t i
         return true;
     }
     if (!CheckNoNul(cell)) return false;
-    std::string joined;
     if (options_.join_lines && row_has_line_break_ && HasLineBreak(text)) {
-        joined = JoinLines(text);
-        text = TrimBlanks(joined);
+        joined_ = JoinLines(text);
+        text = TrimBlanks(joined_);
     }
     const char point = options_.decimal_comma ? ',' : '.';
     if (options_.thousands != 0 && (field.type == 'N' || field.type == 'F'))
         text = WithoutThousands(text, options_.thousands, point, ungrouped_);
     // Made in place: assigning a result would move its string each time.
     const ParseResult result = ParseValue(field.type, text, i);
-    if (result.status == ParseStatus::kBadForm) {
-        return Refuse("expected " + ExpectedForm(field.type, options_.decimal_comma, options_.date_form) +
-                      ", found " + Quoted(Excerpt(cell)) +
-                      (field.type == 'D'
-                           ? DateHint(field, text)
-                           : NumberFormHint(field.type, text, options_.decimal_comma, options_.thousands)));
-    }
-    if (result.status == ParseStatus::kImpossible) {
-        return Refuse(Quoted(Excerpt(text)) + " is not a " +
-                      (field.type == 'F' || field.type == 'N' ? "usable " : "real ") + TypeNoun(field.type) +
-                      ": " + result.reason + (field.type == 'D' ? DateHint(field, text) : ""));
-    }
+    if (result.status != ParseStatus::kOk) return RefuseValue(field, cell, text, result);
     if (field.type == 'D' || field.type == 'T' || field.type == 'L') return true;
-    const bool text_lost = NumberLosesText(text);
+    const bool text_lost = gather_notes_ && NumberLosesText(text);
     if (text_lost) value_notes_.NoteLostNumber(i, text, CellLine());
     // A pinned field rounds on the digits of the text: the digits lost
     // are those of the rounded number.
     if (field.pinned && !field.kept_from_input) return FitNumber(text, i, CellLine(), text_lost);
-    if (!text_lost && NumberLosesDigits(text, point))
+    if (gather_notes_ && !text_lost && NumberLosesDigits(text, point))
         value_notes_.NoteLongNumber(i, text, values_.numbers[i], CellLine());
     // The decimals a layout the values choose shows: as written.
-    if (!field.pinned && text.find(point) != std::string_view::npos) {
+    if (gather_notes_ && !field.pinned && text.find(point) != std::string_view::npos) {
         const std::size_t decimals = WrittenDecimals(text, point);
         if (decimals > written_decimals_[i]) written_decimals_[i] = decimals;
     }

@@ -53,6 +53,10 @@ public:
 
     // Checks one row and fills values; every problem found goes to problems.
     bool Convert(const Row& row, Problems& problems);
+    // From here on the values alone: what they tell (written decimals,
+    // long texts and numbers, the texts' bytes) is not gathered, for a pass
+    // over rows whose notes an earlier pass took.
+    void ValuesOnly() { gather_notes_ = false; }
 
     // Rows with fewer cells than the header has fields, and the line of the first.
     long short_rows() const { return short_rows_; }
@@ -77,6 +81,8 @@ private:
     }
     // Each returns false with message_ telling what is wrong with the cell.
     bool ConvertCell(const Row& row, std::size_t column, std::size_t i);
+    bool RefuseValue(const FieldSpec& field, std::string_view cell, std::string_view text,
+                     const ParseResult& result);
     bool FitNumber(std::string_view text, std::size_t i, long line, bool text_lost);
     bool ConvertText(std::string_view cell, bool in_text, std::size_t i);
     bool ConvertEncoding(std::string_view text, std::size_t i);
@@ -87,14 +93,9 @@ private:
     // The line of the cell being converted, for the first line a warning names.
     long CellLine() const { return row_->cell_line(column_); }
     bool CheckNoNul(std::string_view cell) {
-        if (input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) {
-            return Refuse(input_.kind == InputKind::kDbase
-                              ? "the value holds a NUL byte, which no output stores; leave the field out "
-                                "with --exclude"
-                              : "the value holds a NUL byte (is the input a text file?)");
-        }
-        return true;
+        return !(input_.holds_nul && std::memchr(cell.data(), '\0', cell.size()) != nullptr) || RefuseNul();
     }
+    bool RefuseNul();
     bool Refuse(std::string message) {
         message_ = std::move(message);
         return false;
@@ -112,7 +113,10 @@ private:
     std::vector<long> missing_counts_;
     std::vector<std::size_t> written_decimals_;
     std::string ungrouped_;  // a number's text without its thousands separators
+    std::string joined_;     // a value's lines joined by spaces (--join-lines)
+    std::string converted_;  // a text in the --encoding code page, before it is the field's
     bool row_has_line_break_ = false;
+    bool gather_notes_ = true;
     const Row* row_ = nullptr;
     std::size_t column_ = 0;     // of the cell being converted
     std::uint32_t records_ = 0;  // rows converted so far: the record of the row in hand

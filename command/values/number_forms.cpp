@@ -60,13 +60,14 @@ std::size_t WrittenDecimals(std::string_view text, char point) {
     // An exponent form's digits say how precise the number is, not how
     // many decimals a column shows (numpy writes 1.5 as
     // 1.500000000000000000e+00): such a number counts no decimals as
-    // written, and its value's own digits set the field's.
-    if (text.find_first_of("eE") != std::string_view::npos) return 0;
+    // written, and its value's own digits set the field's.  One loop finds
+    // the exponent and counts the digits: every number cell passes here.
     constexpr long kKeptDigits = 15;
     long whole = 0, fraction = 0;
     long first = -1;  // the place of the first digit that is not 0
     bool after_point = false;
     for (const char c : text) {
+        if (c == 'e' || c == 'E') return 0;
         if (c == point) after_point = true;
         if (!IsDigit(c)) continue;  // the point or the sign
         if (c != '0' && first < 0) first = whole + fraction;

@@ -70,12 +70,21 @@ bool ParseShortDecimal(std::string_view text, double& value) {
     // never used.
     std::uint64_t digits = 0;
     const char* const first = at;
-    while (at != end && IsDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    // A byte less '0' is a digit when below 10, as an unsigned number: one
+    // test a byte.
+    unsigned digit = 0;
+    while (at != end && (digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0')) < 10) {
+        digits = digits * 10 + digit;
+        ++at;
+    }
     std::ptrdiff_t count = at - first;
     std::ptrdiff_t decimals = 0;
     if (at != end && *at == '.') {
         const char* const fraction = ++at;
-        while (at != end && IsDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        while (at != end && (digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0')) < 10) {
+            digits = digits * 10 + digit;
+            ++at;
+        }
         decimals = at - fraction;
         count += decimals;
     }

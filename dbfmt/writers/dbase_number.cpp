@@ -24,9 +24,11 @@ struct PointParts {
 };
 
 // False for a text not in point form (an exponent text kept as stored).
-bool SplitPointForm(const char* text, std::size_t length, PointParts& parts) noexcept {
+// exponent: whether the text holds an 'e', which the caller looked for.
+bool SplitPointForm(const char* text, std::size_t length, bool exponent, PointParts& parts) noexcept {
+    if (exponent) return false;
     const char* point = static_cast<const char*>(std::memchr(text, '.', length));
-    if (point == nullptr || std::memchr(text, 'e', length) != nullptr) return false;
+    if (point == nullptr) return false;
     parts.sign = text[0] == '-' ? 1 : 0;
     parts.whole = static_cast<std::size_t>(point - text) - parts.sign;
     parts.fraction = length - parts.sign - parts.whole - 1;
@@ -44,10 +46,12 @@ void RightJustify(char* text, std::size_t length, std::size_t zeros, std::size_t
 
 // Fits a number in point form, the longest form first.  All forms are the
 // same number: only zeros of padding, a point with no digit after it and
-// the 0 before the point of a number below 1 are left out.
-bool FitPointForm(char* text, std::size_t length, std::size_t field_length, std::size_t decimals) noexcept {
+// the 0 before the point of a number below 1 are left out.  exponent: as
+// for SplitPointForm.
+bool FitPointForm(char* text, std::size_t length, std::size_t field_length, std::size_t decimals,
+                  bool exponent) noexcept {
     PointParts parts{};
-    if (!SplitPointForm(text, length, parts)) {
+    if (!SplitPointForm(text, length, exponent, parts)) {
         if (length > field_length) return false;
         RightJustify(text, length, 0, field_length);
         return true;
@@ -82,14 +86,15 @@ void ShapeDbaseNumber(char* text, std::size_t length, std::size_t field_length,
         std::memset(text, ' ', field_length);
         return;
     }
-    if (std::memchr(text, 'e', length) != nullptr) {
+    const bool exponent = std::memchr(text, 'e', length) != nullptr;
+    if (exponent) {
         const NumberText number = DescribeNumberText(text, length);
         if (number.point_form_length != 0) {
             // Shaped here, where any point form and any field fit, then
             // copied: text need only hold the field.
             char point_form[kPointFormMax + 1];
             length = WritePointForm(text, length, point_form);
-            if (!FitPointForm(point_form, length, field_length, decimals)) {
+            if (!FitPointForm(point_form, length, field_length, decimals, false)) {
                 std::memset(text, '*', field_length);
                 return;
             }
@@ -97,7 +102,7 @@ void ShapeDbaseNumber(char* text, std::size_t length, std::size_t field_length,
             return;
         }
     }
-    if (!FitPointForm(text, length, field_length, decimals)) std::memset(text, '*', field_length);
+    if (!FitPointForm(text, length, field_length, decimals, exponent)) std::memset(text, '*', field_length);
 }
 
 }  // namespace dbfmt

@@ -186,6 +186,11 @@ TEST(ParseNumber, ReadsDecimalNumbersOnly) {
         {"1e999", ParseStatus::kImpossible, 0},
         {"2,5", ParseStatus::kBadForm, 0},
         {"12x", ParseStatus::kBadForm, 0},
+        // The bytes next to the digits, and a digit of another script.
+        {"1/2", ParseStatus::kBadForm, 0},
+        {"3:0", ParseStatus::kBadForm, 0},
+        {"4.5:", ParseStatus::kBadForm, 0},
+        {"\xC2\xB2", ParseStatus::kBadForm, 0},
         {"inf", ParseStatus::kBadForm, 0},
         {"nan", ParseStatus::kBadForm, 0},
         {"0x10", ParseStatus::kBadForm, 0},
