@@ -17,7 +17,7 @@ namespace {
 class StreamedRecords : public TableParts {
 public:
     StreamedRecords(std::unique_ptr<InputFormat> format, const InputText& input,
-                    const ConversionOptions& options, const Header& header, const DbFormatter& figures,
+                    const ConversionOptions& options, const Header& header, const dbfmt::WideTable& figures,
                     std::uint32_t records)
         : format_(std::move(format)),
           input_(input),
@@ -26,7 +26,7 @@ public:
           figures_(figures),
           records_(records) {}
 
-    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
         InputText work = input_;  // ended in place as the rows are converted
         const std::unique_ptr<RowSource> rows = format_->Rows(work, header_);
         return ConvertInParts(work, *rows, options_, header_, figures_, take);
@@ -38,7 +38,7 @@ private:
     InputText input_;
     ConversionOptions options_;
     Header header_;
-    const DbFormatter& figures_;
+    const dbfmt::WideTable& figures_;
     std::uint32_t records_;
 };
 
@@ -47,7 +47,7 @@ private:
 // they end its cells in place), the options and the header, for a second
 // pass over the rows.
 BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& options, Header& header,
-                      InputText* kept, DbFormatter& table, Problems& problems, TableNotes& notes,
+                      InputText* kept, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
     if (!format.Open(input, options, problems, notes)) return BuildResult::kBadInput;
     if (!format.ReadHeader(input, options, header, problems, notes)) return BuildResult::kBadInput;
@@ -78,7 +78,7 @@ std::unique_ptr<InputFormat> FormatOf(const InputText& input) {
 
 }  // namespace
 
-BuildResult BuildTable(InputText& input, const ConversionOptions& given, DbFormatter& table,
+BuildResult BuildTable(InputText& input, const ConversionOptions& given, dbfmt::WideTable& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
     const std::unique_ptr<InputFormat> format = FormatOf(input);
     ConversionOptions options = given;
@@ -89,7 +89,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& given, DbForma
     return built;
 }
 
-BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFormatter& table,
+BuildResult BuildInParts(InputText& input, const ConversionOptions& given, dbfmt::WideTable& table,
                          Problems& problems, TableNotes& notes, Progress& progress,
                          std::unique_ptr<TableParts>& parts) {
     std::unique_ptr<InputFormat> format = FormatOf(input);

@@ -16,6 +16,7 @@
 #include "conversion.h"
 #include "conversion_plan.h"
 #include "dbfmt.h"
+#include "table/wide_table.h"
 #include "input/read_input.h"
 #include "layout/layout.h"
 #include "output/dbase_size.h"
@@ -75,7 +76,7 @@ bool StandardOutputWritten(const char* what, const char* note = "") {
 }
 
 // Writes the files, then the closing line (but with --quiet).
-int WriteFiles(const Options& options, TableParts& parts, const DbFormatter& table, TableNotes& notes,
+int WriteFiles(const Options& options, TableParts& parts, const dbfmt::WideTable& table, TableNotes& notes,
                Progress& progress, std::chrono::steady_clock::time_point started) {
     WriteFailure failure;
     if (!WriteOutputs(parts, options.outputs, SettingsOf(options, notes), progress, failure))
@@ -123,7 +124,7 @@ int Convert(Options& options) {
         return kBadInput;
     }
 
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     std::unique_ptr<TableParts> parts;

@@ -41,11 +41,11 @@ constexpr int kNotReplaced = -1;
 class TextFileParts : public TableParts {
 public:
     TextFileParts(TableParts& parts, const OutputSettings& settings) : parts_(parts), settings_(settings) {}
-    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
         std::int32_t built = DBFMT_OK;
-        const std::int32_t walked = parts_.ForEachPart([&](DbFormatter& part) {
+        const std::int32_t walked = parts_.ForEachPart([&](dbfmt::WideTable& part) {
             const bool own_widths = settings_.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
-            std::uint16_t kept[DBFMT_MAX_FIELDS];
+            std::uint16_t kept[dbfmt::kWideTableMaxFields];
             std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
             if (own_widths)
                 std::copy(settings_.text_widths.begin(), settings_.text_widths.end(), part.fieldWidths);
@@ -347,7 +347,7 @@ std::string ResultInWords(std::int32_t result) {
     }
 }
 
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+bool WriteOutputs(dbfmt::WideTable& table, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure) {
     WholeTable parts(table);
     return WriteOutputs(parts, outputs, settings, progress, failure);

@@ -17,7 +17,7 @@ namespace platform = dbfmt::platform;
 // A record walk's end: false when a scratch buffer could not be obtained
 // or a write failed (CloseFile then gives its code).
 template <class WriteRecord>
-bool WriteEachRecord(const DbFormatter& part, platform::OutputFile& file, WriteRecord write_record) {
+bool WriteEachRecord(const dbfmt::WideTable& part, platform::OutputFile& file, WriteRecord write_record) {
     const RecordNode* record = part.firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
     for (std::int32_t r = 0; r < part.recordCount && record != nullptr; ++r, record = record->next) {
@@ -36,7 +36,7 @@ struct PartFile {
     bool open = false;
     bool out_of_memory = false;
 
-    bool Open(const DbFormatter& part, const char* path, platform::FileMode mode) {
+    bool Open(const dbfmt::WideTable& part, const char* path, platform::FileMode mode) {
         code = dbfmt::OpenForWriting(part, path, mode, file);
         open = code == DBFMT_OK;
         return open;
@@ -53,8 +53,8 @@ struct PartFile {
 };
 
 template <class Layout>
-bool WriteLines(const DbFormatter& part, platform::OutputFile& file, Layout& layout, bool& out_of_memory) {
-    dbfmt::ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+bool WriteLines(const dbfmt::WideTable& part, platform::OutputFile& file, Layout& layout, bool& out_of_memory) {
+    dbfmt::ValueRoom rooms[dbfmt::kWideTableMaxFields] = {};
     dbfmt::ColumnRooms(part, rooms);
     const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
     return WriteEachRecord(part, file, [&](const char* text) {
@@ -66,7 +66,7 @@ bool WriteLines(const DbFormatter& part, platform::OutputFile& file, Layout& lay
 }
 
 template <class Layout>
-bool WriteTextPart(const DbFormatter& part, PartFile& out, const char* path, Lines lines, Layout& layout) {
+bool WriteTextPart(const dbfmt::WideTable& part, PartFile& out, const char* path, Lines lines, Layout& layout) {
     if (!out.open) {
         if (!out.Open(part, path, platform::FileMode::kText)) return false;
         out.file.flush_lines = lines == Lines::kFlushed;
@@ -79,8 +79,8 @@ bool WriteTextPart(const DbFormatter& part, PartFile& out, const char* path, Lin
 
 std::int32_t WriteDbaseParts(TableParts& parts, const char* path) {
     PartFile out;
-    dbfmt::DbaseColumn columns[DBFMT_MAX_FIELDS];
-    const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+    dbfmt::DbaseColumn columns[dbfmt::kWideTableMaxFields];
+    const std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
         if (!out.open) {
             if (!out.Open(part, path, platform::FileMode::kBinary)) return false;
             dbfmt::WriteDbaseHead(part, parts.Records(), out.file);
@@ -98,7 +98,7 @@ std::int32_t WriteDbaseParts(TableParts& parts, const char* path) {
 
 std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, Lines lines) {
     PartFile out;
-    const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+    const std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
         // The layouts read the part's figures: made anew for each part.
         if (kind == TextKind::kColumnAligned) {
             dbfmt::CellLayout layout(part);
@@ -117,7 +117,7 @@ std::int32_t WriteTextParts(TableParts& parts, TextKind kind, const char* path, 
 std::int32_t WriteDisplayParts(TableParts& parts, const char* path) {
     DisplayColumns columns;
     bool out_of_memory = false;
-    std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+    std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
         try {
             columns.Observe(part);
         } catch (const std::bad_alloc&) {
@@ -128,7 +128,7 @@ std::int32_t WriteDisplayParts(TableParts& parts, const char* path) {
     if (out_of_memory) return DBFMT_NO_MEMORY;
     if (walked != DBFMT_OK) return walked;
     std::int32_t opened = DBFMT_OK;
-    walked = parts.ForEachPart([&](DbFormatter& part) {
+    walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
         if (!columns.IsOpen()) {
             opened = columns.Open(part, path);
             if (opened != DBFMT_OK) return false;
@@ -145,7 +145,7 @@ std::int32_t WriteDisplayParts(TableParts& parts, const char* path) {
 
 bool PartsHoldBytesBeyondAscii(TableParts& parts) {
     bool found = false;
-    (void)parts.ForEachPart([&](DbFormatter& part) {
+    (void)parts.ForEachPart([&](dbfmt::WideTable& part) {
         found = NamesHoldBytesBeyondAscii(part) || RecordsHoldBytesBeyondAscii(part);
         return !found;
     });

@@ -439,22 +439,25 @@ def wide(cells):
 
 
 # Inputs whose messages would quote long values, list many names or
-# repeat one warning for each of 64 fields.
+# repeat one warning for each field of the widest table.
+WIDEST = 255
 LONG_MESSAGES = [
     # (case, input, arguments, the lines told)
     ("a long value that is no number", "q:N\n" + "9" * 600 + "x\n", [], 2),
     ("a long value that is no date", "d:D\n" + "2" * 600 + "\n", [], 2),
     ("a long number of many digits", "q:N\n1." + "3" * 600 + "\n", [], 2),
-    ("64 names cut", wide("measurement_of_the_quantity_%02d" % i for i in range(64)) + wide(["1"] * 64), [], 2),
-    ("64 columns of numbers and NA", wide("f%d" % i for i in range(64)) + wide(["1"] * 64) + wide(["NA"] * 64), [],
-     2),
-    ("64 columns of long texts", wide("t%d" % i for i in range(64)) + wide(["x" * 300] * 64), [], 2),
-    ("64 columns of codes", wide("c%d:N" % i for i in range(64)) + wide(["007"] * 64), [], 2),
-    ("64 columns of long digits", wide("p%d" % i for i in range(64)) + wide(["0.23837975086644292"] * 64), [], 2),
-    ("64 pinned columns rounded", wide("r%d" % i for i in range(64)) + wide(["1.25"] * 64),
-     ["--schema", ",".join("r%d:N(4,1)" % i for i in range(64))], 2),
-    ("64 pinned columns cut", wide("w%d" % i for i in range(64)) + wide(["abcdef"] * 64),
-     ["--schema", ",".join("w%d:C(3)" % i for i in range(64))], 2),
+    ("255 names cut", wide("measurement_of_the_quantity_%03d" % i for i in range(WIDEST)) + wide(["1"] * WIDEST),
+     [], 2),
+    ("255 columns of numbers and NA",
+     wide("f%d" % i for i in range(WIDEST)) + wide(["1"] * WIDEST) + wide(["NA"] * WIDEST), [], 2),
+    ("255 columns of long texts", wide("t%d" % i for i in range(WIDEST)) + wide(["x" * 300] * WIDEST), [], 2),
+    ("255 columns of codes", wide("c%d:N" % i for i in range(WIDEST)) + wide(["007"] * WIDEST), [], 2),
+    ("255 columns of long digits",
+     wide("p%d" % i for i in range(WIDEST)) + wide(["0.23837975086644292"] * WIDEST), [], 2),
+    ("255 pinned columns rounded", wide("r%d" % i for i in range(WIDEST)) + wide(["1.25"] * WIDEST),
+     ["--schema", ",".join("r%d:N(4,1)" % i for i in range(WIDEST))], 2),
+    ("255 pinned columns cut", wide("w%d" % i for i in range(WIDEST)) + wide(["abcdef"] * WIDEST),
+     ["--schema", ",".join("w%d:C(3)" % i for i in range(WIDEST))], 2),
     ("a header of long numbers", wide(["9" * 200, "8" * 200]) + wide(["1", "2"]) * 3, [], 3),
     ("a header of numbers too long for names", wide(["9" * 300, "8" * 300]) + wide(["1", "2"]) * 3, [], 3),
     ("a header of long values", wide(["w" * 300, "5"]) + wide(["w" * 300, "6"]) * 3, [], 2),
@@ -463,7 +466,7 @@ LONG_MESSAGES = [
 
 class MessageLines(Workspace):
     def test_no_line_passes_400_characters(self):
-        # A warning of one kind for each of 64 fields is one line.
+        # A warning of one kind for each field of the widest table is one line.
         for case, data, args, count in LONG_MESSAGES:
             with self.subTest(case):
                 self.write("in.csv", data)
