@@ -251,8 +251,8 @@ class NoHeader(Workspace):
              "skips; with --no-header the first row gives the fields F1, F2, ..."),
             ("1;2\n3;4\n", ["--infer", "--delimiter", ","], 0, "dbfmt: warning: in.csv, line 1: the first row is one cell with semicolons "
              "in it; dbfmt reads values separated by commas: give --delimiter ';' for a file separated by semicolons"),
-            (",".join(["1"] * 65) + "\n", ["--infer"], 1, "in.csv, line 1: the first row has 65 cells, for fields F1 "
-             "to F65; a table holds at most 64: choose at most that many with --select"),
+            (",".join(["1"] * 256) + "\n", ["--infer"], 1, "in.csv, line 1: the first row has 256 cells, for fields "
+             "F1 to F256; a table holds at most 255: choose at most that many with --select"),
         ]
         for data, args, status, message in cases:
             with self.subTest(data=data):
