@@ -54,8 +54,8 @@
 #include "common/progress.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "output/table_parts.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 

@@ -8,8 +8,8 @@
 
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "encodings/code_pages.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 

@@ -16,13 +16,13 @@
 #include "conversion.h"
 #include "conversion_plan.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "input/read_input.h"
 #include "layout/layout.h"
 #include "output/dbase_size.h"
 #include "output/output_files.h"
 #include "output_settings.h"
 #include "system/system.h"
+#include "table/wide_table.h"
 
 namespace {
 

@@ -50,7 +50,8 @@ struct NumberColumn {
 };
 
 // The field's figures from its numbers; the reason no size holds them, or "".
-std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, dbfmt::WideTable& table, int field) {
+std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, dbfmt::WideTable& table,
+                       int field) {
     if (!column.seen) return "";
     const std::size_t width = column.Width();
     table.fieldDecimals[field] = static_cast<std::uint16_t>(column.decimals);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "platform/platform.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 

@@ -75,7 +75,8 @@ std::int32_t WriteOne(TableParts& parts, OutputKind kind, const char* path, cons
                       Lines lines) {
     if (kind == OutputKind::kDbase) return WriteDbaseParts(parts, path);
     TextFileParts shown(parts, settings);
-    if (kind == OutputKind::kCommaSeparated) return WriteTextParts(shown, TextKind::kCommaSeparated, path, lines);
+    if (kind == OutputKind::kCommaSeparated)
+        return WriteTextParts(shown, TextKind::kCommaSeparated, path, lines);
     if ((settings.encoding == nullptr || settings.encoding->utf8) && PartsHoldBytesBeyondAscii(shown))
         return WriteDisplayParts(shown, path);
     return WriteTextParts(shown, TextKind::kColumnAligned, path, lines);

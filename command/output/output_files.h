@@ -21,10 +21,10 @@
 
 #include "common/progress.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "encodings/code_pages.h"
 #include "output/dbase_patches.h"
 #include "output/table_parts.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 

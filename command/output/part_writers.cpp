@@ -53,7 +53,8 @@ struct PartFile {
 };
 
 template <class Layout>
-bool WriteLines(const dbfmt::WideTable& part, platform::OutputFile& file, Layout& layout, bool& out_of_memory) {
+bool WriteLines(const dbfmt::WideTable& part, platform::OutputFile& file, Layout& layout,
+                bool& out_of_memory) {
     dbfmt::ValueRoom rooms[dbfmt::kWideTableMaxFields] = {};
     dbfmt::ColumnRooms(part, rooms);
     const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
@@ -66,7 +67,8 @@ bool WriteLines(const dbfmt::WideTable& part, platform::OutputFile& file, Layout
 }
 
 template <class Layout>
-bool WriteTextPart(const dbfmt::WideTable& part, PartFile& out, const char* path, Lines lines, Layout& layout) {
+bool WriteTextPart(const dbfmt::WideTable& part, PartFile& out, const char* path, Lines lines,
+                   Layout& layout) {
     if (!out.open) {
         if (!out.Open(part, path, platform::FileMode::kText)) return false;
         out.file.flush_lines = lines == Lines::kFlushed;

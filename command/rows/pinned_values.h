@@ -16,8 +16,8 @@
 
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "layout/types/field_types.h"
+#include "table/wide_table.h"
 #include "values/decimal_rounding.h"
 
 namespace dbfmt_cli {

@@ -23,8 +23,8 @@ namespace dbfmt_cli {
 constexpr std::int32_t kRecordsPerPart = 4096;
 
 // Defines the fields on an empty table.
-BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields, dbfmt::WideTable& table,
-                         Problems& problems);
+BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
+                         dbfmt::WideTable& table, Problems& problems);
 
 // The table emptied of its records, with its fields and figures kept, as
 // a host may run the destructor and the constructor on its storage.

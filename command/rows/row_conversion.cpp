@@ -48,8 +48,8 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
 // Names and types were checked before, so the library can refuse a field
 // only for want of memory; any other refusal is a fault of this program
 // and is not passed over.
-BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields, dbfmt::WideTable& table,
-                         Problems& problems) {
+BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
+                         dbfmt::WideTable& table, Problems& problems) {
     for (const FieldSpec& field : fields) {
         const std::int32_t result = table.AddField(field.type, field.encoded_name.c_str());
         if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;

@@ -15,8 +15,8 @@
 #include "common/fields.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "encodings/code_pages.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 

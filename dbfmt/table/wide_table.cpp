@@ -35,7 +35,8 @@ std::int32_t WideTable::AddRecord(int type, ...) noexcept {  // NOLINT(cert-dcl5
     return result;
 }
 
-std::int32_t WideTable::AddRecordFrom(const int* letters, const void* const* values, std::size_t count) noexcept {
+std::int32_t WideTable::AddRecordFrom(const int* letters, const void* const* values,
+                                      std::size_t count) noexcept {
     TableMembers members(*this);
     return dbfmt::AddRecordFrom(members, letters, values, count);
 }

@@ -16,8 +16,7 @@ namespace dbfmt {
 
 // The header (saying record_count records), the field descriptors of
 // table and the header's terminator.
-void WriteDbaseHead(const TableView& table, std::uint32_t record_count,
-                    platform::OutputFile& file) noexcept;
+void WriteDbaseHead(const TableView& table, std::uint32_t record_count, platform::OutputFile& file) noexcept;
 
 // What a record field needs to know of its column, worked out once per
 // write instead of once per value.

@@ -84,8 +84,7 @@ void ShapeText(const DbaseColumn& column, char* text, std::int32_t value_length)
 
 }  // namespace
 
-void WriteDbaseHead(const TableView& table, std::uint32_t record_count,
-                    platform::OutputFile& file) noexcept {
+void WriteDbaseHead(const TableView& table, std::uint32_t record_count, platform::OutputFile& file) noexcept {
     WriteHeader(table, record_count, file);
     for (int i = 0; i < table.fieldCount; ++i) WriteDescriptor(table, i, file);
     platform::WriteBytes(file, &kHeaderTerminator, 1);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "dbfmt.h"
-#include "table/wide_table.h"
 #include "encodings/code_pages.h"
 #include "encodings/display_width.h"
 #include "encodings/text_decoding.h"
 #include "output/display_columns.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 namespace {
