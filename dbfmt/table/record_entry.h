@@ -1,5 +1,6 @@
-// Record entry: the va_list twin behind AddRecord, and the same entry from
-// arrays of letters and value pointers.
+// Record entry of a WideTable (a DbFormatter's AddRecord runs the same
+// code on the table itself): from a variable argument list, as AddRecord,
+// or from arrays of letters and value pointers.
 #ifndef DBFMT_TABLE_RECORD_ENTRY_H
 #define DBFMT_TABLE_RECORD_ENTRY_H
 

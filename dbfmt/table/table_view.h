@@ -20,7 +20,8 @@ namespace dbfmt {
 constexpr int kWideTableMaxFields = 255;
 
 // What AddField, AddRecord and the constructor and destructor change.
-// Table is DbFormatter or WideTable.
+// Table is DbFormatter or WideTable.  A DbFormatter's AddRecord, the
+// hosts' hot path, runs on the table itself (see record_entry.cpp).
 struct TableMembers {
     template <class Table>
     explicit TableMembers(Table& table) noexcept
