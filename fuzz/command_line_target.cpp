@@ -143,9 +143,9 @@ std::vector<std::string> Spelled(const Options& options) {
     if (!conversion.columns.exclude.empty())
         arguments.push_back("--exclude=" + Joined(conversion.columns.exclude));
     for (const OutputRequest& output : options.outputs) {
-        const char* name = output.kind == OutputKind::kDbase       ? "--dbf="
+        const char* name = output.kind == OutputKind::kDbase            ? "--dbf="
                            : output.kind == OutputKind::kCommaSeparated ? "--csv="
-                                                                   : "--txt=";
+                                                                        : "--txt=";
         arguments.push_back(name + output.path);
     }
     arguments.push_back("--");
