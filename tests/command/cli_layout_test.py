@@ -565,6 +565,34 @@ class ColumnRanges(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(len(read(self.path("out/t.csv")).decode().split("\r\n")[0].split(",")), 13)
 
+    def test_the_widest_table_through_plan_schema_and_template(self):
+        # 255 columns of four types: the plan's --schema line and the
+        # dBASE file as a template each give the inferred layout again.
+        def cell(i):
+            return ["c%d" % i, "%d.5" % i, "2026-01-%02d" % (i % 28 + 1), "T"][i % 4]
+
+        self.write("in.csv", ",".join("f%03d" % i for i in range(255)) + "\n" +
+                   ",".join(cell(i) for i in range(255)) + "\n")
+        plan = self.run_dbfmt("convert", "in.csv", "--infer", "--plan")
+        self.assertEqual(plan.returncode, 0, plan.stderr)
+        lines = plan.stdout.decode().splitlines()
+        self.assertEqual([line.split()[0] for line in lines[1:256]], ["f%03d" % i for i in range(255)])
+        self.assertTrue(lines[-1].startswith("--schema '"), lines[-1][:80])
+        schema = lines[-1][len("--schema '"):-1]
+        self.assertEqual(schema.count(":"), 255)
+        for args in (["--infer", "--dbf", "out/inferred.dbf", "--csv", "out/inferred.csv"],
+                     ["--schema", schema, "--dbf", "out/pinned.dbf"],
+                     ["--layout-from", "out/inferred.dbf", "--dbf", "out/template.dbf"]):
+            result = self.run_dbfmt("convert", "in.csv", *args)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        inferred = read_dbf(self.path("out/inferred.dbf"))
+        self.assertEqual(len(inferred[0]), 255)
+        self.assertEqual(inferred[0][254], (b"f254", "D", 8, 0))
+        self.assertEqual(read_dbf(self.path("out/pinned.dbf")), inferred)
+        self.assertEqual(read_dbf(self.path("out/template.dbf")), inferred)
+        # The last values, dates as the text files write them.
+        self.assertEqual(read(self.path("out/inferred.csv")).decode().split("\r\n")[1].split(",")[250:],
+                         ["01/27/2026", "T", "c252", "253.5", "01/03/2026"])
 
 if __name__ == "__main__":
     cli_test.main()
