@@ -594,5 +594,6 @@ class ColumnRanges(Workspace):
         self.assertEqual(read(self.path("out/inferred.csv")).decode().split("\r\n")[1].split(",")[250:],
                          ["01/27/2026", "T", "c252", "253.5", "01/03/2026"])
 
+
 if __name__ == "__main__":
     cli_test.main()
