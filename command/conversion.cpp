@@ -30,7 +30,7 @@ bool ReadAgain(InputText& input, InputText& again) {
 class StreamedRecords : public TableParts {
 public:
     StreamedRecords(std::unique_ptr<InputFormat> format, InputText input, const ConversionOptions& options,
-                    const Header& header, const DbFormatter& figures, std::uint32_t records)
+                    const Header& header, const dbfmt::WideTable& figures, std::uint32_t records)
         : format_(std::move(format)),
           input_(std::move(input)),
           options_(options),
@@ -38,7 +38,7 @@ public:
           figures_(figures),
           records_(records) {}
 
-    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
         InputText work;  // ended in place as the rows are converted
         if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
         const std::unique_ptr<RowSource> rows = format_->Rows(work, header_);
@@ -55,7 +55,7 @@ private:
     InputText input_;
     ConversionOptions options_;
     Header header_;
-    const DbFormatter& figures_;
+    const dbfmt::WideTable& figures_;
     std::uint32_t records_;
 };
 
@@ -63,7 +63,7 @@ private:
 // marked format.  kept: when given, the text as the rows read it (before
 // they end its cells in place), for a second pass over the rows.
 BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& options, Header& header,
-                      InputText* kept, DbFormatter& table, Problems& problems, TableNotes& notes,
+                      InputText* kept, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
     if (!format.Open(input, options, problems, notes)) return BuildResult::kBadInput;
     if (!format.ReadHeader(input, options, header, problems, notes)) return BuildResult::kBadInput;
@@ -94,7 +94,7 @@ std::unique_ptr<InputFormat> FormatOf(const InputText& input) {
 
 }  // namespace
 
-BuildResult BuildTable(InputText& input, const ConversionOptions& given, DbFormatter& table,
+BuildResult BuildTable(InputText& input, const ConversionOptions& given, dbfmt::WideTable& table,
                        Problems& problems, TableNotes& notes, Progress& progress) {
     const std::unique_ptr<InputFormat> format = FormatOf(input);
     ConversionOptions options = given;
@@ -105,7 +105,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& given, DbForma
     return built;
 }
 
-BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFormatter& table,
+BuildResult BuildInParts(InputText& input, const ConversionOptions& given, dbfmt::WideTable& table,
                          Problems& problems, TableNotes& notes, Progress& progress,
                          std::unique_ptr<TableParts>& parts) {
     std::unique_ptr<InputFormat> format = FormatOf(input);

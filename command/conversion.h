@@ -55,6 +55,7 @@
 #include "common/table_notes.h"
 #include "dbfmt.h"
 #include "output/table_parts.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -62,7 +63,7 @@ namespace dbfmt_cli {
 // with a NUL over the byte that ended it, so that afterwards the text no
 // longer reads as the input did.  A dBASE input (input.kind) is read as
 // its descriptors and records say, and is not changed.
-BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFormatter& table,
+BuildResult BuildTable(InputText& input, const ConversionOptions& options, dbfmt::WideTable& table,
                        Problems& problems, TableNotes& notes, Progress& progress);
 
 // The streaming path: a first pass over the rows settles what BuildTable
@@ -73,7 +74,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& options, DbFor
 // memory), for the files to be written from (the table's last part is of
 // no use then).  The input and the format live in parts; table must
 // outlive it.
-BuildResult BuildInParts(InputText& input, const ConversionOptions& options, DbFormatter& table,
+BuildResult BuildInParts(InputText& input, const ConversionOptions& options, dbfmt::WideTable& table,
                          Problems& problems, TableNotes& notes, Progress& progress,
                          std::unique_ptr<TableParts>& parts);
 

@@ -19,7 +19,7 @@ namespace {
 // A number field whose numbers no size holds as the table holds them
 // (notes.no_size_holds) is given unsized, so that its values choose its
 // layout again.
-FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* encoding,
+FieldSpec DescriptorLayout(const dbfmt::WideTable& table, int i, const CodePage* encoding,
                            const TableNotes& notes) {
     FieldSpec field;
     field.name = DecodeToUtf8(encoding, table.fieldNames[i]);
@@ -37,7 +37,7 @@ FieldSpec DescriptorLayout(const DbFormatter& table, int i, const CodePage* enco
 // text field that held values longer than the dBASE field's 254 bytes
 // keeps the text files' width, C(300), whose values the dBASE field cuts
 // as the run did.
-std::vector<FieldSpec> PinnedLayout(const DbFormatter& table, std::vector<FieldSpec> layout) {
+std::vector<FieldSpec> PinnedLayout(const dbfmt::WideTable& table, std::vector<FieldSpec> layout) {
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const unsigned text_width = table.fieldWidths[i];
         if (layout[i].type == 'C' && text_width > layout[i].width) layout[i].width = text_width;
@@ -71,7 +71,7 @@ std::string Padded(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, const CodePage* encoding) {
+std::string DescribePlan(const dbfmt::WideTable& table, const TableNotes& notes, const CodePage* encoding) {
     std::vector<FieldSpec> layout;
     std::vector<std::string> dbase_names(table.fieldCount);
     std::size_t name_width = 5;

@@ -9,12 +9,13 @@
 #include "common/table_notes.h"
 #include "dbfmt.h"
 #include "encodings/code_pages.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
 // The plan of the filled table as text.  encoding: the output code page
 // of the names, shown in UTF-8 again.
-std::string DescribePlan(const DbFormatter& table, const TableNotes& notes, const CodePage* encoding);
+std::string DescribePlan(const dbfmt::WideTable& table, const TableNotes& notes, const CodePage* encoding);
 
 // The lines the plan of a dBASE input prints before its fields: its
 // version, memo file, code page and where it comes from, its records and

@@ -22,6 +22,7 @@
 #include "output/output_files.h"
 #include "output_settings.h"
 #include "system/system.h"
+#include "table/wide_table.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool StandardOutputWritten(const char* what, const char* note = "") {
 }
 
 // Writes the files, then the closing line (but with --quiet).
-int WriteFiles(const Options& options, TableParts& parts, const DbFormatter& table, TableNotes& notes,
+int WriteFiles(const Options& options, TableParts& parts, const dbfmt::WideTable& table, TableNotes& notes,
                Progress& progress, std::chrono::steady_clock::time_point started) {
     WriteFailure failure;
     if (!WriteOutputs(parts, options.outputs, SettingsOf(options, notes), progress, failure))
@@ -123,7 +124,7 @@ int Convert(Options& options) {
         return kBadInput;
     }
 
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     std::unique_ptr<TableParts> parts;

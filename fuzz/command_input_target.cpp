@@ -187,7 +187,7 @@ void CheckRefusal(const Problems& problems) {
     }
 }
 
-void CheckWrittenFile(DbFormatter& table, const std::vector<std::vector<std::string>>& input_rows,
+void CheckWrittenFile(dbfmt::WideTable& table, const std::vector<std::vector<std::string>>& input_rows,
                       const ConversionOptions& options) {
     const std::string path = ScratchFile();
     FUZZ_CHECK(table.WriteDelimited(path.c_str()) == DBFMT_OK);
@@ -247,7 +247,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
     input.holds_nul = std::string_view(input.text).find('\0') != std::string::npos;
     const std::string original(std::string_view(input.text));  // the table build ends text cells in place
 
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     Progress progress;

@@ -300,7 +300,7 @@ void CheckSameValue(char type, int decimals, const DbaseCell& stored, const std:
 
 // The three files written as the command writes them, and the dBASE file
 // read back against the table and the comma-separated file.
-void WriteAndReadBack(DbFormatter& table, TableNotes& notes) {
+void WriteAndReadBack(dbfmt::WideTable& table, TableNotes& notes) {
     const std::string& folder = ScratchFolder();
     const std::vector<OutputRequest> outputs = {{OutputKind::kDbase, folder + "/t.dbf"},
                                                 {OutputKind::kCommaSeparated, folder + "/t.csv"},
@@ -370,7 +370,7 @@ void BuildThroughCommand(std::string_view table, std::string_view memo, Counts c
     // Half the inputs under a code page of their own, the others under the
     // one the table names, if any.
     if (table.size() % 2 == 1) options.input_encoding = FindCodePage("cp850");
-    DbFormatter built_table;
+    dbfmt::WideTable built_table;
     Problems problems;
     TableNotes notes;
     Progress progress;
@@ -385,7 +385,7 @@ void BuildThroughCommand(std::string_view table, std::string_view memo, Counts c
         return;
     }
     FUZZ_CHECK(counts.live >= 0 && problems.messages.empty());
-    FUZZ_CHECK(built_table.fieldCount >= 1 && built_table.fieldCount <= DBFMT_MAX_FIELDS);
+    FUZZ_CHECK(built_table.fieldCount >= 1 && built_table.fieldCount <= dbfmt::kWideTableMaxFields);
     FUZZ_CHECK(built_table.recordCount == counts.live);
     FUZZ_CHECK(static_cast<long>(notes.dbase.deleted) == counts.deleted);
     WriteAndReadBack(built_table, notes);

@@ -83,7 +83,7 @@ bool ShellWord(std::string_view text, std::string& word) {
 }
 
 struct Run {
-    DbFormatter table;
+    dbfmt::WideTable table;
     TableNotes notes;
     Problems problems;
 };
@@ -119,7 +119,7 @@ void Write(Run& run, Options& options, const char* name) {
     FUZZ_CHECK(WriteOutputs(run.table, options.outputs, SettingsOf(options, run.notes), progress, failure));
 }
 
-bool HoldsLongText(const DbFormatter& table) {
+bool HoldsLongText(const dbfmt::WideTable& table) {
     for (int i = 0; i < table.fieldCount; ++i) {
         if (table.fieldTypes[i] == 'C' && table.fieldWidths[i] > DBASE_FIELD_MAX) return true;
     }

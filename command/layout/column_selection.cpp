@@ -1,11 +1,12 @@
 // --select and --exclude: the columns of the header that become fields,
-// all of them or those chosen, at most 64.
+// all of them or those chosen, at most 255.
 #include "layout/column_selection.h"
 
 #include <algorithm>
 
 #include "common/nearest_names.h"
 #include "layout/layout.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -194,7 +195,7 @@ bool ChooseColumns(const ColumnChoice& choice, const std::vector<std::string>& n
 
 bool ChooseFields(const InputText& input, const ConversionOptions& options, Header& header,
                   Problems& problems, TableNotes& notes) {
-    const std::size_t limit = static_cast<std::size_t>(DBFMT_MAX_FIELDS);
+    const std::size_t limit = static_cast<std::size_t>(dbfmt::kWideTableMaxFields);
     if (options.columns.Chooses()) {
         std::vector<std::string> names;
         for (const FieldSpec& field : header.fields) names.push_back(field.name);

@@ -50,7 +50,8 @@ struct NumberColumn {
 };
 
 // The field's figures from its numbers; the reason no size holds them, or "".
-std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, DbFormatter& table, int field) {
+std::string SetFigures(const NumberColumn& column, const FieldSpec& spec, dbfmt::WideTable& table,
+                       int field) {
     if (!column.seen) return "";
     const std::size_t width = column.Width();
     table.fieldDecimals[field] = static_cast<std::uint16_t>(column.decimals);
@@ -82,7 +83,7 @@ NumberLayouts::NumberLayouts(const std::vector<FieldSpec>& fields) : fields_(fie
 
 NumberLayouts::~NumberLayouts() = default;
 
-void NumberLayouts::Observe(const DbFormatter& table) {
+void NumberLayouts::Observe(const dbfmt::WideTable& table) {
     if (last_ == 0) return;
     for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next) {
         const char* at = node->text;
@@ -94,7 +95,7 @@ void NumberLayouts::Observe(const DbFormatter& table) {
     }
 }
 
-void NumberLayouts::Apply(const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+void NumberLayouts::Apply(const std::vector<std::size_t>& written_decimals, dbfmt::WideTable& table,
                           TableNotes& notes) {
     if (last_ == 0) return;
     const std::size_t count = fields_.size() < static_cast<std::size_t>(table.fieldCount)
@@ -111,7 +112,7 @@ void NumberLayouts::Apply(const std::vector<std::size_t>& written_decimals, DbFo
 }
 
 void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
-                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        const std::vector<std::size_t>& written_decimals, dbfmt::WideTable& table,
                         TableNotes& notes) {
     NumberLayouts layouts(fields);
     layouts.Observe(table);

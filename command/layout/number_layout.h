@@ -17,6 +17,7 @@
 #include "common/fields.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -31,9 +32,9 @@ public:
     NumberLayouts(const NumberLayouts&) = delete;
     NumberLayouts& operator=(const NumberLayouts&) = delete;
     // The numbers of every record the table holds, after those observed before.
-    void Observe(const DbFormatter& table);
+    void Observe(const dbfmt::WideTable& table);
     // As ApplyNumberLayouts, from the numbers observed.
-    void Apply(const std::vector<std::size_t>& written_decimals, DbFormatter& table, TableNotes& notes);
+    void Apply(const std::vector<std::size_t>& written_decimals, dbfmt::WideTable& table, TableNotes& notes);
 
 private:
     struct Column;
@@ -50,7 +51,7 @@ private:
 // pin rounds at its decimals.
 // written_decimals: per field, the most decimals a number shows as written.
 void ApplyNumberLayouts(const std::vector<FieldSpec>& fields,
-                        const std::vector<std::size_t>& written_decimals, DbFormatter& table,
+                        const std::vector<std::size_t>& written_decimals, dbfmt::WideTable& table,
                         TableNotes& notes);
 
 }  // namespace dbfmt_cli

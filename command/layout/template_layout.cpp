@@ -13,6 +13,7 @@
 #include "input/read_input.h"
 #include "layout/layout.h"
 #include "system/system.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -339,9 +340,9 @@ bool ReadLayoutTemplate(ConversionOptions& options, std::string& error) {
                 failure.message + "; --layout-from takes the layout of a dBASE table";
         return false;
     }
-    if (table.fields.size() > static_cast<std::size_t>(DBFMT_MAX_FIELDS)) {
+    if (table.fields.size() > static_cast<std::size_t>(dbfmt::kWideTableMaxFields)) {
         error = Shown(layout) + " has " + std::to_string(table.fields.size()) +
-                " fields; a table holds at most " + std::to_string(DBFMT_MAX_FIELDS) + kInstead;
+                " fields; a table holds at most " + std::to_string(dbfmt::kWideTableMaxFields) + kInstead;
         return false;
     }
     const CodePage* given = options.encoding;

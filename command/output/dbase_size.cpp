@@ -15,7 +15,7 @@ std::uint64_t DbaseFileSize(std::uint64_t records, const std::uint16_t* widths, 
     return 32 + 32 * std::uint64_t{fields} + 1 + records * record_length + 1;
 }
 
-std::uint64_t DbaseFileSize(const DbFormatter& table) {
+std::uint64_t DbaseFileSize(const dbfmt::WideTable& table) {
     return DbaseFileSize(static_cast<std::uint64_t>(table.recordCount), table.fieldWidths, table.fieldCount);
 }
 

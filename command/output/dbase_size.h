@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dbfmt.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -20,7 +21,7 @@ unsigned DbaseFieldLength(std::uint16_t width);
 // Header, descriptors, terminator, records and end byte, for records of
 // the given field widths.
 std::uint64_t DbaseFileSize(std::uint64_t records, const std::uint16_t* widths, std::size_t fields);
-std::uint64_t DbaseFileSize(const DbFormatter& table);
+std::uint64_t DbaseFileSize(const dbfmt::WideTable& table);
 
 // The warning for a dBASE file of size bytes, or "" when readers open it.
 std::string DbaseSizeWarning(std::uint64_t size);

@@ -26,7 +26,7 @@ bool AnyHighByte(const char* text) {
 
 // The stored values of a record, in field order (a record ended early
 // reads as empty values).
-std::vector<std::string_view> StoredValues(const DbFormatter& table, const char* text) {
+std::vector<std::string_view> StoredValues(const dbfmt::WideTable& table, const char* text) {
     std::vector<std::string_view> values(static_cast<std::size_t>(table.fieldCount));
     const char* at = text;
     for (std::string_view& value : values) {
@@ -86,7 +86,7 @@ std::string NumberForm(std::string_view stored, std::uint16_t decimals) {
 }
 
 // What the file shows of a stored value.
-std::string DisplayForm(const DbFormatter& table, int field, std::string_view stored) {
+std::string DisplayForm(const dbfmt::WideTable& table, int field, std::string_view stored) {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     switch (type) {
@@ -107,7 +107,7 @@ std::string DisplayForm(const DbFormatter& table, int field, std::string_view st
 // Calls take(field, shown) for each value of each record, in order, and
 // end_line() after each record.
 template <class Take, class EndLine>
-void ForEachValue(const DbFormatter& table, Take take, EndLine end_line) {
+void ForEachValue(const dbfmt::WideTable& table, Take take, EndLine end_line) {
     const RecordNode* record = table.firstRecord;
     for (std::int32_t r = 0; r < table.recordCount && record != nullptr; ++r, record = record->next) {
         const std::vector<std::string_view> stored = StoredValues(table, record->text);
@@ -126,18 +126,18 @@ void AddCell(std::string& out, std::string_view text, std::size_t measure, std::
 
 }  // namespace
 
-bool HoldsBytesBeyondAscii(const DbFormatter& table) {
+bool HoldsBytesBeyondAscii(const dbfmt::WideTable& table) {
     return NamesHoldBytesBeyondAscii(table) || RecordsHoldBytesBeyondAscii(table);
 }
 
-bool NamesHoldBytesBeyondAscii(const DbFormatter& table) {
+bool NamesHoldBytesBeyondAscii(const dbfmt::WideTable& table) {
     for (int i = 0; i < table.fieldCount; ++i) {
         if (AnyHighByte(table.fieldNames[i])) return true;
     }
     return false;
 }
 
-bool RecordsHoldBytesBeyondAscii(const DbFormatter& table) {
+bool RecordsHoldBytesBeyondAscii(const dbfmt::WideTable& table) {
     const RecordNode* record = table.firstRecord;
     for (std::int32_t r = 0; r < table.recordCount && record != nullptr; ++r, record = record->next) {
         if (AnyHighByte(record->text)) return true;
@@ -145,7 +145,7 @@ bool RecordsHoldBytesBeyondAscii(const DbFormatter& table) {
     return false;
 }
 
-void DisplayColumns::Observe(const DbFormatter& table) {
+void DisplayColumns::Observe(const dbfmt::WideTable& table) {
     const std::size_t count = static_cast<std::size_t>(table.fieldCount);
     widest_.resize(count, 0);
     longest_.resize(count, 0);
@@ -169,7 +169,7 @@ void DisplayColumns::TakeMeasures(const DisplayColumns& measured) {
 }
 
 // A text of ASCII alone shows as many columns as it keeps bytes.
-void DisplayColumns::MeasureText(const DbFormatter& table, std::size_t field, std::string_view stored,
+void DisplayColumns::MeasureText(const dbfmt::WideTable& table, std::size_t field, std::string_view stored,
                                  bool beyond_ascii) {
     std::size_t widest = 0;
     std::size_t longest = 0;
@@ -188,7 +188,7 @@ void DisplayColumns::MeasureText(const DbFormatter& table, std::size_t field, st
 // The library's measures in display columns: a text column's the widest
 // text's (or a wider width a host set), a number column's its width, a
 // date's and a time's their display form's.
-void DisplayColumns::Measure(const DbFormatter& table) {
+void DisplayColumns::Measure(const dbfmt::WideTable& table) {
     const std::size_t count = static_cast<std::size_t>(table.fieldCount);
     widest_.resize(count, 0);
     longest_.resize(count, 0);
@@ -208,7 +208,7 @@ void DisplayColumns::Measure(const DbFormatter& table) {
     }
 }
 
-std::int32_t DisplayColumns::Open(const DbFormatter& table, const char* path) {
+std::int32_t DisplayColumns::Open(const dbfmt::WideTable& table, const char* path) {
     try {
         Measure(table);
         if (const std::int32_t opened =
@@ -227,7 +227,7 @@ std::int32_t DisplayColumns::Open(const DbFormatter& table, const char* path) {
     return DBFMT_OK;
 }
 
-bool DisplayColumns::WriteRecords(const DbFormatter& table) {
+bool DisplayColumns::WriteRecords(const dbfmt::WideTable& table) {
     std::string line;
     try {
         ForEachValue(
@@ -256,7 +256,7 @@ std::int32_t DisplayColumns::Close() {
 
 DisplayColumns::~DisplayColumns() { (void)Close(); }
 
-std::int32_t WriteDisplayColumns(const DbFormatter& table, const char* path) {
+std::int32_t WriteDisplayColumns(const dbfmt::WideTable& table, const char* path) {
     DisplayColumns columns;
     try {
         columns.Observe(table);

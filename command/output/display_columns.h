@@ -18,15 +18,16 @@
 
 #include "dbfmt.h"
 #include "platform/platform.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
 // Whether a name or a text of the table holds a byte beyond ASCII, which
 // alone makes display columns differ from bytes: in its field names, or in
 // the records it holds (a part of a table's records, checked in turn).
-bool HoldsBytesBeyondAscii(const DbFormatter& table);
-bool NamesHoldBytesBeyondAscii(const DbFormatter& table);
-bool RecordsHoldBytesBeyondAscii(const DbFormatter& table);
+bool HoldsBytesBeyondAscii(const dbfmt::WideTable& table);
+bool NamesHoldBytesBeyondAscii(const dbfmt::WideTable& table);
+bool RecordsHoldBytesBeyondAscii(const dbfmt::WideTable& table);
 
 // The file written a part of the records at a time: Observe measures the
 // texts of each part in turn (with the figures the file is written with),
@@ -41,14 +42,14 @@ public:
     ~DisplayColumns();
 
     // May throw std::bad_alloc.
-    void Observe(const DbFormatter& table);
+    void Observe(const dbfmt::WideTable& table);
     // The measures another observed, in place of Observe's.  May throw
     // std::bad_alloc.
     void TakeMeasures(const DisplayColumns& measured);
     // DBFMT_OK, DBFMT_NO_MEMORY or the operating system's error code.
-    std::int32_t Open(const DbFormatter& table, const char* path);
+    std::int32_t Open(const dbfmt::WideTable& table, const char* path);
     // false for want of memory; a failed write shows at Close.
-    bool WriteRecords(const DbFormatter& table);
+    bool WriteRecords(const dbfmt::WideTable& table);
     // DBFMT_OK, or the code of the first failed write or of the close.
     std::int32_t Close();
     bool IsOpen() const { return open_; }
@@ -60,8 +61,8 @@ private:
         std::size_t value_measure = 0;   // that of a value cell (dates, times: each value's own)
         bool own_measure = false;
     };
-    void MeasureText(const DbFormatter& table, std::size_t field, std::string_view stored, bool beyond_ascii);
-    void Measure(const DbFormatter& table);
+    void MeasureText(const dbfmt::WideTable& table, std::size_t field, std::string_view stored, bool beyond_ascii);
+    void Measure(const dbfmt::WideTable& table);
 
     std::vector<std::size_t> widest_, longest_;  // each text column's, in display columns and bytes
     std::vector<Column> columns_;
@@ -71,7 +72,7 @@ private:
 
 // Writes the column-aligned file of the table to path: DBFMT_OK, or the
 // operating system's error code.
-std::int32_t WriteDisplayColumns(const DbFormatter& table, const char* path);
+std::int32_t WriteDisplayColumns(const dbfmt::WideTable& table, const char* path);
 
 }  // namespace dbfmt_cli
 

@@ -12,7 +12,7 @@ constexpr std::uint16_t kIsoDateWidth = 10;  // YYYY-MM-DD
 
 // A record's text with each date of eight digits (YYYYMMDD) as YYYY-MM-DD;
 // a missing date (empty) stays empty.  Values end in '\n', in field order.
-std::string IsoRecordText(const DbFormatter& source, const char* text) {
+std::string IsoRecordText(const dbfmt::WideTable& source, const char* text) {
     std::string out;
     const char* value = text;
     for (int field = 0; field < source.fieldCount && *value != '\0'; ++field) {
@@ -34,7 +34,7 @@ std::string IsoRecordText(const DbFormatter& source, const char* text) {
 
 }  // namespace
 
-bool HasDateField(const DbFormatter& table) {
+bool HasDateField(const dbfmt::WideTable& table) {
     return std::find(table.fieldTypes, table.fieldTypes + table.fieldCount, 'D') !=
            table.fieldTypes + table.fieldCount;
 }
@@ -45,7 +45,7 @@ IsoDateTable::~IsoDateTable() {
     table_.recordCount = 0;
 }
 
-std::int32_t IsoDateTable::Build(const DbFormatter& source, const std::uint16_t* widths) {
+std::int32_t IsoDateTable::Build(const dbfmt::WideTable& source, const std::uint16_t* widths) {
     for (int i = 0; i < source.fieldCount; ++i) {
         const char type = source.fieldTypes[i] == 'D' ? 'C' : source.fieldTypes[i];
         const std::int32_t defined = table_.AddField(type, source.fieldNames[i]);

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "dbfmt.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
 // Whether the table has a date field, which alone needs the copy.
-bool HasDateField(const DbFormatter& table);
+bool HasDateField(const dbfmt::WideTable& table);
 
 class IsoDateTable {
 public:
@@ -29,11 +30,11 @@ public:
     // Copies source's fields, figures (widths: those the text files take)
     // and records; DBFMT_OK, or DBFMT_NO_MEMORY, or the library's result
     // of defining a field.
-    std::int32_t Build(const DbFormatter& source, const std::uint16_t* widths);
-    DbFormatter& table() { return table_; }
+    std::int32_t Build(const dbfmt::WideTable& source, const std::uint16_t* widths);
+    dbfmt::WideTable& table() { return table_; }
 
 private:
-    DbFormatter table_;
+    dbfmt::WideTable table_;
     std::vector<std::string> texts_;  // each record's text, its dates rewritten
     std::vector<RecordNode> nodes_;
 };

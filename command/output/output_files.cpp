@@ -367,7 +367,7 @@ std::string ResultInWords(std::int32_t result) {
     }
 }
 
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+bool WriteOutputs(dbfmt::WideTable& table, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure) {
     WholeTable parts(table);
     return WriteOutputs(parts, outputs, settings, progress, failure);

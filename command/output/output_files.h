@@ -25,6 +25,7 @@
 #include "encodings/code_pages.h"
 #include "output/dbase_patches.h"
 #include "output/table_parts.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -68,7 +69,7 @@ struct WriteFailure {
 bool WriteOutputs(TableParts& parts, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure);
 // The table path: the filled table as its one part.
-bool WriteOutputs(DbFormatter& table, const std::vector<OutputRequest>& outputs,
+bool WriteOutputs(dbfmt::WideTable& table, const std::vector<OutputRequest>& outputs,
                   const OutputSettings& settings, Progress& progress, WriteFailure& failure);
 
 // What WriteOutputs checks before it writes, for a run that writes nothing

@@ -21,9 +21,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // are set back after.  built: DBFMT_NO_MEMORY when the copy could not be
 // made.
 template <class Take>
-bool ShowAsTextFiles(DbFormatter& part, const OutputSettings& settings, std::int32_t& built, Take take) {
+bool ShowAsTextFiles(dbfmt::WideTable& part, const OutputSettings& settings, std::int32_t& built, Take take) {
     const bool own_widths = settings.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
-    std::uint16_t kept[DBFMT_MAX_FIELDS];
+    std::uint16_t kept[dbfmt::kWideTableMaxFields];
     std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
     if (own_widths) std::copy(settings.text_widths.begin(), settings.text_widths.end(), part.fieldWidths);
     bool going_on = false;
@@ -53,7 +53,7 @@ struct DisplayLayout {
     bool out_of_memory = false;
     DisplayColumns measured;
 
-    void Observe(const DbFormatter& shown) {
+    void Observe(const dbfmt::WideTable& shown) {
         needed = needed || HoldsBytesBeyondAscii(shown);
         try {
             measured.Observe(shown);
@@ -79,7 +79,7 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
     bool any_text = false;
     for (std::size_t i = 0; i < files.size(); ++i) any_text |= writers[i] && IsText(files[i].kind);
     std::size_t first_failed = kNone;
-    const auto write_all = [&](DbFormatter& part, bool text) {
+    const auto write_all = [&](dbfmt::WideTable& part, bool text) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!writers[i] || IsText(files[i].kind) != text) continue;
             // Once a byte beyond ASCII shows, the library's column-aligned
@@ -94,9 +94,9 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
         return true;
     };
     std::int32_t built = DBFMT_OK;
-    std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
+    std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
         if (!write_all(part, false)) return false;
-        return !any_text || ShowAsTextFiles(part, settings, built, [&](DbFormatter& shown) {
+        return !any_text || ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
             if (display != nullptr) display->Observe(shown);
             return (display == nullptr || !display->out_of_memory) && write_all(shown, true);
         });
@@ -118,8 +118,8 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
 // The walk before, for a column-aligned file on a pipe: display decided.
 std::int32_t MeasureFirst(TableParts& parts, const OutputSettings& settings, DisplayLayout& display) {
     std::int32_t built = DBFMT_OK;
-    const std::int32_t walked = parts.ForEachPart([&](DbFormatter& part) {
-        return ShowAsTextFiles(part, settings, built, [&](DbFormatter& shown) {
+    const std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
+        return ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
             display.Observe(shown);
             return !display.out_of_memory;
         });

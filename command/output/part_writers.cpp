@@ -17,7 +17,7 @@ namespace platform = dbfmt::platform;
 // A record walk's end: false when a scratch buffer could not be obtained
 // or a write failed (CloseFile then gives its code).
 template <class WriteRecord>
-bool WriteEachRecord(const DbFormatter& part, platform::OutputFile& file, WriteRecord write_record) {
+bool WriteEachRecord(const dbfmt::WideTable& part, platform::OutputFile& file, WriteRecord write_record) {
     const RecordNode* record = part.firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
     for (std::int32_t r = 0; r < part.recordCount && record != nullptr; ++r, record = record->next) {
@@ -36,7 +36,7 @@ struct PartFile {
     bool open = false;
     bool out_of_memory = false;
 
-    bool Open(const DbFormatter& part, const std::string& path, platform::FileMode mode) {
+    bool Open(const dbfmt::WideTable& part, const std::string& path, platform::FileMode mode) {
         code = dbfmt::OpenForWriting(part, path.c_str(), mode, file);
         open = code == DBFMT_OK;
         return open;
@@ -57,7 +57,7 @@ class DbasePartWriter : public PartWriter {
 public:
     DbasePartWriter(std::string path, std::uint32_t records) : path_(std::move(path)), records_(records) {}
 
-    bool Write(DbFormatter& part) override {
+    bool Write(dbfmt::WideTable& part) override {
         if (!out_.open) {
             if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kBinary)) return false;
             dbfmt::WriteDbaseHead(part, records_, out_.file);
@@ -78,7 +78,7 @@ private:
     std::string path_;
     std::uint32_t records_;
     PartFile out_;
-    dbfmt::DbaseColumn columns_[DBFMT_MAX_FIELDS];
+    dbfmt::DbaseColumn columns_[dbfmt::kWideTableMaxFields];
 };
 
 class TextPartWriter : public PartWriter {
@@ -86,7 +86,7 @@ public:
     TextPartWriter(TextKind kind, std::string path, Lines lines)
         : kind_(kind), path_(std::move(path)), lines_(lines) {}
 
-    bool Write(DbFormatter& part) override {
+    bool Write(dbfmt::WideTable& part) override {
         // The layouts read the part's figures: made anew for each part.
         if (kind_ == TextKind::kColumnAligned) {
             dbfmt::CellLayout layout(part);
@@ -103,13 +103,13 @@ public:
 
 private:
     template <class Layout>
-    bool WritePart(const DbFormatter& part, Layout& layout) {
+    bool WritePart(const dbfmt::WideTable& part, Layout& layout) {
         if (!out_.open) {
             if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kText)) return false;
             out_.file.flush_lines = lines_ == Lines::kFlushed;
             dbfmt::WriteHeaderLine(part, out_.file, layout);
         }
-        dbfmt::ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+        dbfmt::ValueRoom rooms[dbfmt::kWideTableMaxFields] = {};
         dbfmt::ColumnRooms(part, rooms);
         const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
         return WriteEachRecord(part, out_.file, [&](const char* text) {
@@ -137,7 +137,7 @@ std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, L
     return std::make_unique<TextPartWriter>(kind, path, lines);
 }
 
-bool DisplayWriter::Write(DbFormatter& part) {
+bool DisplayWriter::Write(dbfmt::WideTable& part) {
     if (out_of_memory_ || opened_ != DBFMT_OK) return false;
     if (!columns_.IsOpen()) {
         try {

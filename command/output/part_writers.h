@@ -29,7 +29,7 @@ class PartWriter {
 public:
     virtual ~PartWriter() = default;
     // false when the file failed or memory ran out: Close tells which.
-    virtual bool Write(DbFormatter& part) = 0;
+    virtual bool Write(dbfmt::WideTable& part) = 0;
     // Ends the file after a walk that ended with walked (DBFMT_OK, or the
     // code of a part that could not be made).  Returns DBFMT_OK,
     // DBFMT_INVALID (no fields), DBFMT_NO_MEMORY or the system's error
@@ -49,7 +49,7 @@ class DisplayWriter : public PartWriter {
 public:
     DisplayWriter(std::string path, const DisplayColumns& measured)
         : path_(std::move(path)), measured_(measured) {}
-    bool Write(DbFormatter& part) override;
+    bool Write(dbfmt::WideTable& part) override;
     std::int32_t Close(std::int32_t walked) override;
 
 private:

@@ -23,7 +23,7 @@ public:
     // the records; take may change its figures for the call, and sets them
     // back.  A take that returns false ends the walk.  Returns DBFMT_OK,
     // or DBFMT_NO_MEMORY when a part could not be made.
-    virtual std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) = 0;
+    virtual std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) = 0;
     // Every part's records together.
     virtual std::uint32_t Records() const = 0;
     // false when no field name and no record holds a byte beyond ASCII
@@ -34,8 +34,8 @@ public:
 // The table path: the filled table is its only part.
 class WholeTable : public TableParts {
 public:
-    explicit WholeTable(DbFormatter& table) : table_(table) {}
-    std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
+    explicit WholeTable(dbfmt::WideTable& table) : table_(table) {}
+    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
         (void)take(table_);
         return DBFMT_OK;
     }
@@ -43,7 +43,7 @@ public:
     bool MayHoldBytesBeyondAscii() const override { return HoldsBytesBeyondAscii(table_); }
 
 private:
-    DbFormatter& table_;
+    dbfmt::WideTable& table_;
 };
 
 }  // namespace dbfmt_cli

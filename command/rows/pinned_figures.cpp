@@ -52,7 +52,7 @@ void PinnedFigures::NoteText(std::uint32_t record, std::size_t index, std::strin
         forms_.push_back({record, static_cast<std::uint16_t>(index), rounded.text});
 }
 
-void PinnedFigures::Observe(const DbFormatter& table, std::uint32_t first_record) {
+void PinnedFigures::Observe(const dbfmt::WideTable& table, std::uint32_t first_record) {
     if (last_ == 0) return;
     std::uint32_t record = first_record;
     for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next, ++record) {
@@ -67,7 +67,7 @@ void PinnedFigures::Observe(const DbFormatter& table, std::uint32_t first_record
 
 // The stored texts count for the fields whose widths say they may be
 // longer than the pin; the others' are as the pin holds them.
-void PinnedFigures::Apply(DbFormatter& table, TableNotes& notes) const {
+void PinnedFigures::Apply(dbfmt::WideTable& table, TableNotes& notes) const {
     std::vector<bool> scanned(fields_.size(), false);
     bool scan = false;
     for (std::size_t i = 0; i < fields_.size() && i < table.fieldCount; ++i) {

@@ -17,6 +17,7 @@
 #include "common/table_notes.h"
 #include "dbfmt.h"
 #include "layout/types/field_types.h"
+#include "table/wide_table.h"
 #include "values/decimal_rounding.h"
 
 namespace dbfmt_cli {
@@ -45,7 +46,7 @@ private:
         long first_line = 0;
     };
     void Note(std::size_t index, long line);
-    Count counts_[DBFMT_MAX_FIELDS];
+    Count counts_[dbfmt::kWideTableMaxFields];
 };
 
 // The characters of the shortest form in which the dBASE writer holds
@@ -76,9 +77,9 @@ public:
     explicit PinnedFigures(const std::vector<FieldSpec>& fields);
     // Every record the table holds; first_record: the number of its first
     // among all, counted from 0.
-    void Observe(const DbFormatter& table, std::uint32_t first_record);
+    void Observe(const dbfmt::WideTable& table, std::uint32_t first_record);
     // Sets the layouts from the numbers observed.
-    void Apply(DbFormatter& table, TableNotes& notes) const;
+    void Apply(dbfmt::WideTable& table, TableNotes& notes) const;
 
 private:
     void NoteText(std::uint32_t record, std::size_t index, std::string_view text);

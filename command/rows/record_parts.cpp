@@ -11,7 +11,7 @@ namespace {
 
 // The part's figures made the first pass's: the library widened them
 // record by record, from this pass's records alone.
-void TakeFigures(const DbFormatter& figures, DbFormatter& part) {
+void TakeFigures(const dbfmt::WideTable& figures, dbfmt::WideTable& part) {
     const int count = figures.fieldCount;
     std::copy(figures.fieldWidths, figures.fieldWidths + count, part.fieldWidths);
     std::copy(figures.fieldDecimals, figures.fieldDecimals + count, part.fieldDecimals);
@@ -26,10 +26,10 @@ std::int32_t CodeOf(BuildResult result) {
 }  // namespace
 
 std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionOptions& options,
-                            const Header& header, const DbFormatter& figures,
-                            const std::function<bool(DbFormatter&)>& take) {
+                            const Header& header, const dbfmt::WideTable& figures,
+                            const std::function<bool(dbfmt::WideTable&)>& take) {
     Problems problems;
-    DbFormatter part;
+    dbfmt::WideTable part;
     if (const std::int32_t defined = CodeOf(DefineFields(input, header.fields, part, problems)))
         return defined;
     RowConverter converter(input, options, header);

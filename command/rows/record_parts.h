@@ -15,6 +15,7 @@
 #include "common/problems.h"
 #include "common/row_source.h"
 #include "dbfmt.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -22,12 +23,12 @@ namespace dbfmt_cli {
 constexpr std::int32_t kRecordsPerPart = 4096;
 
 // Defines the fields on an empty table.
-BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
-                         Problems& problems);
+BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
+                         dbfmt::WideTable& table, Problems& problems);
 
 // The table emptied of its records, with its fields and figures kept, as
 // a host may run the destructor and the constructor on its storage.
-BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, dbfmt::WideTable& table,
                         Problems& problems);
 
 // Converts every row of rows as FillTable did in the first pass (which
@@ -37,8 +38,8 @@ BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fi
 // ends it.  Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row
 // is refused that the first pass took (a fault of this program).
 std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionOptions& options,
-                            const Header& header, const DbFormatter& figures,
-                            const std::function<bool(DbFormatter&)>& take);
+                            const Header& header, const dbfmt::WideTable& figures,
+                            const std::function<bool(dbfmt::WideTable&)>& take);
 
 }  // namespace dbfmt_cli
 

@@ -48,8 +48,8 @@ void AddValueWarnings(const std::vector<FieldSpec>& fields, const LongTexts& lon
 // Names and types were checked before, so the library can refuse a field
 // only for want of memory; any other refusal is a fault of this program
 // and is not passed over.
-BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
-                         Problems& problems) {
+BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
+                         dbfmt::WideTable& table, Problems& problems) {
     for (const FieldSpec& field : fields) {
         const std::int32_t result = table.AddField(field.type, field.encoded_name.c_str());
         if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
@@ -62,15 +62,15 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
     return BuildResult::kOk;
 }
 
-BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
+BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, dbfmt::WideTable& table,
                         Problems& problems) {
-    std::uint16_t widths[DBFMT_MAX_FIELDS];
-    std::uint16_t decimals[DBFMT_MAX_FIELDS];
+    std::uint16_t widths[dbfmt::kWideTableMaxFields];
+    std::uint16_t decimals[dbfmt::kWideTableMaxFields];
     const int count = table.fieldCount;
     std::copy(table.fieldWidths, table.fieldWidths + count, widths);
     std::copy(table.fieldDecimals, table.fieldDecimals + count, decimals);
-    table.~DbFormatter();
-    new (&table) DbFormatter();
+    table.~WideTable();
+    new (&table) dbfmt::WideTable();
     const BuildResult defined = DefineFields(input, fields, table, problems);
     std::copy(widths, widths + count, table.fieldWidths);
     std::copy(decimals, decimals + count, table.fieldDecimals);
@@ -98,7 +98,7 @@ std::string ShortRowWarning(const RowConverter& converter, const Header& header,
 // its values are shorter; a wider value, once in UTF-8, widens it, warned of
 // for the dBASE file whose layout it changes.
 void ApplyLeastWidths(const std::vector<FieldSpec>& fields, const ConversionOptions& options,
-                      DbFormatter& table, TableNotes& notes) {
+                      dbfmt::WideTable& table, TableNotes& notes) {
     for (std::size_t i = 0; i < fields.size() && i < static_cast<std::size_t>(table.fieldCount); ++i) {
         const unsigned least = fields[i].least_width;
         if (fields[i].type != 'C' || least == 0) continue;
@@ -136,7 +136,7 @@ std::string SourceError(const RowSource& rows, const InputText& input, const Hea
 // Adds every row of source; once a problem is found the rows after it are
 // checked, so that every problem is reported, but not stored.
 BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
-                    const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
+                    const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                     Progress& progress) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
@@ -196,7 +196,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
 }  // namespace
 
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
-                      const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
+                      const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress) {
     const BuildResult defined = DefineFields(input, header.fields, table, problems);
     if (defined != BuildResult::kOk) return defined;

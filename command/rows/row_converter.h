@@ -26,16 +26,16 @@ namespace dbfmt_cli {
 // Holds one row's converted values while AddRecord copies them.
 struct RowValues {
     RecordArguments arguments;
-    double numbers[DBFMT_MAX_FIELDS] = {};
-    char flags[DBFMT_MAX_FIELDS] = {};
-    DateTimeText dates[DBFMT_MAX_FIELDS] = {};
-    std::string texts[DBFMT_MAX_FIELDS];  // texts changed on the way: joined lines, code page
+    double numbers[dbfmt::kWideTableMaxFields] = {};
+    char flags[dbfmt::kWideTableMaxFields] = {};
+    DateTimeText dates[dbfmt::kWideTableMaxFields] = {};
+    std::string texts[dbfmt::kWideTableMaxFields];  // texts changed on the way: joined lines, code page
 };
 
 // Per text field: the values the dBASE file cuts to 254 bytes.
 struct LongTexts {
-    std::size_t count[DBFMT_MAX_FIELDS] = {};
-    std::size_t longest[DBFMT_MAX_FIELDS] = {};
+    std::size_t count[dbfmt::kWideTableMaxFields] = {};
+    std::size_t longest[dbfmt::kWideTableMaxFields] = {};
 };
 
 class RowConverter {

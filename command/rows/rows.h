@@ -13,13 +13,14 @@
 #include "common/row_source.h"
 #include "common/table_notes.h"
 #include "dbfmt.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
 // Defines the fields and adds every row of rows (past the header); returns
 // kBadInput when a problem was found, with nothing written anywhere.
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
-                      const Header& header, DbFormatter& table, Problems& problems, TableNotes& notes,
+                      const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress);
 
 }  // namespace dbfmt_cli

@@ -16,6 +16,7 @@
 #include "common/table_notes.h"
 #include "dbfmt.h"
 #include "encodings/code_pages.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 
@@ -62,12 +63,12 @@ private:
         if (seen.count++ == 0) seen.first_line = line, seen.first.assign(first);
     }
 
-    Seen lost_numbers_[DBFMT_MAX_FIELDS];
-    Seen long_numbers_[DBFMT_MAX_FIELDS];
-    std::string first_long_kept_[DBFMT_MAX_FIELDS];  // the first long number as the table keeps it
-    Substitution substitutions_[DBFMT_MAX_FIELDS];
-    long substitution_lines_[DBFMT_MAX_FIELDS] = {};
-    std::size_t cut_count_[DBFMT_MAX_FIELDS] = {};
+    Seen lost_numbers_[dbfmt::kWideTableMaxFields];
+    Seen long_numbers_[dbfmt::kWideTableMaxFields];
+    std::string first_long_kept_[dbfmt::kWideTableMaxFields];  // the first long number as the table keeps it
+    Substitution substitutions_[dbfmt::kWideTableMaxFields];
+    long substitution_lines_[dbfmt::kWideTableMaxFields] = {};
+    std::size_t cut_count_[dbfmt::kWideTableMaxFields] = {};
     std::vector<TextCut> cuts_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "../platform/platform.h"
 #include "dbfmt.h"
+#include "table_operations.h"
 
 namespace {
 
@@ -22,10 +23,12 @@ bool IsFieldType(char type) {
 
 }  // namespace
 
+namespace dbfmt {
+
 // The conditions are tested in a fixed order, so that when several hold the
 // result is the first: too many fields, no memory, bad letter, long name.
-std::int32_t DbFormatter::AddField(char type, const char* name) {
-    if (fieldCount >= DBFMT_MAX_FIELDS) return DBFMT_TOO_MANY_FIELDS;
+std::int32_t AddFieldTo(TableMembers& table, char type, const char* name) noexcept {
+    if (table.fieldCount >= table.maxFields) return DBFMT_TOO_MANY_FIELDS;
     if (name == nullptr) return DBFMT_INVALID;
 
     const std::size_t name_length = std::strlen(name);
@@ -44,8 +47,15 @@ std::int32_t DbFormatter::AddField(char type, const char* name) {
     const std::size_t kept = result == DBFMT_OK ? name_length : DBFMT_NAME_MAX;
     std::memcpy(buffer, name, kept);
     std::memset(buffer + kept, 0, DBFMT_NAME_MAX - kept);
-    fieldNames[fieldCount] = buffer;
-    fieldTypes[fieldCount] = type;
-    ++fieldCount;
+    table.fieldNames[table.fieldCount] = buffer;
+    table.fieldTypes[table.fieldCount] = type;
+    ++table.fieldCount;
     return result;
+}
+
+}  // namespace dbfmt
+
+std::int32_t DbFormatter::AddField(char type, const char* name) {
+    dbfmt::TableMembers members(*this);
+    return dbfmt::AddFieldTo(members, type, name);
 }

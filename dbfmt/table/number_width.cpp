@@ -16,7 +16,8 @@ std::size_t Larger(std::size_t a, std::size_t b) noexcept { return a > b ? a : b
 
 // The widest of the numbers that the records before the last hold for
 // field, at the given decimal count.  A missing value needs no room.
-std::size_t WidestEarlierNumber(const DbFormatter& table, int field, std::size_t decimals) noexcept {
+template <class Table>
+std::size_t WidestEarlierNumber(const Table& table, int field, std::size_t decimals) noexcept {
     std::size_t widest = 0;
     for (const RecordNode* node = table.firstRecord; node != table.currentRecord; node = node->next) {
         const char* value = node->text;
@@ -36,7 +37,8 @@ std::size_t WidestEarlierNumber(const DbFormatter& table, int field, std::size_t
 
 }  // namespace
 
-void FollowGrowingDecimals(DbFormatter& table, int field, const NumberText& number, std::size_t length,
+template <class Table>
+void FollowGrowingDecimals(Table& table, int field, const NumberText& number, std::size_t length,
                            std::size_t decimals_needed) noexcept {
     std::uint16_t& width = table.fieldWidths[field];
     const std::size_t before = table.fieldDecimals[field];
@@ -52,5 +54,8 @@ void FollowGrowingDecimals(DbFormatter& table, int field, const NumberText& numb
         widest = Larger(widest, WidestEarlierNumber(table, field, after));
     if (widest > width) width = Saturated(widest);
 }
+
+template void FollowGrowingDecimals(DbFormatter&, int, const NumberText&, std::size_t, std::size_t) noexcept;
+template void FollowGrowingDecimals(TableMembers&, int, const NumberText&, std::size_t, std::size_t) noexcept;
 
 }  // namespace dbfmt

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "dbfmt.h"
 #include "number_text.h"
+#include "table_view.h"
 
 namespace dbfmt {
 
@@ -29,14 +29,17 @@ inline std::size_t NumberWidth(const NumberText& number, std::size_t length, std
 // with it, each by as many zeros as it lacks; where the new number does not
 // settle the width by itself, the earlier records are read again for that
 // field.
-void FollowGrowingDecimals(DbFormatter& table, int field, const NumberText& number, std::size_t length,
+// Table: a DbFormatter or a WideTable's TableMembers, as for AddRecord.
+template <class Table>
+void FollowGrowingDecimals(Table& table, int field, const NumberText& number, std::size_t length,
                            std::size_t decimals_needed) noexcept;
 
 // Sets field's decimal count and width for a number just stored in the
 // table's last record, which needs decimals_needed: the decimal count
 // grows to it, and the width to the widest number at the new count.
-inline void FollowNumber(DbFormatter& table, int field, const NumberText& number, std::size_t length,
-                         std::size_t decimals_needed) noexcept {
+template <class Table>
+void FollowNumber(Table& table, int field, const NumberText& number, std::size_t length,
+                  std::size_t decimals_needed) noexcept {
     if (decimals_needed > table.fieldDecimals[field]) {
         FollowGrowingDecimals(table, field, number, length, decimals_needed);
         return;

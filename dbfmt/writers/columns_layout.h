@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "../table/table_view.h"
 #include "dbfmt.h"
 #include "writer_frame.h"
 
@@ -25,10 +26,10 @@ inline void WriteCell(platform::OutputFile& file, const char* text, std::size_t 
 }
 
 struct CellLayout {
-    const DbFormatter& table;
-    std::size_t name_length[DBFMT_MAX_FIELDS];
+    const TableView table;
+    std::size_t name_length[kWideTableMaxFields];
 
-    explicit CellLayout(const DbFormatter& t) noexcept : table(t), name_length() {
+    explicit CellLayout(const TableView& t) noexcept : table(t), name_length() {
         for (int i = 0; i < table.fieldCount; ++i) name_length[i] = std::strlen(table.fieldNames[i]);
     }
 

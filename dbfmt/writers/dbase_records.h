@@ -9,14 +9,14 @@
 #include <cstdint>
 
 #include "../platform/platform.h"
+#include "../table/table_view.h"
 #include "dbfmt.h"
 
 namespace dbfmt {
 
 // The header (saying record_count records), the field descriptors of
 // table and the header's terminator.
-void WriteDbaseHead(const DbFormatter& table, std::uint32_t record_count,
-                    platform::OutputFile& file) noexcept;
+void WriteDbaseHead(const TableView& table, std::uint32_t record_count, platform::OutputFile& file) noexcept;
 
 // What a record field needs to know of its column, worked out once per
 // write instead of once per value.
@@ -34,7 +34,7 @@ struct DbaseColumn {
     bool logical;
 };
 
-DbaseColumn DbaseColumnOf(const DbFormatter& table, int field) noexcept;
+DbaseColumn DbaseColumnOf(const TableView& table, int field) noexcept;
 
 // Writes the record whose text (values each ended by '\n', the whole by
 // a NUL) is record_text; false when a scratch buffer cannot be obtained.

@@ -7,6 +7,7 @@
 #include "dbase_number.h"
 #include "dbase_records.h"
 #include "dbfmt.h"
+#include "table_files.h"
 #include "value_rendering.h"
 #include "writer_frame.h"
 
@@ -26,13 +27,13 @@ void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) noexcept
 // min(width, 254), and 1 for a column that no value widened (no record
 // yet, or only empty or missing values): readers refuse fields of length
 // 0, so such a field holds one space in every record.
-std::size_t FieldLength(const DbFormatter& table, int field) noexcept {
+std::size_t FieldLength(const TableView& table, int field) noexcept {
     const std::size_t width = table.fieldWidths[field];
     if (width == 0) return 1;
     return width < DBASE_FIELD_MAX ? width : DBASE_FIELD_MAX;
 }
 
-void WriteHeader(const DbFormatter& table, std::uint32_t record_count, platform::OutputFile& file) noexcept {
+void WriteHeader(const TableView& table, std::uint32_t record_count, platform::OutputFile& file) noexcept {
     unsigned char header[kHeaderSize] = {};
     header[0] = 3;
     platform::LocalDate today{};
@@ -62,7 +63,7 @@ void PutDescriptorName(const char* name, char type, unsigned char* out) noexcept
     if (type == 'T') std::memcpy(out + length, "TM9", 3);  // NOLINT(bugprone-not-null-terminated-result)
 }
 
-void WriteDescriptor(const DbFormatter& table, int field, platform::OutputFile& file) noexcept {
+void WriteDescriptor(const TableView& table, int field, platform::OutputFile& file) noexcept {
     unsigned char descriptor[kDescriptorSize] = {};
     const char type = table.fieldTypes[field];
     PutDescriptorName(table.fieldNames[field], type, descriptor);
@@ -83,8 +84,7 @@ void ShapeText(const DbaseColumn& column, char* text, std::int32_t value_length)
 
 }  // namespace
 
-void WriteDbaseHead(const DbFormatter& table, std::uint32_t record_count,
-                    platform::OutputFile& file) noexcept {
+void WriteDbaseHead(const TableView& table, std::uint32_t record_count, platform::OutputFile& file) noexcept {
     WriteHeader(table, record_count, file);
     for (int i = 0; i < table.fieldCount; ++i) WriteDescriptor(table, i, file);
     platform::WriteBytes(file, &kHeaderTerminator, 1);
@@ -92,7 +92,7 @@ void WriteDbaseHead(const DbFormatter& table, std::uint32_t record_count,
 
 void WriteDbaseEnd(platform::OutputFile& file) noexcept { platform::WriteBytes(file, &kEndOfFile, 1); }
 
-DbaseColumn DbaseColumnOf(const DbFormatter& table, int field) noexcept {
+DbaseColumn DbaseColumnOf(const TableView& table, int field) noexcept {
     const char type = table.fieldTypes[field];
     const std::uint16_t width = table.fieldWidths[field];
     const std::size_t length = FieldLength(table, field);
@@ -135,23 +135,20 @@ bool WriteDbaseRecord(const DbaseColumn* columns, int count, const char* record_
     return true;
 }
 
-}  // namespace dbfmt
-
-std::int32_t DbFormatter::WriteDbase(const char* path) {
-    using namespace dbfmt;
+std::int32_t WriteDbaseFile(const TableView& table, const char* path) noexcept {
     platform::OutputFile file;
-    const std::int32_t opened = OpenForWriting(*this, path, platform::FileMode::kBinary, file);
+    const std::int32_t opened = OpenForWriting(table, path, platform::FileMode::kBinary, file);
     if (opened != DBFMT_OK) return opened;
 
-    WriteDbaseHead(*this, static_cast<std::uint32_t>(recordCount), file);
-    DbaseColumn columns[DBFMT_MAX_FIELDS];
-    for (int i = 0; i < fieldCount; ++i) columns[i] = DbaseColumnOf(*this, i);
-    const RecordNode* record = firstRecord;
-    dbfmt::RecordPrefetch prefetch(record);
+    WriteDbaseHead(table, static_cast<std::uint32_t>(table.recordCount), file);
+    DbaseColumn columns[kWideTableMaxFields];
+    for (int i = 0; i < table.fieldCount; ++i) columns[i] = DbaseColumnOf(table, i);
+    const RecordNode* record = table.firstRecord;
+    RecordPrefetch prefetch(record);
     // A failed write ends the walk; CloseFile then gives its code.
-    for (std::int32_t r = 0; r < recordCount && !platform::Failed(file); ++r, record = record->next) {
+    for (std::int32_t r = 0; r < table.recordCount && !platform::Failed(file); ++r, record = record->next) {
         prefetch.Step();
-        if (!WriteDbaseRecord(columns, fieldCount, record->text, file)) {
+        if (!WriteDbaseRecord(columns, table.fieldCount, record->text, file)) {
             (void)platform::CloseFile(file);
             return DBFMT_NO_MEMORY;
         }
@@ -159,3 +156,7 @@ std::int32_t DbFormatter::WriteDbase(const char* path) {
     WriteDbaseEnd(file);
     return platform::CloseFile(file);
 }
+
+}  // namespace dbfmt
+
+std::int32_t DbFormatter::WriteDbase(const char* path) { return dbfmt::WriteDbaseFile(*this, path); }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "../table/table_view.h"
 #include "dbfmt.h"
 #include "writer_frame.h"
 
@@ -73,7 +74,7 @@ inline bool MayNeedQuotes(char type) noexcept { return type == 'C' || type == 'D
 // OneField: the table has one field, whose empty values need quotes.
 template <bool OneField>
 struct CommaLayout {
-    const DbFormatter& table;
+    const TableView table;
 
     void Header(platform::OutputFile& file, int field) const noexcept {
         BeforeValue(file, field);

@@ -12,6 +12,7 @@
 #define DBFMT_WRITERS_TEXT_TABLE_H
 
 #include "../platform/platform.h"
+#include "../table/table_view.h"
 #include "dbfmt.h"
 #include "value_rendering.h"
 #include "writer_frame.h"
@@ -20,21 +21,21 @@ namespace dbfmt {
 
 // The header line: each field's name as the layout writes it.
 template <class Layout>
-void WriteHeaderLine(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
+void WriteHeaderLine(const TableView& table, platform::OutputFile& file, Layout& layout) noexcept {
     for (int i = 0; i < table.fieldCount; ++i) layout.Header(file, i);
     platform::EndLine(file);
 }
 
 // Every value of a column gets a scratch buffer of the same size and is
 // read up to TextReadLimit: the rooms, one per field of table.
-inline void ColumnRooms(const DbFormatter& table, ValueRoom* rooms) noexcept {
+inline void ColumnRooms(const TableView& table, ValueRoom* rooms) noexcept {
     for (int i = 0; i < table.fieldCount; ++i)
         rooms[i] = {TextScratchSize(table, i), TextReadLimit(table, i)};
 }
 
 // Whether a column of table holds long texts, whose values are each read
 // whole (WriteRecordLine<true>).
-inline bool HoldsAnyLongTexts(const DbFormatter& table) noexcept {
+inline bool HoldsAnyLongTexts(const TableView& table) noexcept {
     for (int i = 0; i < table.fieldCount; ++i) {
         if (HoldsLongTexts(table, i)) return true;
     }
@@ -47,7 +48,7 @@ inline bool HoldsAnyLongTexts(const DbFormatter& table) noexcept {
 // into a buffer as large as they (a walk of its own, so that the usual
 // one tests nothing).
 template <bool LongTexts, class Layout>
-bool WriteRecordLine(const DbFormatter& table, const ValueRoom* rooms, const char* record_text,
+bool WriteRecordLine(const TableView& table, const ValueRoom* rooms, const char* record_text,
                      platform::OutputFile& file, Layout& layout) noexcept {
     std::int32_t position = 0;
     for (int i = 0; i < table.fieldCount; ++i) {
@@ -65,8 +66,8 @@ bool WriteRecordLine(const DbFormatter& table, const ValueRoom* rooms, const cha
 
 // The records' lines.
 template <bool LongTexts, class Layout>
-std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& file, Layout& layout) noexcept {
-    ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+std::int32_t WriteRecordLines(const TableView& table, platform::OutputFile& file, Layout& layout) noexcept {
+    ValueRoom rooms[kWideTableMaxFields] = {};
     ColumnRooms(table, rooms);
     const RecordNode* record = table.firstRecord;
     RecordPrefetch prefetch(record);
@@ -82,7 +83,7 @@ std::int32_t WriteRecordLines(const DbFormatter& table, platform::OutputFile& fi
 }
 
 template <class Layout>
-std::int32_t WriteTextTable(const DbFormatter& table, const char* path, Layout& layout) noexcept {
+std::int32_t WriteTextTable(const TableView& table, const char* path, Layout& layout) noexcept {
     platform::OutputFile file;
     const std::int32_t opened = OpenForWriting(table, path, platform::FileMode::kText, file);
     if (opened != DBFMT_OK) return opened;

@@ -6,7 +6,7 @@
 
 namespace dbfmt {
 
-std::int32_t OpenForWriting(const DbFormatter& table, const char* path, platform::FileMode mode,
+std::int32_t OpenForWriting(const TableView& table, const char* path, platform::FileMode mode,
                             platform::OutputFile& file) noexcept {
     if (table.fieldCount == 0 || path == nullptr) return DBFMT_INVALID;
     return platform::OpenFile(file, path, mode);
@@ -14,13 +14,13 @@ std::int32_t OpenForWriting(const DbFormatter& table, const char* path, platform
 
 namespace {
 
-bool IsNumberField(const DbFormatter& table, int field) noexcept {
+bool IsNumberField(const TableView& table, int field) noexcept {
     return table.fieldTypes[field] == 'F' || table.fieldTypes[field] == 'N';
 }
 
 }  // namespace
 
-std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept {
+std::size_t TextScratchSize(const TableView& table, int field) noexcept {
     const std::size_t width = table.fieldWidths[field];
     if (!IsNumberField(table, field)) return width + 4;
     // A number is read whole, whatever the width a host set (see
@@ -30,13 +30,13 @@ std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept {
     return read + (decimals > 3 ? decimals : 3) + 1;
 }
 
-std::uint32_t TextReadLimit(const DbFormatter& table, int field) noexcept {
+std::uint32_t TextReadLimit(const TableView& table, int field) noexcept {
     if (HoldsLongTexts(table, field)) return kMeasureEachValue;
     if (IsNumberField(table, field)) return static_cast<std::uint32_t>(platform::kNumberTextMax);
     return table.fieldWidths[field];
 }
 
-bool HoldsLongTexts(const DbFormatter& table, int field) noexcept {
+bool HoldsLongTexts(const TableView& table, int field) noexcept {
     return table.fieldTypes[field] == 'C' && table.fieldWidths[field] == UINT16_MAX;
 }
 
@@ -45,7 +45,7 @@ ValueRoom LongTextRoom(const char* record_text, std::int32_t position, ValueRoom
     return {length < usual.size ? usual.size : length + 1, static_cast<std::uint32_t>(length)};
 }
 
-std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
+std::int32_t ReadDisplayValue(const TableView& table, int field, const char* record_text,
                               std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept {
     char* text = scratch.data();
     std::int32_t length = NextValue(record_text, position, text, limit);

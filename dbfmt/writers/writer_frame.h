@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "../platform/platform.h"
+#include "../table/table_view.h"
 #include "dbfmt.h"
 
 namespace dbfmt {
 
 // Opens path for one writer: DBFMT_INVALID without fields or path (no file
 // is touched), the system's code when the open fails, else DBFMT_OK.
-std::int32_t OpenForWriting(const DbFormatter& table, const char* path, platform::FileMode mode,
+std::int32_t OpenForWriting(const TableView& table, const char* path, platform::FileMode mode,
                             platform::OutputFile& file) noexcept;
 
 // A scratch buffer for one value, released when it goes out of scope.
@@ -59,7 +60,7 @@ private:
 // Size of a text writer's scratch buffer for field: room for the display
 // form of a date or time, or for a number read whole and the zeros that
 // PadFraction appends.
-std::size_t TextScratchSize(const DbFormatter& table, int field) noexcept;
+std::size_t TextScratchSize(const TableView& table, int field) noexcept;
 
 // What a text writer reads one value into: a scratch buffer of size bytes,
 // and at most limit characters of the value.
@@ -81,17 +82,17 @@ ValueRoom LongTextRoom(const char* record_text, std::int32_t position, ValueRoom
 // whole (no stored number is longer than kNumberTextMax), since a number
 // cut at a width a host set would be another number; a column of long
 // texts kMeasureEachValue; any other value up to the field's width.
-std::uint32_t TextReadLimit(const DbFormatter& table, int field) noexcept;
+std::uint32_t TextReadLimit(const TableView& table, int field) noexcept;
 
 // Whether the text files must measure field's values one by one: a "C"
 // column whose width stopped at 65535 can hold longer texts, which the
 // text files write whole.
-bool HoldsLongTexts(const DbFormatter& table, int field) noexcept;
+bool HoldsLongTexts(const TableView& table, int field) noexcept;
 
 // Reads the next value of a record into scratch, at most limit characters
 // (TextReadLimit, or the value's length where HoldsLongTexts), and
 // gives it its display form for the text files; returns the text's length.
-std::int32_t ReadDisplayValue(const DbFormatter& table, int field, const char* record_text,
+std::int32_t ReadDisplayValue(const TableView& table, int field, const char* record_text,
                               std::int32_t& position, const Scratch& scratch, std::uint32_t limit) noexcept;
 
 }  // namespace dbfmt

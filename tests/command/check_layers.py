@@ -3,8 +3,9 @@
 
 Each folder of command/ is a stage, and each subfolder of a stage a rank of
 its own inside it.  A file may include headers of its own folder, of the
-folders ranked below it, and the public header dbfmt.h (the output stage
-also the library's writers/ and platform/, which it renders with); never
+folders ranked below it, the public header dbfmt.h and the library's table
+of 255 fields, table/wide_table.h (the output stage also the library's
+writers/ and platform/, which it renders with); never
 of a folder ranked above it, nor of another folder of the same rank (two
 ranks that include each other would be one loop).  Usage: check_layers.py
 COMMAND_FOLDER; prints each include that reaches up or sideways and exits 1
@@ -71,7 +72,7 @@ def main():
         relative = path.relative_to(root).as_posix()
         rank_of(relative)
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            if included == "dbfmt.h":
+            if included in ("dbfmt.h", "table/wide_table.h"):
                 continue
             # The library's writers and their files, which the output stage renders with.
             if rank_of(relative) == RANK_OF["output"] and included.startswith(("writers/", "platform/")):

@@ -206,6 +206,29 @@ class RoundTrip(Workspace):
         self.assertEqual(second.stderr, b"")
         self.assertEqual(read_dbf(self.path("b.dbf")), read_dbf(self.path("a.dbf")))
 
+    def test_a_table_of_100_fields_to_every_output(self):
+        # More fields than the library's hosts may define: each keeps its
+        # descriptor and values, in order, in all three files.
+        kinds = [("C", 6, 0, lambda i, r: b"c%dr%d" % (i, r)), ("N", 7, 2, lambda i, r: b"%d.%02d" % (i, r)),
+                 ("D", 8, 0, lambda i, r: b"2026%02d%02d" % (r + 1, i % 28 + 1)),
+                 ("L", 1, 0, lambda i, r: b"TF"[(i + r) % 2:][:1])]
+        fields = [(b"F%03d" % i, kinds[i % 4][0], kinds[i % 4][1], kinds[i % 4][2]) for i in range(100)]
+        records = [[kinds[i % 4][3](i, r) for i in range(100)] for r in range(2)]
+        self.write("t.dbf", dbase_table(fields, records))
+        result = self.run_dbfmt("convert", "t.dbf", "--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt",
+                                "out/t.txt")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read_dbf(self.path("out/t.dbf"))[:2], (fields, records))
+        def shown(kind, value):  # a date as MM/DD/YYYY
+            text = value.decode()
+            return "%s/%s/%s" % (text[4:6], text[6:], text[:4]) if kind == "D" else text
+
+        expected = [[name.decode() for name, *_ in fields]] + [
+            [shown(kind, value) for (_, kind, _, _), value in zip(fields, record)] for record in records]
+        self.assertEqual(csv_rows(read(self.path("out/t.csv"))), expected)
+        lines = read(self.path("out/t.txt")).decode().splitlines()
+        self.assertEqual([line.split() for line in lines], expected)
+
 
     def test_an_empty_table_keeps_its_descriptors(self):
         # No value widens a column of a table without records: its layout is
@@ -307,16 +330,16 @@ class Refusals(Workspace):
                 self.write("t.dbf", data)
                 self.assert_refused(["t.dbf", "--csv", "out/t.csv"], "dbfmt: " + message)
 
-    def test_more_than_64_fields(self):
-        fields = [(b"F%d" % i, "C", 1, 0) for i in range(1, 71)]
-        self.write("t.dbf", dbase_table(fields, [[b"x"] * 70]))
+    def test_more_than_255_fields(self):
+        fields = [(b"F%d" % i, "C", 1, 0) for i in range(1, 261)]
+        self.write("t.dbf", dbase_table(fields, [[b"x"] * 260]))
         self.assert_refused(["t.dbf", "--csv", "out/t.csv"],
-                            "dbfmt: t.dbf: the table has 70 fields; a table holds at most 64: choose at most that "
-                            "many with --select, or leave some out with --exclude (--select 1-64 takes the first "
-                            "64)\n")
-        result = self.run_dbfmt("convert", "t.dbf", "--exclude", "65-", "--csv", "-")
+                            "dbfmt: t.dbf: the table has 260 fields; a table holds at most 255: choose at most that "
+                            "many with --select, or leave some out with --exclude (--select 1-255 takes the first "
+                            "255)\n")
+        result = self.run_dbfmt("convert", "t.dbf", "--exclude", "256-", "--csv", "-")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(csv_rows(result.stdout)[0], ["F%d" % i for i in range(1, 65)])
+        self.assertEqual(csv_rows(result.stdout)[0], ["F%d" % i for i in range(1, 256)])
 
     def test_csv_options_are_bad_usage(self):
         self.write("t.dbf", dbase_table([(b"NAME", "C", 5, 0)], [[b"Zoe"]]))

@@ -102,10 +102,9 @@ class DialectFiles(Workspace):
 
     def test_wide_table(self):
         source = self.sample(EXAMPLES, "census_77.csv")
-        result = self.run_dbfmt("convert", source, "--infer", "--csv", "out/t.csv")
-        self.assertEqual(result.returncode, 1)
-        self.assertIn("line 1: the header names 77 fields; a table holds at most 64: choose at most that many "
-                      "with --select, or leave some out with --exclude", result.stderr.decode())
+        self.convert(source, "--infer", "--csv", "out/t.csv")
+        with open(self.path("out/t.csv"), newline="") as f:
+            self.assertEqual(len(next(csv.reader(f))), 77)
         # --select sets the order and takes names and numbers; --exclude
         # leaves out what --select took, or what it would have taken.
         cases = [
@@ -121,9 +120,12 @@ class DialectFiles(Workspace):
                 self.assertEqual(len(lines), 4)
                 self.assertEqual(lines[0], header)
                 self.assertTrue(lines[1].startswith(row), lines[1])
-        result = self.run_dbfmt("convert", source, "--infer", "--exclude", "3,4,5", "--csv", "out/t.csv")
-        self.assertIn("the header names 77 fields, of which 74 are chosen; a table holds at most 64: choose "
-                      "at most that many with --select, or leave some out with --exclude", result.stderr.decode())
+        self.write("wide.csv", ",".join("c%d" % i for i in range(300)) + "\n" + ",".join(["1"] * 300) + "\n")
+        result = self.run_dbfmt("convert", "wide.csv", "--infer", "--exclude", "3,4,5", "--csv", "out/t.csv")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("line 1: the header names 300 fields, of which 297 are chosen; a table holds at most 255: "
+                      "choose at most that many with --select, or leave some out with --exclude",
+                      result.stderr.decode())
 
     def test_selected_columns_of_an_r_export(self):
         # R's row names under an empty header cell, NA for missing values;

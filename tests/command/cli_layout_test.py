@@ -251,8 +251,8 @@ class NoHeader(Workspace):
              "skips; with --no-header the first row gives the fields F1, F2, ..."),
             ("1;2\n3;4\n", ["--infer", "--delimiter", ","], 0, "dbfmt: warning: in.csv, line 1: the first row is one cell with semicolons "
              "in it; dbfmt reads values separated by commas: give --delimiter ';' for a file separated by semicolons"),
-            (",".join(["1"] * 65) + "\n", ["--infer"], 1, "in.csv, line 1: the first row has 65 cells, for fields F1 "
-             "to F65; a table holds at most 64: choose at most that many with --select"),
+            (",".join(["1"] * 256) + "\n", ["--infer"], 1, "in.csv, line 1: the first row has 256 cells, for fields "
+             "F1 to F256; a table holds at most 255: choose at most that many with --select"),
         ]
         for data, args, status, message in cases:
             with self.subTest(data=data):
@@ -439,22 +439,25 @@ def wide(cells):
 
 
 # Inputs whose messages would quote long values, list many names or
-# repeat one warning for each of 64 fields.
+# repeat one warning for each field of the widest table.
+WIDEST = 255
 LONG_MESSAGES = [
     # (case, input, arguments, the lines told)
     ("a long value that is no number", "q:N\n" + "9" * 600 + "x\n", [], 2),
     ("a long value that is no date", "d:D\n" + "2" * 600 + "\n", [], 2),
     ("a long number of many digits", "q:N\n1." + "3" * 600 + "\n", [], 2),
-    ("64 names cut", wide("measurement_of_the_quantity_%02d" % i for i in range(64)) + wide(["1"] * 64), [], 2),
-    ("64 columns of numbers and NA", wide("f%d" % i for i in range(64)) + wide(["1"] * 64) + wide(["NA"] * 64), [],
-     2),
-    ("64 columns of long texts", wide("t%d" % i for i in range(64)) + wide(["x" * 300] * 64), [], 2),
-    ("64 columns of codes", wide("c%d:N" % i for i in range(64)) + wide(["007"] * 64), [], 2),
-    ("64 columns of long digits", wide("p%d" % i for i in range(64)) + wide(["0.23837975086644292"] * 64), [], 2),
-    ("64 pinned columns rounded", wide("r%d" % i for i in range(64)) + wide(["1.25"] * 64),
-     ["--schema", ",".join("r%d:N(4,1)" % i for i in range(64))], 2),
-    ("64 pinned columns cut", wide("w%d" % i for i in range(64)) + wide(["abcdef"] * 64),
-     ["--schema", ",".join("w%d:C(3)" % i for i in range(64))], 2),
+    ("255 names cut", wide("measurement_of_the_quantity_%03d" % i for i in range(WIDEST)) + wide(["1"] * WIDEST),
+     [], 2),
+    ("255 columns of numbers and NA",
+     wide("f%d" % i for i in range(WIDEST)) + wide(["1"] * WIDEST) + wide(["NA"] * WIDEST), [], 2),
+    ("255 columns of long texts", wide("t%d" % i for i in range(WIDEST)) + wide(["x" * 300] * WIDEST), [], 2),
+    ("255 columns of codes", wide("c%d:N" % i for i in range(WIDEST)) + wide(["007"] * WIDEST), [], 2),
+    ("255 columns of long digits",
+     wide("p%d" % i for i in range(WIDEST)) + wide(["0.23837975086644292"] * WIDEST), [], 2),
+    ("255 pinned columns rounded", wide("r%d" % i for i in range(WIDEST)) + wide(["1.25"] * WIDEST),
+     ["--schema", ",".join("r%d:N(4,1)" % i for i in range(WIDEST))], 2),
+    ("255 pinned columns cut", wide("w%d" % i for i in range(WIDEST)) + wide(["abcdef"] * WIDEST),
+     ["--schema", ",".join("w%d:C(3)" % i for i in range(WIDEST))], 2),
     ("a header of long numbers", wide(["9" * 200, "8" * 200]) + wide(["1", "2"]) * 3, [], 3),
     ("a header of numbers too long for names", wide(["9" * 300, "8" * 300]) + wide(["1", "2"]) * 3, [], 3),
     ("a header of long values", wide(["w" * 300, "5"]) + wide(["w" * 300, "6"]) * 3, [], 2),
@@ -463,7 +466,7 @@ LONG_MESSAGES = [
 
 class MessageLines(Workspace):
     def test_no_line_passes_400_characters(self):
-        # A warning of one kind for each of 64 fields is one line.
+        # A warning of one kind for each field of the widest table is one line.
         for case, data, args, count in LONG_MESSAGES:
             with self.subTest(case):
                 self.write("in.csv", data)
@@ -561,6 +564,35 @@ class ColumnRanges(Workspace):
         result = self.run_dbfmt("convert", "in.csv", "--infer", "--exclude", "3-66", "--csv", "out/t.csv")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(len(read(self.path("out/t.csv")).decode().split("\r\n")[0].split(",")), 13)
+
+    def test_the_widest_table_through_plan_schema_and_template(self):
+        # 255 columns of four types: the plan's --schema line and the
+        # dBASE file as a template each give the inferred layout again.
+        def cell(i):
+            return ["c%d" % i, "%d.5" % i, "2026-01-%02d" % (i % 28 + 1), "T"][i % 4]
+
+        self.write("in.csv", ",".join("f%03d" % i for i in range(255)) + "\n" +
+                   ",".join(cell(i) for i in range(255)) + "\n")
+        plan = self.run_dbfmt("convert", "in.csv", "--infer", "--plan")
+        self.assertEqual(plan.returncode, 0, plan.stderr)
+        lines = plan.stdout.decode().splitlines()
+        self.assertEqual([line.split()[0] for line in lines[1:256]], ["f%03d" % i for i in range(255)])
+        self.assertTrue(lines[-1].startswith("--schema '"), lines[-1][:80])
+        schema = lines[-1][len("--schema '"):-1]
+        self.assertEqual(schema.count(":"), 255)
+        for args in (["--infer", "--dbf", "out/inferred.dbf", "--csv", "out/inferred.csv"],
+                     ["--schema", schema, "--dbf", "out/pinned.dbf"],
+                     ["--layout-from", "out/inferred.dbf", "--dbf", "out/template.dbf"]):
+            result = self.run_dbfmt("convert", "in.csv", *args)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        inferred = read_dbf(self.path("out/inferred.dbf"))
+        self.assertEqual(len(inferred[0]), 255)
+        self.assertEqual(inferred[0][254], (b"f254", "D", 8, 0))
+        self.assertEqual(read_dbf(self.path("out/pinned.dbf")), inferred)
+        self.assertEqual(read_dbf(self.path("out/template.dbf")), inferred)
+        # The last values, dates as the text files write them.
+        self.assertEqual(read(self.path("out/inferred.csv")).decode().split("\r\n")[1].split(",")[250:],
+                         ["01/27/2026", "T", "c252", "253.5", "01/03/2026"])
 
 
 if __name__ == "__main__":

@@ -251,7 +251,7 @@ class OutputBytes(Workspace):
         self.assertEqual(os.listdir(self.path("out")), ["t.csv"])
 
 
-SIXTY_FIVE_FIELDS = ",".join("F%d:C" % i for i in range(65)) + "\n"
+FIELDS_256 = ",".join("F%d:C" % i for i in range(256)) + "\n"
 
 # (case, input, extra arguments, exit status, fragments expected in the messages)
 BAD_INPUT = [
@@ -276,8 +276,9 @@ BAD_INPUT = [
      ["line 2, column 3: the row has 3 cells, but the header names 2 fields"]),
     ("more cells than the one field", "A:C\nx,1\n", [], 1,
      ["line 2, column 2: the row has 2 cells, but the header names 1 field (a comma"]),
-    ("more than 64 fields", SIXTY_FIVE_FIELDS, [], 1,
-     ["in.csv, line 1: the header names 65 fields; a table holds at most 64"]),
+    ("more than 255 fields", FIELDS_256, [], 1,
+     ["in.csv, line 1: the header names 256 fields; a table holds at most 255: choose at most that many with "
+      "--select, or leave some out with --exclude (--select 1-255 takes the first 255)"]),
     ("unterminated quote", 'A:C,Q:N\nx,1\n"y,2\n', [], 1,
      ["in.csv, line 3, column 1: the quoted value that starts here has no closing quote"]),
     ("text after a closing quote", 'A:C,Q:N\n"x"y,1\n', [], 1,

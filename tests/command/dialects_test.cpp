@@ -299,7 +299,7 @@ TEST(NumberLayouts, CoverEveryDigitAndTellWhereNoSizeHolds) {
          "no --schema size holds its numbers as written here (at 250 decimals -689980"},
     };
     for (const auto& c : cases) {
-        DbFormatter table;
+        dbfmt::WideTable table;
         ASSERT_EQ(table.AddField('N', "a"), DBFMT_OK);
         for (double value : c.values) ASSERT_EQ(table.AddRecord('N', &value, 0), DBFMT_OK);
         std::vector<FieldSpec> fields(1);

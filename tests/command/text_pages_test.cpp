@@ -16,6 +16,7 @@
 #include "encodings/text_decoding.h"
 #include "input/input_decoding.h"
 #include "output/display_columns.h"
+#include "table/wide_table.h"
 
 namespace dbfmt_cli {
 namespace {
@@ -128,7 +129,7 @@ std::string TemporaryPath(const char* name) {
 }
 
 // A table of every type, missing values and host-set widths among them.
-void FillTable(DbFormatter& table, const char* text_a, const char* text_b) {
+void FillTable(dbfmt::WideTable& table, const char* text_a, const char* text_b) {
     ASSERT_EQ(table.AddField('C', "NAME"), DBFMT_OK);
     ASSERT_EQ(table.AddField('N', "QTY"), DBFMT_OK);
     ASSERT_EQ(table.AddField('D', "D"), DBFMT_OK);
@@ -149,7 +150,7 @@ void FillTable(DbFormatter& table, const char* text_a, const char* text_b) {
 
 TEST(DisplayColumns, AreTheLibrarysBytesForAscii) {
     for (const std::uint16_t name_width : {std::uint16_t(0), std::uint16_t(12), std::uint16_t(65535)}) {
-        DbFormatter table;
+        dbfmt::WideTable table;
         FillTable(table, "Bolt", "Washer, wide");
         if (name_width != 0) table.fieldWidths[0] = name_width;  // a width a host set
         table.fieldDecimals[1] = 3;
@@ -197,7 +198,7 @@ TEST(DisplayColumns, LineUpOnScreenBeyondAscii) {
         {"Cafe\xCC\x81\xCC\xA7", "\xEC\x84\x9C\xEC\x9A\xB8"},
     };
     for (const auto& c : cases) {
-        DbFormatter table;
+        dbfmt::WideTable table;
         FillTable(table, c.a, c.b);
         EXPECT_TRUE(HoldsBytesBeyondAscii(table));
         const std::string own = TemporaryPath("own.txt");

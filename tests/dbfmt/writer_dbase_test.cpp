@@ -102,21 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, DbaseLayoutTest,
     testing::Values(
         DbaseCase{"Road",
-                  writer_tables::FillRoad,
+                  writer_tables::FillRoad<DbFormatter>,
                   {{"NAME", 'C', 4, 0}, {"QTY", 'N', 5, 2}, {"DAY", 'D', 8, 0}},
                   18,
                   {" Bolt 1.5020261230", " Nut 12.2520270115"}},
         // Every number fits its field padded to the column's decimal count.
         DbaseCase{
             "WorldMixedColumn",
-            writer_tables::FillWorld,
+            writer_tables::FillWorld<DbFormatter>,
             {{"AREA", 'N', 20, 11}, {"NAME", 'C', 7, 0}},
             28,
             {" 10036042.97678730000Canada ", "        0.12345678901Fiji   ", "      -17.50000000000Nowhere"}},
         // inf, -inf and nan are blank (missing to every reader); a missing
         // logical is "?", also in a column that no value reached.
         DbaseCase{"NonFiniteAndUnknownLogicals",
-                  writer_tables::FillUnknowns,
+                  writer_tables::FillUnknowns<DbFormatter>,
                   {{"QTY", 'N', 4, 1}, {"OK", 'L', 1, 0}, {"NEVER", 'L', 1, 0}},
                   7,
                   {"     T?", "     ??", "     ??", "  2.5F?"}},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         // byte; "F" and "N" carry their decimal counts; "D" and "T"
         // values longer than 8 keep their first 8.
         DbaseCase{"AllSixTypes",
-                  writer_tables::FillAllSixTypes,
+                  writer_tables::FillAllSixTypes<DbFormatter>,
                   {{"DESCRIPTIO", 'C', 4, 0},
                    {"DAY", 'D', 8, 0},
                    {"RATE", 'F', 5, 2},

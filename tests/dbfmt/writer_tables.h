@@ -1,5 +1,6 @@
 // Tables that the writer tests fill in the same way for every writer, so
-// that each file format is checked on the same records.
+// that each file format is checked on the same records.  Table is
+// DbFormatter or the library's WideTable.
 #ifndef DBFMT_TESTS_WRITER_TABLES_H
 #define DBFMT_TESTS_WRITER_TABLES_H
 
@@ -17,12 +18,14 @@ namespace writer_tables {
 inline const double k1_5 = 1.5, k12_25 = 12.25;
 inline const char kTrue = 1, kFalse = 0;
 
-inline void AddFields(DbFormatter& t, const std::vector<std::pair<char, const char*>>& fields) {
+template <class Table>
+void AddFields(Table& t, const std::vector<std::pair<char, const char*>>& fields) {
     for (const auto& f : fields) ASSERT_EQ(t.AddField(f.first, f.second), DBFMT_OK);
 }
 
 // Three fields, two records: the example table of the README.
-inline void FillRoad(DbFormatter& t) {
+template <class Table>
+void FillRoad(Table& t) {
     AddFields(t, {{'C', "NAME"}, {'N', "QTY"}, {'D', "DAY"}});
     t.AddRecord('C', "Bolt", 'N', &k1_5, 'D', "20261230");
     t.AddRecord('C', "Nut", 'N', &k12_25, 'D', "20270115");
@@ -30,7 +33,8 @@ inline void FillRoad(DbFormatter& t) {
 
 // Every type, names longer than a dBASE name, and "D" and "T" values longer
 // than their eight characters.
-inline void FillAllSixTypes(DbFormatter& t) {
+template <class Table>
+void FillAllSixTypes(Table& t) {
     AddFields(t, {{'C', "DESCRIPTION"},
                   {'D', "DAY"},
                   {'F', "RATE"},
@@ -50,7 +54,8 @@ inline void FillAllSixTypes(DbFormatter& t) {
 // padded to it is 20 characters, the column's width.
 inline const double kArea = 10036042.9767873, kSmallArea = 0.12345678901, kNegativeArea = -17.5;
 
-inline void FillWorld(DbFormatter& t) {
+template <class Table>
+void FillWorld(Table& t) {
     AddFields(t, {{'N', "AREA"}, {'C', "NAME"}});
     t.AddRecord('N', &kArea, 'C', "Canada");
     t.AddRecord('N', &kSmallArea, 'C', "Fiji");
@@ -60,7 +65,8 @@ inline void FillWorld(DbFormatter& t) {
 // Non-finite numbers beside a finite one, and a logical column with a
 // missing value: a null pointer, a record that ends early, and a column
 // that no value reached.
-inline void FillUnknowns(DbFormatter& t) {
+template <class Table>
+void FillUnknowns(Table& t) {
     static const double inf = std::numeric_limits<double>::infinity(), minus_inf = -inf,
                         nan = std::numeric_limits<double>::quiet_NaN(), k2_5 = 2.5;
     AddFields(t, {{'N', "QTY"}, {'L', "OK"}, {'L', "NEVER"}});

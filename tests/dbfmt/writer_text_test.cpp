@@ -68,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, TextFilesTest,
     testing::Values(
         TextCase{"Road",
-                 writer_tables::FillRoad,
+                 writer_tables::FillRoad<DbFormatter>,
                  Lines({"NAME,QTY,DAY", "Bolt,1.50,12/30/2026", "Nut,12.25,01/15/2027"}),
                  Lines({"NAME  QTY    DAY         ", "Bolt  1.50   12/30/2026  ", "Nut   12.25  01/15/2027  "})},
         // "D" and "T" values longer than 8 show their first 8.
         TextCase{"AllSixTypes",
-                 writer_tables::FillAllSixTypes,
+                 writer_tables::FillAllSixTypes<DbFormatter>,
                  Lines({"DESCRIPTION,DAY,RATE,ok,QTY,TIME,TIMESTAMP,AT",
                         "Bolt,12/30/2026,1.50,T,1.50,13:45:30.99,20:26:12.30,00:00:00.01",
                         "Nut,01/15/2027,12.25,F,12.25,23:59:59.99,00:00:00.00,12:00:00.00"}),
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Cell("1234.50000", 12) + Cell("1234.500", 10) + Cell("a", 6),
                         Cell("0.12345", 12) + Cell("0.125", 10) + Cell("b", 6)})},
         TextCase{"WorldMixedColumn",
-                 writer_tables::FillWorld,
+                 writer_tables::FillWorld<DbFormatter>,
                  Lines({"AREA,NAME", "10036042.97678730000,Canada", "0.12345678901,Fiji", "-17.50000000000,Nowhere"}),
                  Lines({Cell("AREA", 22) + Cell("NAME", 9), Cell("10036042.97678730000", 22) + Cell("Canada", 9),
                         Cell("0.12345678901", 22) + Cell("Fiji", 9), Cell("-17.50000000000", 22) + Cell("Nowhere", 9)})},
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The text files show non-finite numbers as stored and a missing
         // logical as empty.
         TextCase{"NonFiniteAndUnknownLogicals",
-                 writer_tables::FillUnknowns,
+                 writer_tables::FillUnknowns<DbFormatter>,
                  Lines({"QTY,OK,NEVER", "inf,T,", "-inf,,", "nan,,", "2.5,F,"}),
                  Lines({Cell("QTY", 6) + Cell("OK", 4) + Cell("NEVER", 7), Cell("inf", 6) + Cell("T", 4) + Cell("", 7),
                         Cell("-inf", 6) + Cell("", 4) + Cell("", 7), Cell("nan", 6) + Cell("", 4) + Cell("", 7),

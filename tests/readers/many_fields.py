@@ -5,7 +5,8 @@
     many_fields.py csv COUNT FILE.csv       the same table as a CSV file
     many_fields.py command DBFMT COUNT FILE.dbf
                                             the command's conversion of that CSV file
-    many_fields.py check READER COUNT FILE.dbf
+                                            (FILE.in.csv) to FILE.dbf, FILE.csv and FILE.txt
+    many_fields.py check READER COUNT FILE
 
 The table: fields F001, F002, ... cycling through the types C, N, D and L,
 three records whose every value tells its field and record apart (see
@@ -18,11 +19,17 @@ decimals, which another writer may choose otherwise.
 
 READER: dbfread, dbf (Python's dbf), pyshp, dbfdump (shapelib), ogrinfo
 (GDAL), r (R's foreign::read.dbf through Rscript), libreoffice (soffice
---headless --convert-to csv).  Exit 0 when every field and value is read.
+--headless --convert-to csv).  The command's text files of the table are
+read by ogrinfo and csv (Python's csv module) for a .csv FILE, and by
+columns (each line cut where the header's cells start) for its
+column-aligned FILE.txt; their values are read in the text forms the
+command writes (dates MM/DD/YYYY, logicals T and F).  Exit 0 when every
+field and value is read.
 """
 import csv
 import datetime
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -99,9 +106,9 @@ def csv_text(i, r):
 
 
 def convert_with_command(dbfmt, count, path):
-    source = os.path.splitext(path)[0] + '.csv'
-    write_csv(count, source)
-    run([dbfmt, 'convert', source, '--dbf', path])
+    base = os.path.splitext(path)[0]
+    write_csv(count, base + '.in.csv')
+    run([dbfmt, 'convert', base + '.in.csv', '--dbf', path, '--csv', base + '.csv', '--txt', base + '.txt'])
 
 
 def run(command):
@@ -152,6 +159,34 @@ def read_dbfdump(path):
     return names, types, records
 
 
+def text_value(i, text):
+    """Field i's value from the command's text files."""
+    t = field_type(i)
+    if t == 'N':
+        return float(text)
+    if t == 'D':
+        return datetime.datetime.strptime(text, '%m/%d/%Y').date()
+    if t == 'L':
+        return {'T': True, 'F': False}.get(text, text)
+    return text
+
+
+def text_rows(rows):
+    return rows[0], None, [[text_value(i, v) for i, v in enumerate(row)] for row in rows[1:]]
+
+
+def read_csv(path):
+    with open(path, newline='', encoding='ascii') as f:
+        return text_rows(list(csv.reader(f)))
+
+
+def read_columns(path):
+    with open(path, 'rb') as f:
+        lines = f.read().decode('ascii').split('\r\n')[:-1]
+    starts = [match.start() for match in re.finditer(r'\S+', lines[0])]
+    return text_rows([[line[a:b].strip() for a, b in zip(starts, starts[1:] + [len(line)])] for line in lines])
+
+
 def read_ogrinfo(path):
     out = run(['ogrinfo', '-ro', '-al', '-q', path])
     names, types, records = [], [], []
@@ -166,6 +201,8 @@ def read_ogrinfo(path):
                     names.append(name)
                     types.append(ogr_type.rstrip(')'))
         records.append([values.get(n, '(null)') for n in names])
+    if path.endswith('.csv'):  # every field a String
+        return text_rows([names] + records)
     letters = [{'String': 'C', 'Real': 'N', 'Integer': 'N', 'Integer64': 'N', 'Date': 'D'}.get(t, t) for t in types]
     # GDAL 3.6 reads "L" as a one-character string: the letters say C there.
     letters = [('L' if field_type(i) == 'L' and t == 'C' else t) for i, t in enumerate(letters)]
@@ -207,7 +244,8 @@ def parse_loose(text):
 
 
 READERS = {'dbfread': read_dbfread, 'dbf': read_dbf, 'pyshp': read_pyshp, 'dbfdump': read_dbfdump,
-           'ogrinfo': read_ogrinfo, 'r': read_r, 'libreoffice': read_libreoffice}
+           'ogrinfo': read_ogrinfo, 'r': read_r, 'libreoffice': read_libreoffice, 'csv': read_csv,
+           'columns': read_columns}
 
 
 def same(expected, got, t):
