@@ -61,7 +61,8 @@ private:
         std::size_t value_measure = 0;   // that of a value cell (dates, times: each value's own)
         bool own_measure = false;
     };
-    void MeasureText(const dbfmt::WideTable& table, std::size_t field, std::string_view stored, bool beyond_ascii);
+    void MeasureText(const dbfmt::WideTable& table, std::size_t field, std::string_view stored,
+                     bool beyond_ascii);
     void Measure(const dbfmt::WideTable& table);
 
     std::vector<std::size_t> widest_, longest_;  // each text column's, in display columns and bytes
