@@ -4,14 +4,14 @@
 // as the files are written) and the table path (BuildTable: the whole
 // table filled, then written), which DBFMT_TABLE_PATH=1 chooses.
 //
-// Byte 0 chooses bits 0-3 a set of options (kOptionSets), bit 4 the
-// --schema that the plan of the same input and options prints, and bits
-// 5-7 the records a part holds (kPartSizes): few, so that a small input
-// makes several parts and the figures of a later part count.  Byte 1
-// chooses the input (bits 0-1): CSV text (the rest), a dBASE table that
-// the command first makes of that CSV text, or a dBASE table's own bytes
-// (the rest: the table's length in two bytes, little-endian, the table,
-// then its memo file's bytes).
+// In byte 0, bits 0-3 choose a set of options (kOptionSets), bit 4 adds
+// the --schema that the plan of the same input and options prints, and
+// bits 5-7 choose the records a part holds (kPartSizes): few, so that a
+// small input makes several parts and the figures of a later part count.
+// In byte 1, bits 0-1 choose the input: CSV text (the rest), a dBASE
+// table that the command first makes of that CSV text, or a dBASE table's
+// own bytes (the rest: the table's length in two bytes, little-endian,
+// the table, then its memo file's bytes).
 //
 // Each path reads the input from a scratch folder as the command does
 // (ReadInput) and takes the command's steps after the build (the size
@@ -46,8 +46,9 @@ using namespace dbfmt_cli;
 namespace fs = std::filesystem;
 
 // The option sets a run takes, each ended by a null: the plain run, then
-// one of each kind the rows read differently with (the CSV ones are
-// refused or passed over by a dBASE input, alike on both paths).
+// one of each kind the rows are read or written differently with.  Those
+// of CSV text alone are bad usage with a dBASE input, which is then
+// passed over.
 const char* const kOptionSets[16][8] = {
     {nullptr},
     {"--all-text", nullptr},
@@ -104,18 +105,18 @@ void WriteScratch(const std::string& name, const std::string& bytes) {
 }
 
 // Options from the command line, as a run takes them, with the three
-// outputs in the scratch folder and the header's date fixed.
-Options Parsed(const std::string& input, const std::vector<std::string>& words) {
+// outputs in the scratch folder and the header's date fixed; false where
+// the command refuses the words (a CSV option for a dBASE input).
+bool Parsed(const std::string& input, const std::vector<std::string>& words, Options& options) {
     std::vector<const char*> argv{"dbfmt", "convert", input.c_str()};
     for (const std::string& word : words) argv.push_back(word.c_str());
     const std::string dbase = Scratch("out.dbf"), csv = Scratch("out.csv"), txt = Scratch("out.txt");
     for (const char* word : {"--dbf", dbase.c_str(), "--csv", csv.c_str(), "--txt", txt.c_str()})
         argv.push_back(word);
-    Options options;
     std::string error;
-    FUZZ_CHECK(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error));
+    if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) return false;
     FUZZ_CHECK(HeaderDateFromEpoch("1700000000", options.date, error));
-    return options;
+    return true;
 }
 
 bool ReadInputFile(const std::string& path, const Options& options, InputText& input) {
@@ -188,7 +189,8 @@ Outcome RunPath(const std::string& input_path, const Options& given, bool stream
 // The --schema that the plan of the input under words prints, or empty
 // where the input is refused.
 std::string PlannedSchema(const std::string& input_path, const std::vector<std::string>& words) {
-    const Options options = Parsed(input_path, words);
+    Options options;
+    FUZZ_CHECK(Parsed(input_path, words, options));
     InputText input;
     if (!ReadInputFile(input_path, options, input)) return "";
     DbFormatter table;
@@ -259,11 +261,17 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
 
     std::vector<std::string> words;
     for (const char* const* word = kOptionSets[choice & 15]; *word != nullptr; ++word) words.push_back(*word);
+    Options options;
+    if (!Parsed(input_path, words, options)) return;
     if ((choice & 16) != 0) {
         const std::string schema = PlannedSchema(input_path, words);
-        if (!schema.empty()) words.insert(words.end(), {"--schema", schema});
+        if (!schema.empty()) {
+            words.insert(words.end(), {"--schema", schema});
+            // The plan's --schema is one the same run takes.
+            options = Options();
+            FUZZ_CHECK(Parsed(input_path, words, options));
+        }
     }
-    Options options = Parsed(input_path, words);
     options.conversion.records_per_part = kPartSizes[choice >> 5];
 
     const Outcome streamed = RunPath(input_path, options, true);
