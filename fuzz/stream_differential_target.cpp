@@ -136,6 +136,7 @@ struct Outcome {
     std::vector<std::string> warning_lines;
     bool strict_refused = false;
     std::uint64_t records = 0;
+    std::size_t deleted = 0;  // a dBASE input's, which the closing line counts
     bool written = false;
     std::string write_error;
     std::vector<std::string> files;  // by kOutputExtensions; "absent" for none
@@ -154,8 +155,9 @@ Outcome RunPath(const std::string& input_path, const Options& given, bool stream
     TableNotes notes;
     Progress progress(false);
     std::unique_ptr<TableParts> parts;
-    outcome.built = streamed ? BuildInParts(input, options.conversion, table, problems, notes, progress, parts)
-                             : BuildTable(input, options.conversion, table, problems, notes, progress);
+    outcome.built = streamed
+                        ? BuildInParts(input, options.conversion, table, problems, notes, progress, parts)
+                        : BuildTable(input, options.conversion, table, problems, notes, progress);
     FUZZ_CHECK(outcome.built != BuildResult::kNoMemory);
     outcome.notes = notes.notes;
     outcome.problems = problems.messages;
@@ -176,6 +178,7 @@ Outcome RunPath(const std::string& input_path, const Options& given, bool stream
     outcome.written = WriteOutputs(written, options.outputs, SettingsOf(options, notes), progress, failure);
     outcome.write_error = failure.error;
     outcome.records = written.Records();
+    outcome.deleted = notes.dbase.deleted;
     for (const char* extension : kOutputExtensions) {
         const std::string path = Scratch(std::string("out.") + extension);
         std::error_code error;
@@ -197,7 +200,8 @@ std::string PlannedSchema(const std::string& input_path, const std::vector<std::
     Problems problems;
     TableNotes notes;
     Progress progress(false);
-    if (BuildTable(input, options.conversion, table, problems, notes, progress) != BuildResult::kOk) return "";
+    if (BuildTable(input, options.conversion, table, problems, notes, progress) != BuildResult::kOk)
+        return "";
     std::string schema;
     FUZZ_CHECK(dbfmt_fuzz::PlanSchema(DescribePlan(table, notes, options.conversion.encoding), schema));
     return schema;
@@ -219,7 +223,8 @@ bool MakeDbaseInput(const std::string& text) {
     Problems problems;
     TableNotes notes;
     Progress progress(false);
-    if (BuildTable(input, options.conversion, table, problems, notes, progress) != BuildResult::kOk) return false;
+    if (BuildTable(input, options.conversion, table, problems, notes, progress) != BuildResult::kOk)
+        return false;
     WriteFailure failure;
     return WriteOutputs(table, options.outputs, SettingsOf(options, notes), progress, failure);
 }
@@ -284,6 +289,7 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(streamed.warning_lines == whole.warning_lines);
     FUZZ_CHECK(streamed.strict_refused == whole.strict_refused);
     FUZZ_CHECK(streamed.records == whole.records);
+    FUZZ_CHECK(streamed.deleted == whole.deleted);
     FUZZ_CHECK(streamed.written == whole.written);
     FUZZ_CHECK(streamed.write_error == whole.write_error);
     FUZZ_CHECK(streamed.files.size() == whole.files.size());
