@@ -17,7 +17,7 @@ OUT = os.path.join(HERE, 'corpus_stream_differential')
 
 # The option sets of the target's kOptionSets, by what they give.
 PLAIN, ALL_TEXT, NO_HEADER, SEMICOLON, DECIMAL_COMMA, CP1252_INPUT, STRICT, SELECT = range(8)
-CP1252_OUTPUT, NULL_JOIN, DATE_FORMS, SPREADSHEET, EXCLUDE, COMMENT, WHITESPACE, NO_HEADER_TEXT = range(8, 16)
+CP1252_OUTPUT, NULL_JOIN, DATE_FORMS, SPREADSHEET, EXCLUDE, COMMENT, WHITESPACE, NO_HEADER_PIN = range(8, 16)
 SCHEMA = 16
 # The part sizes of kPartSizes, by index.
 PART_1, PART_2, PART_3, PART_4, PART_7, PART_16, PART_100, PART_OWN = range(8)
@@ -40,6 +40,40 @@ def dbase_bytes(name):
     table = read('dbase', name + '.dbf')
     memo = read('dbase', name + '.dbt') + read('dbase', name + '.fpt')
     return struct.pack('<H', len(table)) + table + memo
+
+
+def dbase_table(fields, records, deleted=()):
+    """A dBASE III table's bytes: fields as (name, type, length, decimals),
+    records as tuples of texts, those of deleted flagged so."""
+    header_length = 32 + 32 * len(fields) + 1
+    record_length = 1 + sum(length for _, _, length, _ in fields)
+    header = struct.pack('<BBBBIHH20x', 3, 126, 1, 2, len(records), header_length, record_length)
+    for name, kind, length, decimals in fields:
+        header += struct.pack('<11sc4xBB14x', name.encode(), kind.encode(), length, decimals)
+    body = b''
+    for i, record in enumerate(records):
+        body += b'*' if i in deleted else b' '
+        for (_, kind, length, _), text in zip(fields, record):
+            cell = text.encode('latin-1')
+            body += cell.rjust(length) if kind == 'N' else cell.ljust(length)
+    table = header + b'\r' + body + b'\x1a'
+    return struct.pack('<H', len(table)) + table
+
+
+def later_dbase_parts():
+    """dBASE tables whose later records are deleted, wider or missing."""
+    fields = [('ID', 'N', 4, 0), ('NAME', 'C', 12, 0), ('AMOUNT', 'N', 9, 3), ('DAY', 'D', 8, 0),
+              ('OK', 'L', 1, 0)]
+    records = [('1', 'a', '1.500', '20240101', 'T'), ('2', 'b', '2.500', '20240202', 'F'),
+               ('3', 'c', '', '', '?'), ('4', 'a longer one', '4444.125', '20241231', 'Y'),
+               ('5', 'e', '-5.000', '20250101', 'N')]
+    return {
+        'dbase_deleted_later': (PLAIN, PART_1, DBASE_BYTES, dbase_table(fields, records, {2, 3})),
+        'dbase_deleted_first': (SELECT, PART_2, DBASE_BYTES, dbase_table(fields, records, {0})),
+        'dbase_missing_later': (ALL_TEXT | SCHEMA, PART_1, DBASE_BYTES, dbase_table(fields, records)),
+        'dbase_cp1252_later': (CP1252_INPUT, PART_1, DBASE_BYTES,
+                               dbase_table(fields, records[:3] + [('9', 'caf\xe9 \x80', '1', '', 'T')])),
+    }
 
 
 def later_parts():
@@ -73,10 +107,14 @@ def later_parts():
         'no_header_later': (NO_HEADER, PART_1, CSV, b'1,a\n2,b\n3.5,cc\n'),
         'all_text_later': (ALL_TEXT, PART_2, CSV, b'A,B\n1,2\n3,4\nlonger,5.5\n'),
         'whitespace_later': (WHITESPACE, PART_1, CSV, b'A  B\n1  2\n3  44.5\n'),
-        'no_header_text_utf8': (NO_HEADER_TEXT, PART_1, CSV, 'a\nb\n\u00e9\u00e8\n'.encode()),
+        'pin_number_form_later': (NO_HEADER_PIN, PART_1, CSV, '1,a\n2,b\n1234567890123450,\u00e9\n'.encode()),
+        'pin_wider_later': (NO_HEADER_PIN, PART_2, CSV, b'1\n22\n333\n12345678901234567\n4.5\n'),
         'made_wider_later': (PLAIN, PART_1, DBASE_MADE, b'A,B,D\n1,x,2024-01-01\n2,y,\n333.25,zzzz,2024-12-31\n'),
         'made_schema_later': (SCHEMA, PART_2, DBASE_MADE, b'N,T,L\n1,a,T\n2,bb,F\n3.5,ccc,\n4,dddd,T\n'),
         'made_select_later': (SELECT, PART_1, DBASE_MADE, b'A,B,C\n1,2,3\n4,5,6\n7,8,9.75\n'),
+        'utf8_cut_later': (PLAIN, PART_2, CSV, ('T\nshort\nshort\nx' + '\u00e9' * 150 + '\n').encode()),
+        'number_form_later': (SCHEMA, PART_1, CSV, b'P,Q\n12.5,1\n12.5,2\n1234567890123450,3\n0.000001,4\n'),
+        'wide_character_later': (PLAIN, PART_1, CSV, 'T\na\nb\n\u0142\u00f3d\u017a\n'.encode()),
         'made_encoding_later': (CP1252_OUTPUT, PART_1, DBASE_MADE, 'T\na\nb\n\u00e9\u6771\n'.encode()),
     }
 
@@ -126,7 +164,7 @@ def fixtures():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, (options, part, source, data) in {**fixtures(), **later_parts()}.items():
+    for name, (options, part, source, data) in {**fixtures(), **later_parts(), **later_dbase_parts()}.items():
         assert data, name
         with open(os.path.join(OUT, name), 'wb') as f:
             f.write(seed(options, part, source, data))

@@ -65,7 +65,7 @@ const char* const kOptionSets[16][8] = {
     {"--exclude", "#2", nullptr},
     {"--comment", "#", "--skip-lines", "1", nullptr},
     {"--delimiter", "whitespace", nullptr},
-    {"--no-header", "--all-text", "--encoding", "utf-8", nullptr},
+    {"--no-header", "--schema", "F1:N(17)", "--encoding", "utf-8", nullptr},
 };
 
 // 0: the command's own part size.
