@@ -5,9 +5,10 @@
 // table filled, then written), which DBFMT_TABLE_PATH=1 chooses.
 //
 // In byte 0, bits 0-3 choose a set of options (kOptionSets), bit 4 adds
-// the --schema that the plan of the same input and options prints, and
-// bits 5-7 choose the records a part holds (kPartSizes): few, so that a
-// small input makes several parts and the figures of a later part count.
+// the --schema that the plan of the same input and options prints (to a
+// set without one), and bits 5-7 choose the records a part holds
+// (kPartSizes): few, so that a small input makes several parts and the
+// figures of a later part count.
 // In byte 1, bits 0-1 choose the input: CSV text (the rest), a dBASE
 // table that the command first makes of that CSV text, or a dBASE table's
 // own bytes (the rest: the table's length in two bytes, little-endian,
@@ -19,6 +20,7 @@
 // notes, problems and warning lines, the same records, and the same
 // dBASE, comma-separated and column-aligned files and .cpg file, byte for
 // byte (the header's date fixed).  Any difference aborts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -268,7 +270,8 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
     for (const char* const* word = kOptionSets[choice & 15]; *word != nullptr; ++word) words.push_back(*word);
     Options options;
     if (!Parsed(input_path, words, options)) return;
-    if ((choice & 16) != 0) {
+    // A set that pins a field takes no other --schema.
+    if ((choice & 16) != 0 && std::find(words.begin(), words.end(), "--schema") == words.end()) {
         const std::string schema = PlannedSchema(input_path, words);
         if (!schema.empty()) {
             words.insert(words.end(), {"--schema", schema});
