@@ -4,8 +4,8 @@ fuzz/corpus_stream_differential/: the command's CSV and dBASE fixtures,
 and small tables whose figures change in a later part (a wider value, more
 decimals, a type that a later row refutes).  A seed is the option byte
 (bits 0-3 the option set, bit 4 the plan's --schema, bits 5-7 the part
-size), the input byte (0 CSV text, 1 a dBASE table made of the CSV text,
-2 a dBASE table's bytes), then the input, as
+size), the input byte (bits 0-1: 0 CSV text, 1 a dBASE table made of the
+CSV text, 2 a dBASE table's bytes; bits 2-3 the outputs), then the input, as
 fuzz/stream_differential_target.cpp reads it.  Standard library only.
 """
 import os
@@ -22,6 +22,8 @@ SCHEMA = 16
 # The part sizes of kPartSizes, by index.
 PART_1, PART_2, PART_3, PART_4, PART_7, PART_16, PART_100, PART_OWN = range(8)
 CSV, DBASE_MADE, DBASE_BYTES = range(3)
+# The outputs of kOutputSets, by index, shifted into the input byte.
+DBASE_ALONE, TEXT_FILES, COLUMNS_ALONE = (1 << 2, 2 << 2, 3 << 2)
 
 
 def read(*parts):
@@ -115,6 +117,10 @@ def later_parts():
         'utf8_cut_later': (PLAIN, PART_2, CSV, ('T\nshort\nshort\nx' + '\u00e9' * 150 + '\n').encode()),
         'number_form_later': (SCHEMA, PART_1, CSV, b'P,Q\n12.5,1\n12.5,2\n1234567890123450,3\n0.000001,4\n'),
         'wide_character_later': (PLAIN, PART_1, CSV, 'T\na\nb\n\u0142\u00f3d\u017a\n'.encode()),
+        'dbase_file_alone_later': (PLAIN, PART_1, CSV | DBASE_ALONE, b'A,B\n1,x\n2.5,yy\n-33,\n'),
+        'text_files_later': (PLAIN, PART_2, CSV | TEXT_FILES, b'A,D\n1,2024-01-01\n2,\n3.75,2024-02-29\n'),
+        'columns_alone_later': (DATE_FORMS, PART_1, CSV | COLUMNS_ALONE, b'D,T\n1.2.2024,a\n,bbbbbb\n'),
+        'made_text_files_later': (PLAIN, PART_1, DBASE_MADE | TEXT_FILES, b'N,T\n1,a\n22.5,\n,ccc\n'),
         'made_encoding_later': (CP1252_OUTPUT, PART_1, DBASE_MADE, 'T\na\nb\n\u00e9\u6771\n'.encode()),
     }
 

@@ -12,7 +12,8 @@
 // In byte 1, bits 0-1 choose the input: CSV text (the rest), a dBASE
 // table that the command first makes of that CSV text, or a dBASE table's
 // own bytes (the rest: the table's length in two bytes, little-endian,
-// the table, then its memo file's bytes).
+// the table, then its memo file's bytes); bits 2-3 the outputs
+// (kOutputSets), as the one walk over the records writes those asked.
 //
 // Each path reads the input from a scratch folder as the command does
 // (ReadInput) and takes the command's steps after the build (the size
@@ -75,6 +76,14 @@ constexpr std::int32_t kPartSizes[8] = {1, 2, 3, 4, 7, 16, 100, 0};
 
 enum class Source { kCsv, kDbaseMade, kDbaseBytes };
 
+// The outputs asked for: all three, the dBASE file alone, the two text
+// files, the column-aligned file alone.
+struct OutputSet {
+    bool dbase, comma_separated, column_aligned;
+};
+constexpr OutputSet kOutputSets[4] = {
+    {true, true, true}, {true, false, false}, {false, true, true}, {false, false, true}};
+
 const char* const kOutputExtensions[] = {"dbf", "csv", "txt", "cpg"};
 
 const fs::path& ScratchFolder() {
@@ -106,15 +115,17 @@ void WriteScratch(const std::string& name, const std::string& bytes) {
     FUZZ_CHECK(out.good());
 }
 
-// Options from the command line, as a run takes them, with the three
-// outputs in the scratch folder and the header's date fixed; false where
-// the command refuses the words (a CSV option for a dBASE input).
-bool Parsed(const std::string& input, const std::vector<std::string>& words, Options& options) {
+// Options from the command line, as a run takes them, with the outputs
+// in the scratch folder and the header's date fixed; false where the
+// command refuses the words (a CSV option for a dBASE input).
+bool Parsed(const std::string& input, const std::vector<std::string>& words, OutputSet outputs,
+            Options& options) {
     std::vector<const char*> argv{"dbfmt", "convert", input.c_str()};
     for (const std::string& word : words) argv.push_back(word.c_str());
     const std::string dbase = Scratch("out.dbf"), csv = Scratch("out.csv"), txt = Scratch("out.txt");
-    for (const char* word : {"--dbf", dbase.c_str(), "--csv", csv.c_str(), "--txt", txt.c_str()})
-        argv.push_back(word);
+    if (outputs.dbase) argv.insert(argv.end(), {"--dbf", dbase.c_str()});
+    if (outputs.comma_separated) argv.insert(argv.end(), {"--csv", csv.c_str()});
+    if (outputs.column_aligned) argv.insert(argv.end(), {"--txt", txt.c_str()});
     std::string error;
     if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) return false;
     FUZZ_CHECK(HeaderDateFromEpoch("1700000000", options.date, error));
@@ -193,9 +204,10 @@ Outcome RunPath(const std::string& input_path, const Options& given, bool stream
 
 // The --schema that the plan of the input under words prints, or empty
 // where the input is refused.
-std::string PlannedSchema(const std::string& input_path, const std::vector<std::string>& words) {
+std::string PlannedSchema(const std::string& input_path, const std::vector<std::string>& words,
+                          OutputSet outputs) {
     Options options;
-    FUZZ_CHECK(Parsed(input_path, words, options));
+    FUZZ_CHECK(Parsed(input_path, words, outputs, options));
     InputText input;
     if (!ReadInputFile(input_path, options, input)) return "";
     DbFormatter table;
@@ -268,16 +280,17 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
 
     std::vector<std::string> words;
     for (const char* const* word = kOptionSets[choice & 15]; *word != nullptr; ++word) words.push_back(*word);
+    const OutputSet outputs = kOutputSets[(data[1] >> 2) & 3];
     Options options;
-    if (!Parsed(input_path, words, options)) return;
+    if (!Parsed(input_path, words, outputs, options)) return;
     // A set that pins a field takes no other --schema.
     if ((choice & 16) != 0 && std::find(words.begin(), words.end(), "--schema") == words.end()) {
-        const std::string schema = PlannedSchema(input_path, words);
+        const std::string schema = PlannedSchema(input_path, words, outputs);
         if (!schema.empty()) {
             words.insert(words.end(), {"--schema", schema});
             // The plan's --schema is one the same run takes.
             options = Options();
-            FUZZ_CHECK(Parsed(input_path, words, options));
+            FUZZ_CHECK(Parsed(input_path, words, outputs, options));
         }
     }
     options.conversion.records_per_part = kPartSizes[choice >> 5];
