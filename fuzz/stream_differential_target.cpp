@@ -163,7 +163,7 @@ Outcome RunPath(const std::string& input_path, const Options& given, bool stream
     InputText input;
     outcome.read = ReadInputFile(input_path, options, input);
     if (!outcome.read) return outcome;
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     Progress progress(false);
@@ -210,7 +210,7 @@ std::string PlannedSchema(const std::string& input_path, const std::vector<std::
     FUZZ_CHECK(Parsed(input_path, words, outputs, options));
     InputText input;
     if (!ReadInputFile(input_path, options, input)) return "";
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     Progress progress(false);
@@ -233,7 +233,7 @@ bool MakeDbaseInput(const std::string& text) {
     FUZZ_CHECK(HeaderDateFromEpoch("1700000000", options.date, error));
     InputText input;
     if (!ReadInputFile(csv, options, input)) return false;
-    DbFormatter table;
+    dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;
     Progress progress(false);
