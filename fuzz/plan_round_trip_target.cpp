@@ -20,6 +20,7 @@
 #include "conversion_plan.h"
 #include "output/output_files.h"
 #include "output_settings.h"
+#include "shell_words.h"
 #include "temp_files.h"
 
 namespace {
@@ -45,41 +46,6 @@ const std::string& ScratchFolder() {
                                            }) == 0;
     (void)cleanup_registered;
     return folder;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// One shell word as the plan writes it (ShellQuoted): '...' taken as it
-// is, "..." (a quote alone) and $'...' with \xHH and \\ escapes.
-bool ShellWord(std::string_view text, std::string& word) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const bool escaped = text.compare(at, 2, "$'") == 0;
-        if (escaped) ++at;
-        const char quote = text[at];
-        if (quote != '\'' && quote != '"') return false;
-        for (++at; at < text.size() && text[at] != quote; ++at) {
-            if (!escaped || text[at] != '\\') {
-                word.push_back(text[at]);
-            } else if (at + 1 < text.size() && text[at + 1] == '\\') {
-                word.push_back('\\');
-                ++at;
-            } else if (at + 3 < text.size() && text[at + 1] == 'x' && HexDigit(text[at + 2]) >= 0 &&
-                       HexDigit(text[at + 3]) >= 0) {
-                word.push_back(static_cast<char>(HexDigit(text[at + 2]) * 16 + HexDigit(text[at + 3])));
-                at += 3;
-            } else {
-                return false;
-            }
-        }
-        if (at == text.size()) return false;
-        ++at;
-    }
-    return true;
 }
 
 struct Run {
@@ -141,10 +107,8 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
     Run first;
     if (Build(text, infer, first) != BuildResult::kOk) return;
     const std::string plan = DescribePlan(first.table, first.notes, infer.conversion.encoding);
-    const std::size_t line = plan.rfind("\n--schema ");
-    FUZZ_CHECK(line != std::string::npos && plan.back() == '\n');
     std::string schema;
-    FUZZ_CHECK(ShellWord(std::string_view(plan).substr(line + 10, plan.size() - line - 11), schema));
+    FUZZ_CHECK(dbfmt_fuzz::PlanSchema(plan, schema));
 
     std::vector<std::string> pinned = words;
     pinned.insert(pinned.end(), {"--schema", schema});

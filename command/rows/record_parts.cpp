@@ -34,6 +34,7 @@ std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionO
         return defined;
     RowConverter converter(input, options, header);
     converter.ValuesOnly();  // the first pass took what the values tell
+    const std::int32_t per_part = RecordsPerPart(options);
     Row row;
     for (;;) {
         const RowSource::Status status = rows.Next(row);
@@ -41,7 +42,7 @@ std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionO
         if (status == RowSource::Status::kError || !converter.Convert(row, problems)) return DBFMT_INVALID;
         const std::int32_t added = AddRecordFrom(part, converter.arguments(), header.fields.size());
         if (added != DBFMT_OK) return added == DBFMT_NO_MEMORY ? added : DBFMT_INVALID;
-        if (part.recordCount == kRecordsPerPart) {
+        if (part.recordCount == per_part) {
             TakeFigures(figures, part);
             if (!take(part)) return DBFMT_OK;
             if (const std::int32_t dropped = CodeOf(DropRecords(input, header.fields, part, problems)))

@@ -22,6 +22,12 @@ namespace dbfmt_cli {
 // The records a table holds at a time under records_in_parts.
 constexpr std::int32_t kRecordsPerPart = 4096;
 
+// The records a part holds under options: kRecordsPerPart, unless a test
+// asked for fewer (ConversionOptions::records_per_part).
+inline std::int32_t RecordsPerPart(const ConversionOptions& options) {
+    return options.records_per_part > 0 ? options.records_per_part : kRecordsPerPart;
+}
+
 // Defines the fields on an empty table.
 BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
                          dbfmt::WideTable& table, Problems& problems);
@@ -32,7 +38,7 @@ BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fi
                         Problems& problems);
 
 // Converts every row of rows as FillTable did in the first pass (which
-// found no problem), kRecordsPerPart records at a time, and calls take
+// found no problem), RecordsPerPart(options) records at a time, and calls take
 // with each part, at least once, its figures those of figures (the first
 // pass's table).  input: the text rows reads, ended in place as FillTable
 // ends it.  Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row

@@ -160,7 +160,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
-            if (options.records_in_parts && table.recordCount == kRecordsPerPart) {
+            if (options.records_in_parts && table.recordCount == RecordsPerPart(options)) {
                 number_layouts.Observe(table);
                 pinned_figures.Observe(table, dropped);
                 dropped += static_cast<std::uint32_t>(table.recordCount);

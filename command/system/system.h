@@ -119,7 +119,7 @@ private:
     friend class MappableFile;
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::intptr_t handle_ = -1;  // Windows: the file mapping object
+    [[maybe_unused]] std::intptr_t handle_ = -1;  // Windows: the file mapping object (POSIX needs none)
 };
 
 // A file kept open to be mapped, once or more: each mapping shows the
