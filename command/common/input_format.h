@@ -46,6 +46,13 @@ public:
     // The rows below the header, from the first, with the cells of the
     // header's fields (others may be empty).
     virtual std::unique_ptr<RowSource> Rows(const InputText& input, const Header& header) const = 0;
+    // The rows from place on, the place() of a source that Rows gave over
+    // the same text: for a part of the rows read apart from the others.
+    // Its memory is not given back behind it (the caller knows when no
+    // other part reads it), and it may be read while other such sources
+    // read other parts of the text.
+    virtual std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header& header,
+                                                RowPlace place) const = 0;
 };
 
 }  // namespace dbfmt_cli
