@@ -44,7 +44,9 @@ public:
     std::int32_t ForEachPart(const std::function<bool(DbFormatter&)>& take) override {
         InputText work;  // ended in place as the rows are converted
         if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
-        const RowsFromPlace rows = [&](RowPlace place) { return format_->RowsFrom(work, header_, place); };
+        PartRows rows;
+        rows.from = [&](const InputText& text, RowPlace place) { return format_->RowsFrom(text, header_, place); };
+        rows.end_cells_in_place = format_->EndsCellsInPlace();
         return ConvertInParts(work, rows, part_starts_, options_, header_, figures_, take);
     }
     std::uint32_t Records() const override { return records_; }

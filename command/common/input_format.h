@@ -53,6 +53,10 @@ public:
     // read other parts of the text.
     virtual std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header& header,
                                                 RowPlace place) const = 0;
+    // Whether its rows may end cells in place (common/row_source.h): such
+    // rows read from a place are read as well from a text of the bytes
+    // from there on alone, from {0, the place's line}.
+    virtual bool EndsCellsInPlace() const = 0;
 };
 
 }  // namespace dbfmt_cli

@@ -76,6 +76,7 @@ public:
     std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header&, RowPlace place) const override {
         return std::unique_ptr<RowSource>(new CsvReader(input.text, dialect_, place));
     }
+    bool EndsCellsInPlace() const override { return true; }
 
 private:
     CsvDialect dialect_;

@@ -41,6 +41,8 @@ public:
                                         RowPlace place) const override {
         return std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, FieldsRead(header), place));
     }
+    // A cell's next byte is the next field's.
+    bool EndsCellsInPlace() const override { return false; }
 
 private:
     std::vector<bool> FieldsRead(const Header& header) const {

@@ -40,16 +40,33 @@ std::int32_t CodeOf(BuildResult result) {
 // What every part's conversion reads, shared by the threads unchanged.
 struct PartWork {
     InputText& input;
-    const RowsFromPlace& rows;
+    const PartRows& rows;
     const std::vector<RowPlace>& starts;
     const ConversionOptions& options;
     const Header& header;
 };
 
-// Converts parts, one at a time, into tables: one per thread.
+// The input but its text, which stays where it is.
+InputText AllButText(InputText& input) {
+    InputBytes text = std::move(input.text);
+    InputText copy = input;
+    input.text = std::move(text);
+    return copy;
+}
+
+// Converts parts, one at a time, into tables: one per thread.  own_bytes:
+// each part's rows are read from a copy of its bytes, where the rows end
+// cells in place, so that no thread writes into a page that another reads
+// (each such write into the shared mapping would cost every thread's
+// processor a flush of its address cache); construct every such
+// converter before a thread reads the text.
 class PartConverter {
 public:
-    explicit PartConverter(const PartWork& work) : work_(work), converter_(work.input, work.options, work.header) {
+    PartConverter(const PartWork& work, bool own_bytes)
+        : work_(work),
+          own_bytes_(own_bytes && work.rows.end_cells_in_place),
+          own_(own_bytes_ ? AllButText(work.input) : InputText()),
+          converter_(own_bytes_ ? own_ : work.input, work.options, work.header) {
         converter_.ValuesOnly();  // the first pass took what the values tell
     }
 
@@ -57,8 +74,16 @@ public:
     // Every part but the last holds records_per_part records; the last, the
     // rows to the end.
     std::int32_t Convert(std::size_t k, DbFormatter& part) {
-        const std::unique_ptr<RowSource> source = work_.rows(work_.starts[k]);
         const bool last = k + 1 == work_.starts.size();
+        std::unique_ptr<RowSource> source;
+        if (own_bytes_) {
+            const std::size_t from = work_.starts[k].offset;
+            const std::size_t to = last ? work_.input.text.size() : work_.starts[k + 1].offset;
+            own_.text = std::string(work_.input.text.data() + from, to - from);
+            source = work_.rows.from(own_, RowPlace{0, work_.starts[k].line});
+        } else {
+            source = work_.rows.from(work_.input, work_.starts[k]);
+        }
         while (last || part.recordCount < work_.options.records_per_part) {
             const RowSource::Status status = source->Next(row_);
             if (status == RowSource::Status::kEnd) break;
@@ -77,6 +102,8 @@ public:
 
 private:
     const PartWork& work_;
+    const bool own_bytes_;
+    InputText own_;  // own_bytes_: the input, its text the part's bytes alone
     RowConverter converter_;
     Row row_;
     Problems problems_;  // none: the first pass found none
@@ -109,7 +136,7 @@ std::int32_t ConvertInTurn(const PartWork& work, const DbFormatter& figures,
     DbFormatter part;
     if (const std::int32_t defined = CodeOf(DefineFields(work.input, work.header.fields, part, problems)))
         return defined;
-    PartConverter converter(work);
+    PartConverter converter(work, false);
     ReleasedText released(work.input, work.starts);
     for (std::size_t k = 0; k < work.starts.size(); ++k) {
         if (const std::int32_t code = converter.Empty(part)) return code;
@@ -121,43 +148,54 @@ std::int32_t ConvertInTurn(const PartWork& work, const DbFormatter& figures,
     return DBFMT_OK;
 }
 
-// The parts converted on threads, into a ring of tables: part k into
-// table k % tables, which a thread takes only once part k - tables was
-// taken, so that at most `tables` parts are held.  The threads end when
-// every part is converted or the walk stops, and are joined before the
-// pipeline is destroyed.
+// The parts converted on threads, into a ring of tables: thread i of n
+// converts parts i, i + n, i + 2n... into tables of its own, part k into
+// table k % tables (tables a multiple of n), once part k - tables was
+// taken, so that at most `tables` parts are held.  A part's records are so
+// made and dropped on the same thread, whose memory they stay in.  The
+// threads end when their parts are converted or the walk stops, and are
+// joined before the pipeline is destroyed.
 class PartPipeline {
 public:
-    PartPipeline(const PartWork& work, std::size_t tables) : work_(work), slots_(tables) {}
+    // ahead: per thread, the parts converted ahead of take.
+    PartPipeline(const PartWork& work, std::size_t ahead) : work_(work), ahead_(ahead) {}
     ~PartPipeline() { Stop(); }
     PartPipeline(const PartPipeline&) = delete;
     PartPipeline& operator=(const PartPipeline&) = delete;
 
-    // Defines the tables' fields, and starts up to workers threads; false
-    // when none could be started (or a table could not be defined: code).
+    // Starts up to workers threads, and defines their tables' fields;
+    // false when none could be started (or a table could not be defined:
+    // code).
     bool Start(unsigned workers, std::int32_t& code) {
+        slots_ = std::vector<Slot>(workers * ahead_);
         Problems problems;
         for (Slot& slot : slots_) {
             code = CodeOf(DefineFields(work_.input, work_.header.fields, slot.table, problems));
             if (code != DBFMT_OK) return false;
         }
+        for (unsigned i = 0; i < workers; ++i) converters_.emplace_back(new PartConverter(work_, true));
         sys::StartThreadsWithoutInterrupts([&] {
             for (unsigned i = 0; i < workers; ++i) {
-                converters_.emplace_back(new PartConverter(work_));
-                PartConverter* const own = converters_.back().get();
+                PartConverter* const converter = converters_[i].get();
                 try {
-                    threads_.emplace_back([this, own] { Work(*own); });
+                    threads_.emplace_back([this, converter, i] { Work(*converter, i); });
                 } catch (const std::system_error&) {
                     break;  // no more threads: those started do the work
                 }
             }
         });
-        return !threads_.empty();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            started_ = threads_.size();
+            tables_ = started_ * ahead_;
+        }
+        freed_.notify_all();
+        return started_ != 0;
     }
 
     // Waits for part k; its code, with part its table when DBFMT_OK.
     std::int32_t Await(std::size_t k, DbFormatter*& part) {
-        Slot& slot = slots_[k % slots_.size()];
+        Slot& slot = slots_[k % tables_];
         std::unique_lock<std::mutex> lock(mutex_);
         converted_.wait(lock, [&] { return slot.converted; });
         if (slot.fault) {
@@ -170,11 +208,11 @@ public:
         return slot.code;
     }
 
-    // Part k taken: its table goes back to the threads.
+    // Part k taken: its table goes back to its thread.
     void Taken(std::size_t k) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            slots_[k % slots_.size()].converted = false;
+            slots_[k % tables_].converted = false;
             taken_ = k + 1;
         }
         freed_.notify_all();
@@ -198,18 +236,21 @@ private:
         bool converted = false;
     };
 
-    void Work(PartConverter& converter) {
-        for (;;) {
-            std::size_t k = 0;
+    // Thread i: its parts in turn.
+    void Work(PartConverter& converter, std::size_t i) {
+        std::size_t step = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            freed_.wait(lock, [&] { return stopping_ || started_ != 0; });
+            step = started_;
+        }
+        for (std::size_t k = i; k < work_.starts.size(); k += step) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                freed_.wait(lock, [&] {
-                    return stopping_ || next_ >= work_.starts.size() || next_ < taken_ + slots_.size();
-                });
-                if (stopping_ || next_ >= work_.starts.size()) return;
-                k = next_++;
+                freed_.wait(lock, [&] { return stopping_ || k < taken_ + tables_; });
+                if (stopping_) return;
             }
-            Slot& slot = slots_[k % slots_.size()];
+            Slot& slot = slots_[k % tables_];
             std::int32_t code = DBFMT_OK;
             std::exception_ptr fault;
             try {
@@ -229,37 +270,59 @@ private:
     }
 
     const PartWork& work_;
+    const std::size_t ahead_;
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<PartConverter>> converters_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable converted_;  // a part converted
-    std::condition_variable freed_;      // a part taken, or the walk stopped
-    std::size_t next_ = 0;               // the next part to convert
+    std::condition_variable freed_;      // the threads started, a part taken, or the walk stopped
+    std::size_t started_ = 0;            // the threads started (0 until all are)
+    std::size_t tables_ = 1;             // the tables of the ring in use: ahead_ per thread started
     std::size_t taken_ = 0;              // the parts taken
     bool stopping_ = false;
 };
 
-// The threads for the parts: none (the parts converted in turn) for an
-// input of one part.
-unsigned WorkersFor(const ConversionOptions& options, std::size_t parts) {
-    if (options.part_workers != 0) return options.part_workers;
-    if (parts < 2) return 1;
+// The threads for the parts, and the parts each converts ahead of take:
+// none (the parts converted in turn) for an input of one part; else up
+// to 4, one fewer than the cores, 2 parts ahead each, as long as the parts
+// held (the tables, and each thread's copy of its part's bytes) hold
+// about kHeldBytes of the input at most, so that parts of wide rows take
+// fewer.
+struct Workers {
+    unsigned threads = 1;
+    std::size_t ahead = 2;
+};
+
+constexpr std::size_t kHeldBytes = 16 << 20;
+
+Workers WorkersFor(const ConversionOptions& options, const std::vector<RowPlace>& starts) {
+    Workers workers;
+    if (options.part_workers != 0) {
+        workers.threads = options.part_workers;
+        return workers;
+    }
+    if (starts.size() < 2) return workers;
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores < 2 ? 1 : std::min(4u, cores - 1);
+    workers.threads = cores < 2 ? 1 : std::min(4u, cores - 1);
+    const std::size_t part_bytes = (starts.back().offset - starts.front().offset) / (starts.size() - 1);
+    const std::size_t held = std::max<std::size_t>(2, kHeldBytes / std::max<std::size_t>(part_bytes, 1));
+    while (workers.threads * (workers.ahead + 1) > held && workers.ahead > 1) --workers.ahead;
+    while (workers.threads * (workers.ahead + 1) > held && workers.threads > 1) --workers.threads;
+    return workers;
 }
 
 }  // namespace
 
-std::int32_t ConvertInParts(InputText& input, const RowsFromPlace& rows, const std::vector<RowPlace>& starts,
+std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
                             const ConversionOptions& options, const Header& header,
                             const DbFormatter& figures, const std::function<bool(DbFormatter&)>& take) {
     const PartWork work{input, rows, starts, options, header};
-    const unsigned workers = WorkersFor(options, starts.size());
-    if (workers <= 1) return ConvertInTurn(work, figures, take);
-    PartPipeline pipeline(work, workers + 2);
+    const Workers workers = WorkersFor(options, starts);
+    if (workers.threads <= 1) return ConvertInTurn(work, figures, take);
+    PartPipeline pipeline(work, workers.ahead);
     std::int32_t code = DBFMT_OK;
-    if (!pipeline.Start(workers, code)) return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
+    if (!pipeline.Start(workers.threads, code)) return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
     ReleasedText released(input, starts);
     for (std::size_t k = 0; k < starts.size(); ++k) {
         DbFormatter* part = nullptr;

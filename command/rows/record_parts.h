@@ -29,9 +29,15 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
 BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, DbFormatter& table,
                         Problems& problems);
 
-// A source of the rows from a place on (InputFormat::RowsFrom), called
-// from any thread: each call's source reads the text apart from the others.
-using RowsFromPlace = std::function<std::unique_ptr<RowSource>(RowPlace)>;
+// The rows of the parts: from, a source of the rows of a text from a
+// place on (InputFormat::RowsFrom), called from any thread, each call's
+// source reading apart from the others; end_cells_in_place, whether they
+// end cells in place, and so may read a part from a text of its bytes
+// alone, from {0, its first line}.
+struct PartRows {
+    std::function<std::unique_ptr<RowSource>(const InputText&, RowPlace)> from;
+    bool end_cells_in_place = false;
+};
 
 // Converts every row again as FillTable did in the first pass (which
 // found no problem), a part of options.records_per_part records at a
@@ -47,7 +53,7 @@ using RowsFromPlace = std::function<std::unique_ptr<RowSource>(RowPlace)>;
 // refused that the first pass took (a fault of this program); an
 // exception of a thread (std::bad_alloc) is thrown again in the caller's,
 // after every thread has ended.
-std::int32_t ConvertInParts(InputText& input, const RowsFromPlace& rows, const std::vector<RowPlace>& starts,
+std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
                             const ConversionOptions& options, const Header& header,
                             const DbFormatter& figures, const std::function<bool(DbFormatter&)>& take);
 
