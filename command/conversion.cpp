@@ -45,7 +45,9 @@ public:
         InputText work;  // ended in place as the rows are converted
         if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
         PartRows rows;
-        rows.from = [&](const InputText& text, RowPlace place) { return format_->RowsFrom(text, header_, place); };
+        rows.from = [&](const InputText& text, RowPlace place) {
+            return format_->RowsFrom(text, header_, place);
+        };
         rows.end_cells_in_place = format_->EndsCellsInPlace();
         return ConvertInParts(work, rows, part_starts_, options_, header_, figures_, take);
     }
@@ -126,9 +128,8 @@ BuildResult BuildInParts(InputText& input, const ConversionOptions& given, DbFor
     if (built != BuildResult::kOk) return built;
     NoteUtf8Dbase(options, notes);
     input.text = std::string();  // the first pass's, ended in place: read no more
-    parts.reset(
-        new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records,
-                            std::move(part_starts)));
+    parts.reset(new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records,
+                                    std::move(part_starts)));
     return built;
 }
 

@@ -57,7 +57,8 @@ void SetPartsForTests(ConversionOptions& conversion) {
         return end != text && *end == '\0' && value >= 1 && value <= most;
     };
     long value = 0;
-    if (number("DBFMT_PART_RECORDS", 1000000, value)) conversion.records_per_part = static_cast<std::int32_t>(value);
+    if (number("DBFMT_PART_RECORDS", 1000000, value))
+        conversion.records_per_part = static_cast<std::int32_t>(value);
     if (number("DBFMT_PART_WORKERS", 64, value)) conversion.part_workers = static_cast<unsigned>(value);
 }
 

@@ -87,8 +87,10 @@ public:
         while (last || part.recordCount < work_.options.records_per_part) {
             const RowSource::Status status = source->Next(row_);
             if (status == RowSource::Status::kEnd) break;
-            if (status == RowSource::Status::kError || !converter_.Convert(row_, problems_)) return DBFMT_INVALID;
-            const std::int32_t added = AddRecordFrom(part, converter_.arguments(), work_.header.fields.size());
+            if (status == RowSource::Status::kError || !converter_.Convert(row_, problems_))
+                return DBFMT_INVALID;
+            const std::int32_t added =
+                AddRecordFrom(part, converter_.arguments(), work_.header.fields.size());
             if (added != DBFMT_OK) return added == DBFMT_NO_MEMORY ? added : DBFMT_INVALID;
         }
         return DBFMT_OK;
@@ -114,7 +116,8 @@ private:
 // it at a time.
 class ReleasedText {
 public:
-    ReleasedText(const InputText& input, const std::vector<RowPlace>& starts) : input_(input), starts_(starts) {}
+    ReleasedText(const InputText& input, const std::vector<RowPlace>& starts)
+        : input_(input), starts_(starts) {}
     void PassedPart(std::size_t k) {
         if (!input_.text.Mapped() || k + 1 >= starts_.size()) return;
         const std::size_t at = starts_[k + 1].offset;
@@ -322,7 +325,8 @@ std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::v
     if (workers.threads <= 1) return ConvertInTurn(work, figures, take);
     PartPipeline pipeline(work, workers.ahead);
     std::int32_t code = DBFMT_OK;
-    if (!pipeline.Start(workers.threads, code)) return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
+    if (!pipeline.Start(workers.threads, code))
+        return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
     ReleasedText released(input, starts);
     for (std::size_t k = 0; k < starts.size(); ++k) {
         DbFormatter* part = nullptr;

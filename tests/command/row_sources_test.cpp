@@ -130,7 +130,10 @@ TEST(RowSources, RowsFromAPlaceGoOnAsTheRowsDid) {
     };
     const Case cases[] = {
         {"plain", "A,B\n1,x\n2,y\n3,z", 0, ',', 0, false},
-        {"byte-order mark, CR LF, blank lines", "\xEF\xBB\xBF" "A,B\r\n1,x\r\n\r\n\r\n2,y\r\n", 0, ',', 0, false},
+        {"byte-order mark, CR LF, blank lines",
+         "\xEF\xBB\xBF"
+         "A,B\r\n1,x\r\n\r\n\r\n2,y\r\n",
+         0, ',', 0, false},
         {"lone CR", "A,B\r1,x\r2,y\r", 0, ',', 0, false},
         {"quoted line breaks and quotes", "A,B\n\"a\nb\",\"say \"\"hi\"\"\"\n\"c,\r\nd\",2\n3,\n", 0, ',', 0,
          false},
@@ -175,8 +178,9 @@ TEST(RowSources, DbaseRowsFromAPlacePassOverTheDeletedRecordsAfterIt) {
     InputText input;
     input.name = "parts.dbf";
     input.kind = InputKind::kDbase;
-    input.text = dbfmt_test::BuildTable(0x03, {{"NAME", 'C', 4}, {"QTY", 'N', 3}},
-                                        {"*Old   0", " Bolt  1", "*Nut   2", "*Nut   3", " Pin   4", "*End   5"});
+    input.text =
+        dbfmt_test::BuildTable(0x03, {{"NAME", 'C', 4}, {"QTY", 'N', 3}},
+                               {"*Old   0", " Bolt  1", "*Nut   2", "*Nut   3", " Pin   4", "*End   5"});
     const std::unique_ptr<InputFormat> format = DbaseFormat();
     Header header;
     ASSERT_TRUE(OpenWithHeader(*format, input, header));
