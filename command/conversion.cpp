@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "layout/input_formats.h"
 #include "layout/layout.h"
@@ -30,19 +31,25 @@ bool ReadAgain(InputText& input, InputText& again) {
 class StreamedRecords : public TableParts {
 public:
     StreamedRecords(std::unique_ptr<InputFormat> format, InputText input, const ConversionOptions& options,
-                    const Header& header, const dbfmt::WideTable& figures, std::uint32_t records)
+                    const Header& header, const dbfmt::WideTable& figures, std::uint32_t records,
+                    std::vector<RowPlace> part_starts)
         : format_(std::move(format)),
           input_(std::move(input)),
           options_(options),
           header_(header),
           figures_(figures),
-          records_(records) {}
+          records_(records),
+          part_starts_(std::move(part_starts)) {}
 
     std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
         InputText work;  // ended in place as the rows are converted
         if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
-        const std::unique_ptr<RowSource> rows = format_->Rows(work, header_);
-        return ConvertInParts(work, *rows, options_, header_, figures_, take);
+        PartRows rows;
+        rows.from = [&](const InputText& text, RowPlace place) {
+            return format_->RowsFrom(text, header_, place);
+        };
+        rows.end_cells_in_place = format_->EndsCellsInPlace();
+        return ConvertInParts(work, rows, part_starts_, options_, header_, figures_, take);
     }
     std::uint32_t Records() const override { return records_; }
     // An input of ASCII alone gives records of ASCII alone.
@@ -57,14 +64,16 @@ private:
     Header header_;
     const dbfmt::WideTable& figures_;
     std::uint32_t records_;
+    std::vector<RowPlace> part_starts_;  // where each part's rows start, as the first pass found them
 };
 
 // The steps every input takes, in order; its kind supplies the steps
 // marked format.  kept: when given, the text as the rows read it (before
-// they end its cells in place), for a second pass over the rows.
+// they end its cells in place), for a second pass over the rows, and
+// part_starts where each of its parts starts.
 BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& options, Header& header,
-                      InputText* kept, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
-                      Progress& progress) {
+                      InputText* kept, std::vector<RowPlace>* part_starts, dbfmt::WideTable& table,
+                      Problems& problems, TableNotes& notes, Progress& progress) {
     if (!format.Open(input, options, problems, notes)) return BuildResult::kBadInput;
     if (!format.ReadHeader(input, options, header, problems, notes)) return BuildResult::kBadInput;
     if (!ApplyRenames(input, options, header, problems)) return BuildResult::kBadInput;
@@ -85,7 +94,7 @@ BuildResult BuildFrom(InputFormat& format, InputText& input, ConversionOptions& 
     progress.Begin("checking", input.text.size());
     if (kept != nullptr && !ReadAgain(input, *kept)) return BuildResult::kNoMemory;
     const std::unique_ptr<RowSource> rows = format.Rows(input, header);
-    return FillTable(input, *rows, options, header, table, problems, notes, progress);
+    return FillTable(input, *rows, options, header, table, problems, notes, progress, part_starts);
 }
 
 std::unique_ptr<InputFormat> FormatOf(const InputText& input) {
@@ -100,7 +109,7 @@ BuildResult BuildTable(InputText& input, const ConversionOptions& given, dbfmt::
     ConversionOptions options = given;
     Header header;
     const BuildResult built =
-        BuildFrom(*format, input, options, header, nullptr, table, problems, notes, progress);
+        BuildFrom(*format, input, options, header, nullptr, nullptr, table, problems, notes, progress);
     if (built == BuildResult::kOk) NoteUtf8Dbase(options, notes);
     return built;
 }
@@ -113,13 +122,14 @@ BuildResult BuildInParts(InputText& input, const ConversionOptions& given, dbfmt
     options.records_in_parts = true;
     Header header;
     InputText kept;
+    std::vector<RowPlace> part_starts;
     const BuildResult built =
-        BuildFrom(*format, input, options, header, &kept, table, problems, notes, progress);
+        BuildFrom(*format, input, options, header, &kept, &part_starts, table, problems, notes, progress);
     if (built != BuildResult::kOk) return built;
     NoteUtf8Dbase(options, notes);
     input.text = std::string();  // the first pass's, ended in place: read no more
-    parts.reset(
-        new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records));
+    parts.reset(new StreamedRecords(std::move(format), std::move(kept), options, header, table, notes.records,
+                                    std::move(part_starts)));
     return built;
 }
 

@@ -44,6 +44,25 @@ bool StreamsRecords(const Options& options) {
     return table_path == nullptr || std::string(table_path) != "1";
 }
 
+// The parts of the streamed records, for the tests that compare parts of
+// a few records and any number of threads with the whole table
+// (docs/checks.md): DBFMT_PART_RECORDS, the records of a part, and
+// DBFMT_PART_WORKERS, the threads that convert them; a value that is no
+// number from 1 to the most is passed over.
+void SetPartsForTests(ConversionOptions& conversion) {
+    const auto number = [](const char* name, long most, long& value) {
+        const char* text = std::getenv(name);
+        if (text == nullptr) return false;
+        char* end = nullptr;
+        value = std::strtol(text, &end, 10);
+        return end != text && *end == '\0' && value >= 1 && value <= most;
+    };
+    long value = 0;
+    if (number("DBFMT_PART_RECORDS", 1000000, value))
+        conversion.records_per_part = static_cast<std::int32_t>(value);
+    if (number("DBFMT_PART_WORKERS", 64, value)) conversion.part_workers = static_cast<unsigned>(value);
+}
+
 // Every message is printed through ShownText: the names and values of the
 // input that it quotes reach the terminal with their control bytes escaped.
 void Complain(const std::string& message) { std::fprintf(stderr, "dbfmt: %s\n", ShownText(message).c_str()); }
@@ -124,6 +143,7 @@ int Convert(Options& options) {
         return kBadInput;
     }
 
+    SetPartsForTests(options.conversion);
     dbfmt::WideTable table;
     Problems problems;
     TableNotes notes;

@@ -72,7 +72,7 @@ const char* const kOptionSets[16][8] = {
 };
 
 // 0: the command's own part size.
-constexpr std::int32_t kPartSizes[8] = {1, 2, 3, 4, 7, 16, 100, 0};
+constexpr std::int32_t kPartSizes[8] = {1, 2, 3, 4, 7, 16, 100, 4096};
 
 enum class Source { kCsv, kDbaseMade, kDbaseBytes };
 

@@ -46,6 +46,17 @@ public:
     // The rows below the header, from the first, with the cells of the
     // header's fields (others may be empty).
     virtual std::unique_ptr<RowSource> Rows(const InputText& input, const Header& header) const = 0;
+    // The rows from place on, the place() of a source that Rows gave over
+    // the same text: for a part of the rows read apart from the others.
+    // Its memory is not given back behind it (the caller knows when no
+    // other part reads it), and it may be read while other such sources
+    // read other parts of the text.
+    virtual std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header& header,
+                                                RowPlace place) const = 0;
+    // Whether its rows may end cells in place (common/row_source.h): such
+    // rows read from a place are read as well from a text of the bytes
+    // from there on alone, from {0, the place's line}.
+    virtual bool EndsCellsInPlace() const = 0;
 };
 
 }  // namespace dbfmt_cli

@@ -94,9 +94,12 @@ struct ConversionOptions {
     // The table holds a part of the records at a time (--plan, and the first
     // pass of a run whose records are written as they are converted again).
     bool records_in_parts = false;
-    // The records a part holds then; 0 for the command's own size.  Only
-    // tests set it, so that a few rows make many parts: no option does.
-    std::int32_t records_per_part = 0;
+    // The records of a part (DBFMT_PART_RECORDS, for tests: parts of a few
+    // records), and the threads that convert the parts of the second pass
+    // (DBFMT_PART_WORKERS, for tests; 0: as many as the machine and the
+    // input call for).
+    std::int32_t records_per_part = 4096;
+    unsigned part_workers = 0;
     char substitute = 0;             // --substitute: written for a character the code page lacks
     LayoutTemplate layout_template;  // --layout-from
     // --date-format: the form of a date not written year first, and whether it was given.

@@ -18,6 +18,9 @@
 //   Errors: kError is a fault of the input that ends the rows (an open
 //     quote at the end, a memo that cannot be read); error() tells its
 //     line or record and column, counted from 1 (0: the row as a whole).
+//   Places: place() tells where the next row is read from, all a source
+//     of the same input needs to start there (InputFormat::RowsFrom), so
+//     that parts of the rows can be read apart, each from its own place.
 #ifndef DBFMT_COMMAND_COMMON_ROW_SOURCE_H
 #define DBFMT_COMMAND_COMMON_ROW_SOURCE_H
 
@@ -107,6 +110,13 @@ struct RowError {
     bool names_field = false;
 };
 
+// Where a source reads its next row from: the byte offset, and the line
+// (a table's record number, from 1) that it counts from there.
+struct RowPlace {
+    std::size_t offset = 0;
+    long line = 1;
+};
+
 class RowSource {
 public:
     enum class Status { kRow, kEnd, kError };
@@ -116,6 +126,8 @@ public:
     virtual const RowError& error() const = 0;
     // Bytes of the input read so far, for progress reports.
     virtual std::size_t offset() const = 0;
+    // Where the next Next reads from (see Places above).
+    virtual RowPlace place() const = 0;
     // After the last Next: what the source tells of rows it passed over (a table's
     // deleted records, a record's odd flag byte).
     virtual void AddEndNotes(TableNotes& notes) const { (void)notes; }

@@ -33,6 +33,7 @@ public:
     }
     const RowError& error() const override { return rows_->error(); }
     std::size_t offset() const override { return rows_->offset(); }
+    RowPlace place() const override { return rows_->place(); }
     void AddEndNotes(TableNotes& notes) const override { rows_->AddEndNotes(notes); }
 
 private:

@@ -73,6 +73,11 @@ public:
         if (!dialect_.no_header) reader->Next(header);  // read before, by ReadHeader
         return ReleasingBehind(input.text, std::move(reader));
     }
+    std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header&,
+                                        RowPlace place) const override {
+        return std::unique_ptr<RowSource>(new CsvReader(input.text, dialect_, place));
+    }
+    bool EndsCellsInPlace() const override { return true; }
 
 private:
     CsvDialect dialect_;

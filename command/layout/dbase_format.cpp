@@ -34,12 +34,23 @@ public:
 
     // The values of the fields chosen alone are read.
     std::unique_ptr<RowSource> Rows(const InputText& input, const Header& header) const override {
-        std::vector<bool> read(dbase_.layout.fields.size(), false);
-        for (std::size_t i = 0; i < header.fields.size(); ++i) read[header.ColumnNumber(i) - 1] = true;
-        return ReleasingBehind(input.text, std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, read)));
+        return ReleasingBehind(input.text,
+                               std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, FieldsRead(header))));
     }
+    std::unique_ptr<RowSource> RowsFrom(const InputText& input, const Header& header,
+                                        RowPlace place) const override {
+        return std::unique_ptr<RowSource>(new DbaseRows(input, dbase_, FieldsRead(header), place));
+    }
+    // A cell's next byte is the next field's.
+    bool EndsCellsInPlace() const override { return false; }
 
 private:
+    std::vector<bool> FieldsRead(const Header& header) const {
+        std::vector<bool> read(dbase_.layout.fields.size(), false);
+        for (std::size_t i = 0; i < header.fields.size(); ++i) read[header.ColumnNumber(i) - 1] = true;
+        return read;
+    }
+
     // Names and texts of ASCII alone need no .cpg for a dBASE output and
     // no display widths for a column-aligned one.  The header's other
     // bytes (its lengths, counts and date) are no text and are not looked

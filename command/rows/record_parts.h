@@ -1,12 +1,14 @@
 // The records of a table a part at a time: the same rows converted again,
 // after a first pass (FillTable with records_in_parts) settled the figures,
 // warnings and notes, so that the outputs are written a part at a time and
-// the whole table is never held.
+// the whole table is never held.  The parts are converted on worker
+// threads and taken in order (record_parts.cpp).
 #ifndef DBFMT_COMMAND_ROWS_RECORD_PARTS_H
 #define DBFMT_COMMAND_ROWS_RECORD_PARTS_H
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/fields.h"
@@ -19,15 +21,6 @@
 
 namespace dbfmt_cli {
 
-// The records a table holds at a time under records_in_parts.
-constexpr std::int32_t kRecordsPerPart = 4096;
-
-// The records a part holds under options: kRecordsPerPart, unless a test
-// asked for fewer (ConversionOptions::records_per_part).
-inline std::int32_t RecordsPerPart(const ConversionOptions& options) {
-    return options.records_per_part > 0 ? options.records_per_part : kRecordsPerPart;
-}
-
 // Defines the fields on an empty table.
 BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& fields,
                          dbfmt::WideTable& table, Problems& problems);
@@ -37,14 +30,33 @@ BuildResult DefineFields(const InputText& input, const std::vector<FieldSpec>& f
 BuildResult DropRecords(const InputText& input, const std::vector<FieldSpec>& fields, dbfmt::WideTable& table,
                         Problems& problems);
 
-// Converts every row of rows as FillTable did in the first pass (which
-// found no problem), RecordsPerPart(options) records at a time, and calls take
-// with each part, at least once, its figures those of figures (the first
-// pass's table).  input: the text rows reads, ended in place as FillTable
-// ends it.  Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row
-// is refused that the first pass took (a fault of this program).
-std::int32_t ConvertInParts(InputText& input, RowSource& rows, const ConversionOptions& options,
-                            const Header& header, const dbfmt::WideTable& figures,
+// The rows of the parts: from, a source of the rows of a text from a
+// place on (InputFormat::RowsFrom), called from any thread, each call's
+// source reading apart from the others; end_cells_in_place, whether they
+// end cells in place, and so may read a part from a text of its bytes
+// alone, from {0, its first line}.
+struct PartRows {
+    std::function<std::unique_ptr<RowSource>(const InputText&, RowPlace)> from;
+    bool end_cells_in_place = false;
+};
+
+// Converts every row again as FillTable did in the first pass (which
+// found no problem), a part of options.records_per_part records at a
+// time, each part's rows read from its place in starts (FillTable's
+// part_starts), and calls take with each part in order, at least once,
+// its figures those of figures (the first pass's table).  The parts are
+// converted on a few threads where there are several (options.part_workers,
+// else as many as the machine gives, up to 4), a few parts ahead of take,
+// which the calling thread runs; take's parts and the result are the same
+// whatever the threads.  input: the text the sources read, ended in place
+// as FillTable ends it, whose memory is given back behind the parts taken.
+// Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row is
+// refused that the first pass took (a fault of this program); an
+// exception of a thread (std::bad_alloc) is thrown again in the caller's,
+// after every thread has ended.
+std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
+                            const ConversionOptions& options, const Header& header,
+                            const dbfmt::WideTable& figures,
                             const std::function<bool(dbfmt::WideTable&)>& take);
 
 }  // namespace dbfmt_cli

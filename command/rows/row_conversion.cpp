@@ -137,7 +137,7 @@ std::string SourceError(const RowSource& rows, const InputText& input, const Hea
 // checked, so that every problem is reported, but not stored.
 BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
                     const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
-                    Progress& progress) {
+                    Progress& progress, std::vector<RowPlace>* part_starts) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
     NumberLayouts number_layouts(fields);
@@ -145,6 +145,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
     std::uint32_t dropped = 0;  // records of parts observed and dropped (records_in_parts)
     Row row;
     unsigned rows = 0;
+    if (part_starts != nullptr) part_starts->assign(1, source.place());
     for (;;) {
         const RowSource::Status status = source.Next(row);
         if (status == RowSource::Status::kEnd) break;
@@ -160,12 +161,13 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
-            if (options.records_in_parts && table.recordCount == RecordsPerPart(options)) {
+            if (options.records_in_parts && table.recordCount == options.records_per_part) {
                 number_layouts.Observe(table);
                 pinned_figures.Observe(table, dropped);
                 dropped += static_cast<std::uint32_t>(table.recordCount);
                 const BuildResult emptied = DropRecords(input, fields, table, problems);
                 if (emptied != BuildResult::kOk) return emptied;
+                if (part_starts != nullptr) part_starts->push_back(source.place());
             }
         }
         if (problems.Full()) {
@@ -197,10 +199,11 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
 
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
-                      Progress& progress) {
+                      Progress& progress, std::vector<RowPlace>* part_starts) {
     const BuildResult defined = DefineFields(input, header.fields, table, problems);
     if (defined != BuildResult::kOk) return defined;
-    const BuildResult added = AddRows(rows, input, options, header, table, problems, notes, progress);
+    const BuildResult added =
+        AddRows(rows, input, options, header, table, problems, notes, progress, part_starts);
     rows.AddEndNotes(notes);
     return added;
 }

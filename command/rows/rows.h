@@ -5,6 +5,8 @@
 #ifndef DBFMT_COMMAND_ROWS_ROWS_H
 #define DBFMT_COMMAND_ROWS_ROWS_H
 
+#include <vector>
+
 #include "common/fields.h"
 #include "common/input_text.h"
 #include "common/options.h"
@@ -19,9 +21,12 @@ namespace dbfmt_cli {
 
 // Defines the fields and adds every row of rows (past the header); returns
 // kBadInput when a problem was found, with nothing written anywhere.
+// part_starts: when given (with records_in_parts), the place where each
+// part's first row is read from, every part's in order (the last part's
+// empty where the records fill the parts before it exactly).
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
-                      Progress& progress);
+                      Progress& progress, std::vector<RowPlace>* part_starts = nullptr);
 
 }  // namespace dbfmt_cli
 

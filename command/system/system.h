@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dbfmt_cli {
@@ -256,6 +257,13 @@ void RemoveRegisteredFiles();
 // under it, so that an interrupt finds either none or all of them done.
 void HoldInterrupts();
 void ReleaseInterrupts();
+
+// Calls start, which starts threads, with the interrupts blocked in the
+// calling thread, and then sets its mask back: the threads started begin
+// with them blocked, so that only the calling (main) thread takes them,
+// and its handler ends the process, threads and all.  Windows runs the
+// console's handler on a thread of its own: nothing is blocked there.
+void StartThreadsWithoutInterrupts(const std::function<void()>& start);
 
 // Asks the system to back the memory at data, not yet touched, with large
 // pages where it can: a buffer of tens of megabytes then costs a few page

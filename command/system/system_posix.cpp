@@ -1,6 +1,7 @@
 // The operating system interface of system.h on POSIX systems.
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -42,10 +43,19 @@ extern "C" void OnInterrupt(int signal_number) {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Taken by the first thread whose read faults: the threads that read the
+// input's parts may fault at once, and one of them says so.
+std::atomic_flag input_fault_taken = ATOMIC_FLAG_INIT;
+
 // A mapped input that another program cuts short faults where its pages
 // are gone (SIGBUS): the run ends as a bad input does, its temporary files
-// removed, instead of with a crash that leaves them.
+// removed, instead of with a crash that leaves them.  A thread that faults
+// after the first waits for the first to end the process (a handler that
+// returned would fault again).
 extern "C" void OnInputFault(int) {
+    if (input_fault_taken.test_and_set()) {
+        for (;;) ::pause();
+    }
     RemoveSlots();
     static const char kMessage[] =
         "dbfmt: the input file was cut short by another program while it was read; convert a copy of "
@@ -437,6 +447,19 @@ void HoldInterrupts() {
 void ReleaseInterrupts() {
     const sigset_t set = InterruptSet();
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void StartThreadsWithoutInterrupts(const std::function<void()>& start) {
+    const sigset_t set = InterruptSet();
+    sigset_t kept;
+    ::pthread_sigmask(SIG_BLOCK, &set, &kept);
+    try {
+        start();
+    } catch (...) {
+        ::pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+        throw;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &kept, nullptr);
 }
 
 void AdviseLargePages(void* data, std::size_t size) {

@@ -239,6 +239,8 @@ void HoldInterrupts() { EnterCriticalSection(&TheRegistry().interrupt_gate); }
 
 void ReleaseInterrupts() { LeaveCriticalSection(&TheRegistry().interrupt_gate); }
 
+void StartThreadsWithoutInterrupts(const std::function<void()>& start) { start(); }
+
 void AdviseLargePages(void*, std::size_t) {}
 
 }  // namespace sys

@@ -48,12 +48,15 @@ def fixtures():
 class Differential(Workspace):
     """The streamed run and the whole-table run give the same bytes."""
 
-    def both_ways(self, *args, stdin=b""):
+    def both_ways(self, *args, stdin=b"", streamed=None):
         """Runs the command both ways; the exit status, messages and files
-        of each, the files by name."""
+        of each, the files by name.  streamed: more of the streamed run's
+        environment."""
         results = []
         for table_path in ("0", "1"):
             environment = dict(os.environ, DBFMT_TABLE_PATH=table_path, SOURCE_DATE_EPOCH="1700000000")
+            if table_path == "0":
+                environment.update(streamed or {})
             result = self.run_dbfmt(*args, "--quiet", stdin=stdin, env=environment)
             files = {name: read(self.path("out/" + name)) for name in sorted(os.listdir(self.path("out")))}
             for name in files:
@@ -61,8 +64,8 @@ class Differential(Workspace):
             results.append((result.returncode, result.stdout, result.stderr, files))
         return results
 
-    def assert_same(self, *args, stdin=b""):
-        streamed, whole = self.both_ways(*args, stdin=stdin)
+    def assert_same(self, *args, stdin=b"", streamed=None):
+        streamed, whole = self.both_ways(*args, stdin=stdin, streamed=streamed)
         self.assertEqual(streamed[:3], whole[:3])
         self.assertEqual(sorted(streamed[3]), sorted(whole[3]))
         for name in whole[3]:
@@ -89,6 +92,32 @@ class Differential(Workspace):
             with self.subTest(options=options):
                 status = self.assert_same("convert", "many.csv", *OUTPUTS, *options)[0]
                 self.assertEqual(status, 0)
+
+    def test_parts_of_a_few_records_on_threads(self):
+        # Parts of three records (DBFMT_PART_RECORDS, for tests), converted
+        # in turn and on several threads (DBFMT_PART_WORKERS): each part
+        # read from its own place (after a byte-order mark, skipped lines,
+        # blank lines, quoted line breaks; past deleted records) gives the
+        # files of the whole table.
+        self.write("many.csv", many_rows(2 * PART + 5))
+        inputs = [(path.name, [str(path)]) for path in fixtures()]
+        self.write("few.csv", many_rows(40))
+        made = self.run_dbfmt("convert", "few.csv", "--dbf", "deleted.dbf", "--quiet")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        with open(self.path("deleted.dbf"), "r+b") as table:
+            head = table.read(12)
+            start, size = int.from_bytes(head[8:10], "little"), int.from_bytes(head[10:12], "little")
+            for record in (0, 2, 3, 4, 5, 6, 11, 38, 39):
+                table.seek(start + record * size)
+                table.write(b"*")
+        inputs += [("many.csv", ["many.csv"]), ("many.csv --infer", ["many.csv", "--infer"]),
+                   ("skipped lines", [str(DATA / "r_write_table_rows.csv"), "--skip-lines", "1"]),
+                   ("deleted records", ["deleted.dbf"])]
+        for workers in ("1", "4"):
+            for name, args in inputs:
+                with self.subTest(workers=workers, input=name):
+                    self.assert_same("convert", *args, *OUTPUTS,
+                                     streamed={"DBFMT_PART_RECORDS": "3", "DBFMT_PART_WORKERS": workers})
 
     def test_dbase_input_and_standard_input(self):
         self.write("many.csv", many_rows(3 * PART))

@@ -61,6 +61,13 @@ CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect)
     SkipLines(dialect.skip_lines);
 }
 
+CsvReader::CsvReader(std::string_view text, const CsvDialect& dialect, RowPlace from)
+    : CsvReader(std::string_view(), dialect) {
+    text_ = text;
+    position_ = from.offset;
+    line_ = from.line;
+}
+
 // Skipped lines are lines of the file, not rows: a quote in a title line
 // opens nothing.
 void CsvReader::SkipLines(long count) {

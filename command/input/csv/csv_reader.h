@@ -26,6 +26,9 @@ public:
     explicit CsvReader(std::string_view text) : CsvReader(text, CsvDialect()) {}
     // Starts after the dialect's skipped lines, on the next line's number.
     CsvReader(std::string_view text, const CsvDialect& dialect);
+    // Starts at from, the place() of another reader of the same text and
+    // dialect: a row's start, where the reader holds nothing but its place.
+    CsvReader(std::string_view text, const CsvDialect& dialect, RowPlace from);
 
     // Reads the next row.  Lines that hold nothing at all are passed over,
     // and so are lines of blanks between runs of blanks and lines of a
@@ -35,6 +38,7 @@ public:
     const RowError& error() const override { return error_; }
     // Bytes of the text read so far, for progress reports.
     std::size_t offset() const override { return position_; }
+    RowPlace place() const override { return {position_, line_}; }
 
 private:
     bool AtLineEnd() const;

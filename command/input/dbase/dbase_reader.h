@@ -147,6 +147,10 @@ public:
     // The next record that is not deleted; deleted ones are passed over and counted.
     Status Next(DbaseRecord& record, DbaseError& error);
     std::size_t deleted_count() const { return deleted_count_; }
+    // The index of the record that Next reads first, deleted or not.
+    std::size_t next_index() const { return next_; }
+    // Next reads from record index on (counting its deleted records from there).
+    void StartAt(std::size_t index) { next_ = index; }
 
     // The first record whose flag byte is neither ' ' nor '*', warned of once.
     // Such a record is read as not deleted, as shapelib (and so GDAL),

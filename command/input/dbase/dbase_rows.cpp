@@ -40,6 +40,19 @@ DbaseRows::DbaseRows(const InputText& input, const DbaseInput& dbase, const std:
     if (dbase.page != nullptr) decoder_.reset(new TextDecoder(*dbase.page));
 }
 
+DbaseRows::DbaseRows(const InputText& input, const DbaseInput& dbase, const std::vector<bool>& read,
+                     RowPlace from)
+    : DbaseRows(input, dbase, read) {
+    reader_.StartAt(from.line > 0 ? static_cast<std::size_t>(from.line - 1) : 0);
+    offset_ = from.offset;
+}
+
+RowPlace DbaseRows::place() const {
+    const std::size_t next = reader_.next_index();
+    const DbaseLayout& layout = dbase_.layout;
+    return {layout.header_length + next * layout.record_length, static_cast<long>(next + 1)};
+}
+
 bool DbaseRows::Refuse(std::size_t i, std::string message) {
     error_ = {static_cast<long>(record_.index + 1), i + 1, std::move(message), true};
     return false;

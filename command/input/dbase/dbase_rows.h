@@ -27,6 +27,8 @@ public:
     // others give empty cells, and a memo field left out needs no memo
     // file).  input and dbase must outlive the rows.
     DbaseRows(const InputText& input, const DbaseInput& dbase, const std::vector<bool>& read);
+    // The same, from the place() of another such source: the record numbered from.line on.
+    DbaseRows(const InputText& input, const DbaseInput& dbase, const std::vector<bool>& read, RowPlace from);
 
     // The next record that is not deleted.  kError on a memo that cannot
     // be read, a text in no known code page or a date and time that is
@@ -36,6 +38,7 @@ public:
     const RowError& error() const override { return error_; }
     // Bytes of the table read so far, for progress reports.
     std::size_t offset() const override { return offset_; }
+    RowPlace place() const override;
     // The deleted records passed over, counted in notes.dbase, and the
     // reader's warnings (a record's odd flag byte).
     void AddEndNotes(TableNotes& notes) const override;
