@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "number_decimals.h"
 #include "number_text.h"
 #include "number_width.h"
 #include "record_buffer.h"
@@ -120,36 +121,14 @@ std::int32_t StoreMissing(Target& record) noexcept {
     return record.Append("", 0);
 }
 
-// Fraction digits of value's fraction rendered alone at 12 significant
-// digits: its text less the leading "0." (or "-0.").  A zero fraction, of
-// either sign, has none; NaN counts as a fraction.
-std::size_t FractionDigits(double value, char* scratch) noexcept {
-    const double fraction = platform::Fraction(value);
-    if (fraction == 0.0) return 0;
-    const std::size_t length = platform::FormatNumber(fraction, 12, scratch);
-    return scratch[0] == '-' ? length - 3 : length - 2;
-}
-
-// The decimal count a number needs.  The fraction's own rendering shows
-// binary noise for large numbers (2207.01's fraction renders as
-// 0.0100000000002), so the count is never more than the decimal places of
-// the stored text, which padding could only fill with zeros.  A number in
-// exponent form that the dBASE file shows in point form needs that point
-// form's decimals.
-std::size_t DecimalsOf(double value, const NumberText& stored, char* scratch) noexcept {
-    if (stored.point_form_length != 0) return stored.decimals;
-    if (stored.decimals == 0) return 0;
-    const std::size_t fraction_digits = FractionDigits(value, scratch);
-    return fraction_digits < stored.decimals ? fraction_digits : stored.decimals;
-}
-
 template <class Table, class Target>
 std::int32_t StoreNumber(Table& table, int field, Target& record, double value) noexcept {
     char* scratch = record.Scratch();
     if (scratch == nullptr) return DBFMT_NO_MEMORY;
     const std::size_t length = platform::FormatNumber(value, 15, scratch);
     const NumberText stored = DescribeNumberText(scratch, length);
-    const std::size_t decimals = DecimalsOf(value, stored, scratch + platform::kNumberTextMax);
+    const std::size_t decimals =
+        DecimalsOf(value, scratch, length, stored, scratch + platform::kNumberTextMax);
     const std::int32_t result = record.AppendNumber(field, scratch, length);
     // The column must hold the text and, in the dBASE file, its point form
     // padded to the column's decimal count.
