@@ -29,8 +29,18 @@ void RaiseFigure(std::uint16_t& figure, std::size_t value) noexcept {
 // The target of AddRecord: each value appended to the record's text, and
 // the number figures followed over the table's records.
 struct RecordUnderWay {
-    RecordNode* node;
-    std::size_t length;
+    RecordNode* node = nullptr;
+    std::size_t length = 0;
+    // The numbers' rendering room, obtained at the record's first number
+    // and kept for its others.
+    char* scratch = nullptr;
+
+    RecordUnderWay() = default;
+    ~RecordUnderWay() {
+        if (scratch != nullptr) platform::Release(scratch);
+    }
+    RecordUnderWay(const RecordUnderWay&) = delete;
+    RecordUnderWay& operator=(const RecordUnderWay&) = delete;
 
     template <class Table>
     bool Begin(Table& table) noexcept;
@@ -40,8 +50,10 @@ struct RecordUnderWay {
     std::int32_t AppendNumber(int, const char* text, std::size_t text_length) noexcept {
         return Append(text, text_length);
     }
-    static char* Scratch() noexcept { return static_cast<char*>(platform::Allocate(kNumberScratchSize)); }
-    static void ReleaseScratch(char* scratch) noexcept { platform::Release(scratch); }
+    char* Scratch() noexcept {
+        if (scratch == nullptr) scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
+        return scratch;
+    }
     template <class Table>
     static void FollowNumber(Table& table, int field, const NumberText& stored, std::size_t length,
                              std::size_t decimals) noexcept {
@@ -65,7 +77,6 @@ struct RecordFollowed {
         return DBFMT_OK;
     }
     char* Scratch() noexcept { return scratch; }
-    static void ReleaseScratch(char*) noexcept {}
     template <class Table>
     void FollowNumber(Table& table, int field, const NumberText& stored, std::size_t length,
                       std::size_t decimals) noexcept {
@@ -133,7 +144,6 @@ std::int32_t StoreNumber(Table& table, int field, Target& record, double value) 
     // The column must hold the text and, in the dBASE file, its point form
     // padded to the column's decimal count.
     record.FollowNumber(table, field, stored, length, decimals);
-    record.ReleaseScratch(scratch);
     return result;
 }
 
@@ -245,7 +255,7 @@ std::int32_t EnterRecord(Table& table, Pairs& pairs, Target& record) noexcept {
 
 template <class Table, class Pairs>
 std::int32_t AddRecordOf(Table& table, Pairs& pairs) noexcept {
-    RecordUnderWay record{nullptr, 0};
+    RecordUnderWay record;
     return EnterRecord(table, pairs, record);
 }
 
