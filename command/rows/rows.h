@@ -17,8 +17,10 @@
 
 namespace dbfmt_cli {
 
-// Defines the fields and adds every row of rows (past the header); returns
-// kBadInput when a problem was found, with nothing written anywhere.
+// Defines the fields and adds every row of rows (past the header), or
+// under options.records_in_parts follows each for the figures it gives the
+// table and keeps none; returns kBadInput when a problem was found, with
+// nothing written anywhere.
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress);
