@@ -32,16 +32,15 @@ enum ExitStatus { kDone = 0, kBadInput = 1, kBadUsage = 2, kCannotWrite = 3 };
 
 constexpr std::int32_t kRecordsNotReleased = 100000;
 
-// A run converts the rows twice, holding a part of the table at a time:
-// once for the figures, warnings and notes, and again as the files are
-// written.  --plan needs the first pass alone.  DBFMT_TABLE_PATH=1 (for
+// A run converts the rows twice: once for the figures, warnings and
+// notes, keeping no record, and again as the files are written, a part of
+// the table at a time.  --plan needs the first pass alone.  DBFMT_TABLE_PATH=1 (for
 // the tests that compare the two, and documented as such in
 // docs/checks.md) makes the run hold the whole table and write it then,
 // as the library's hosts do.
-bool StreamsRecords(const Options& options) {
-    if (options.conversion.plan) return false;
+bool TablePathAsked() {
     const char* table_path = std::getenv("DBFMT_TABLE_PATH");
-    return table_path == nullptr || std::string(table_path) != "1";
+    return table_path != nullptr && std::string(table_path) == "1";
 }
 
 // The parts of the streamed records, for the tests that compare parts of
@@ -62,6 +61,8 @@ void SetPartsForTests(ConversionOptions& conversion) {
         conversion.records_per_part = static_cast<std::int32_t>(value);
     if (number("DBFMT_PART_WORKERS", 64, value)) conversion.part_workers = static_cast<unsigned>(value);
 }
+
+bool StreamsRecords(const Options& options) { return !options.conversion.plan && !TablePathAsked(); }
 
 // Every message is printed through ShownText: the names and values of the
 // input that it quotes reach the terminal with their control bytes escaped.
@@ -148,6 +149,9 @@ int Convert(Options& options) {
     Problems problems;
     TableNotes notes;
     std::unique_ptr<TableParts> parts;
+    // The plan needs the figures alone: its one pass keeps no record, but
+    // on the table path.
+    options.conversion.records_in_parts = options.conversion.plan && !TablePathAsked();
     const BuildResult built =
         StreamsRecords(options)
             ? BuildInParts(input, options.conversion, table, problems, notes, progress, parts)

@@ -91,8 +91,9 @@ struct ConversionOptions {
     char thousands = 0;                        // --thousands: 1,234.5 is a number (0: no separator)
     ColumnChoice columns;                      // --select, --exclude
     bool plan = false;                         // --plan: print the layout, write nothing
-    // The table holds a part of the records at a time (--plan, and the first
-    // pass of a run whose records are written as they are converted again).
+    // The rows are followed for the table's figures, and no record is kept
+    // (--plan, and the first pass of a run whose records are written as
+    // they are converted again).
     bool records_in_parts = false;
     // The records of a part (DBFMT_PART_RECORDS, for tests: parts of a few
     // records), and the threads that convert the parts of the second pass

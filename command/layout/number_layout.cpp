@@ -83,13 +83,15 @@ NumberLayouts::NumberLayouts(const std::vector<FieldSpec>& fields) : fields_(fie
 
 NumberLayouts::~NumberLayouts() = default;
 
+void NumberLayouts::TakeChosen(std::size_t field, std::string_view text) { columns_[field].Take(text); }
+
 void NumberLayouts::Observe(const dbfmt::WideTable& table) {
     if (last_ == 0) return;
     for (const RecordNode* node = table.firstRecord; node != nullptr; node = node->next) {
         const char* at = node->text;
         for (std::size_t i = 0; i < last_ && *at != '\0'; ++i) {
             const std::size_t length = std::strcspn(at, "\n");
-            if (chosen_[i] && length != 0) columns_[i].Take({at, length});
+            if (chosen_[i] && length != 0) TakeChosen(i, {at, length});
             at += length + (at[length] == '\n' ? 1 : 0);
         }
     }

@@ -12,6 +12,7 @@
 #ifndef DBFMT_COMMAND_LAYOUT_NUMBER_LAYOUT_H
 #define DBFMT_COMMAND_LAYOUT_NUMBER_LAYOUT_H
 
+#include <string_view>
 #include <vector>
 
 #include "common/fields.h"
@@ -33,11 +34,17 @@ public:
     NumberLayouts& operator=(const NumberLayouts&) = delete;
     // The numbers of every record the table holds, after those observed before.
     void Observe(const dbfmt::WideTable& table);
+    // One number of field as the table stores it (not empty), after those
+    // observed before.
+    void TakeNumber(std::size_t field, std::string_view text) {
+        if (field < last_ && chosen_[field]) TakeChosen(field, text);
+    }
     // As ApplyNumberLayouts, from the numbers observed.
     void Apply(const std::vector<std::size_t>& written_decimals, dbfmt::WideTable& table, TableNotes& notes);
 
 private:
     struct Column;
+    void TakeChosen(std::size_t field, std::string_view text);
     const std::vector<FieldSpec>& fields_;
     std::vector<bool> chosen_;
     std::size_t last_ = 0;  // one past the last chosen field; 0: none

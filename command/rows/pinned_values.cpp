@@ -1,6 +1,7 @@
 #include "rows/pinned_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -94,9 +95,13 @@ struct KeptDigits {
     int exponent = 0;  // of the first digit
 };
 
+// value: finite.  std::to_chars writes what %.14e writes, without the
+// locale and several times faster than snprintf.
 KeptDigits KeptDigitsOf(double value) {
     char scientific[32];  // "-d.dddddddddddddde+XXX"
-    std::snprintf(scientific, sizeof scientific, "%.14e", value);
+    const std::to_chars_result written = std::to_chars(scientific, scientific + sizeof scientific - 1, value,
+                                                       std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     KeptDigits kept;
     const char* at = scientific;
     kept.negative = *at == '-';
@@ -115,10 +120,11 @@ KeptDigits KeptDigitsOf(double value) {
 
 // Characters before the point of the number's point form, its sign
 // included (a 0 for a number below 1).
-std::size_t WholeLength(double value) {
-    const KeptDigits kept = KeptDigitsOf(value);
+std::size_t WholeLength(const KeptDigits& kept) {
     return (kept.negative ? 1u : 0u) + static_cast<std::size_t>(kept.exponent >= 0 ? kept.exponent + 1 : 1);
 }
+
+std::size_t WholeLength(double value) { return WholeLength(KeptDigitsOf(value)); }
 
 // Whether decimals reach the 15th significant digit of number: then the
 // pin holds the number as the table keeps it unpinned, its double at 15
@@ -156,7 +162,7 @@ std::size_t DbaseFormLength(double value) {
     const KeptDigits kept = KeptDigitsOf(value);
     const std::size_t sign = kept.negative ? 1 : 0;
     const int fraction = std::max(kept.digits - 1 - kept.exponent, 0);
-    const std::size_t point_form = WholeLength(value) + 1 + static_cast<std::size_t>(fraction);
+    const std::size_t point_form = WholeLength(kept) + 1 + static_cast<std::size_t>(fraction);
     if (point_form > kWidthMax) {
         char stored[32];
         return static_cast<std::size_t>(std::snprintf(stored, sizeof stored, "%.15g", value));

@@ -78,6 +78,11 @@ public:
     // Every record the table holds; first_record: the number of its first
     // among all, counted from 0.
     void Observe(const dbfmt::WideTable& table, std::uint32_t first_record);
+    // One number of field as the table stores it (not empty) in the
+    // record numbered record, after those observed before.
+    void TakeNumber(std::uint32_t record, std::size_t field, std::string_view text) {
+        if (field < last_ && candidate_[field]) NoteText(record, field, text);
+    }
     // Sets the layouts from the numbers observed.
     void Apply(dbfmt::WideTable& table, TableNotes& notes) const;
 

@@ -2,7 +2,9 @@
 // as a record, and the warnings of the values.  The rows come from any
 // RowSource, converted alike.
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "layout/number_layout.h"
 #include "rows/record_parts.h"
@@ -133,6 +135,54 @@ std::string SourceError(const RowSource& rows, const InputText& input, const Hea
     return Where(input, error.line, error.column, field) + error.message;
 }
 
+// Where the rows' records go: into the table, or, for a first pass
+// (records_in_parts), followed for the figures alone, the table's records
+// staying empty; either way the stored numbers reach the number layouts
+// and the pinned figures.
+class RecordTaker {
+public:
+    RecordTaker(const std::vector<FieldSpec>& fields, bool follow_only, dbfmt::WideTable& table)
+        : number_layouts_(fields), pinned_figures_(fields), follow_only_(follow_only), table_(table) {
+        figures_.seen = &RecordTaker::SeeNumber;
+        figures_.context = this;
+    }
+
+    std::int32_t Take(const RecordArguments& record, std::size_t field_count) {
+        if (!follow_only_) return AddRecordFrom(table_, record, field_count);
+        return table_.FollowRecordFrom(figures_, record.letters, record.values, field_count);
+    }
+    // Records taken, in full.
+    std::uint32_t Records() const {
+        return static_cast<std::uint32_t>(follow_only_ ? figures_.records : table_.recordCount);
+    }
+    // The table's figures and the numbers gathered, once every record is taken.
+    void Settle() {
+        if (follow_only_) {
+            table_.SettleNumberWidths(figures_);
+        } else {
+            number_layouts_.Observe(table_);
+            pinned_figures_.Observe(table_, 0);
+        }
+    }
+    NumberLayouts& number_layouts() { return number_layouts_; }
+    const PinnedFigures& pinned_figures() const { return pinned_figures_; }
+
+private:
+    static void SeeNumber(void* context, int field, const char* text, std::size_t length) {
+        auto& taker = *static_cast<RecordTaker*>(context);
+        const std::string_view number(text, length);
+        const auto index = static_cast<std::size_t>(field);
+        taker.number_layouts_.TakeNumber(index, number);
+        taker.pinned_figures_.TakeNumber(static_cast<std::uint32_t>(taker.figures_.records), index, number);
+    }
+
+    NumberLayouts number_layouts_;
+    PinnedFigures pinned_figures_;
+    bool follow_only_;
+    dbfmt::WideTable& table_;
+    dbfmt::RecordFigures figures_;
+};
+
 // Adds every row of source; once a problem is found the rows after it are
 // checked, so that every problem is reported, but not stored.
 BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions& options,
@@ -140,9 +190,7 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
                     Progress& progress, std::vector<RowPlace>* part_starts) {
     const std::vector<FieldSpec>& fields = header.fields;
     RowConverter converter(input, options, header);
-    NumberLayouts number_layouts(fields);
-    PinnedFigures pinned_figures(fields);
-    std::uint32_t dropped = 0;  // records of parts observed and dropped (records_in_parts)
+    const auto taker = std::make_unique<RecordTaker>(fields, options.records_in_parts, table);
     Row row;
     unsigned rows = 0;
     if (part_starts != nullptr) part_starts->assign(1, source.place());
@@ -154,21 +202,16 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
             break;
         }
         if (converter.Convert(row, problems) && problems.messages.empty()) {
-            const std::int32_t result = AddRecordFrom(table, converter.arguments(), fields.size());
+            const std::int32_t result = taker->Take(converter.arguments(), fields.size());
             if (result == DBFMT_NO_MEMORY) return BuildResult::kNoMemory;
             if (result != DBFMT_OK) {
                 problems.Add(Where(input, row.line) + "the library refused the record (result " +
                              std::to_string(result) + ")");
                 return BuildResult::kBadInput;
             }
-            if (options.records_in_parts && table.recordCount == options.records_per_part) {
-                number_layouts.Observe(table);
-                pinned_figures.Observe(table, dropped);
-                dropped += static_cast<std::uint32_t>(table.recordCount);
-                const BuildResult emptied = DropRecords(input, fields, table, problems);
-                if (emptied != BuildResult::kOk) return emptied;
-                if (part_starts != nullptr) part_starts->push_back(source.place());
-            }
+            if (part_starts != nullptr && options.records_in_parts &&
+                taker->Records() % static_cast<std::uint32_t>(options.records_per_part) == 0)
+                part_starts->push_back(source.place());
         }
         if (problems.Full()) {
             problems.stopped_early = true;
@@ -176,17 +219,16 @@ BuildResult AddRows(RowSource& source, InputText& input, const ConversionOptions
         }
         if (++rows % kRowsPerReport == 0) progress.Update(source.offset());
     }
-    number_layouts.Observe(table);
-    pinned_figures.Observe(table, dropped);
-    notes.records = dropped + static_cast<std::uint32_t>(table.recordCount);
+    taker->Settle();
+    notes.records = taker->Records();
     AddValueWarnings(fields, converter.long_texts(), options, RowWord(input), converter.value_notes(), notes);
     converter.pinned().AddWarnings(fields, RowWord(input), notes);
     notes.missing = converter.missing_counts();
     // Before the pins: the text files' widths that the pins measure start
     // from the table's, these included.
     ApplyLeastWidths(fields, options, table, notes);
-    pinned_figures.Apply(table, notes);
-    number_layouts.Apply(converter.written_decimals(), table, notes);
+    taker->pinned_figures().Apply(table, notes);
+    taker->number_layouts().Apply(converter.written_decimals(), table, notes);
     notes.text_bytes = Together(notes.text_bytes, converter.text_bytes());
     notes.wide_characters.Take(converter.wide_characters());
     // A short row may be a file cut off in its last line: said, not refused.

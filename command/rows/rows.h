@@ -19,11 +19,13 @@
 
 namespace dbfmt_cli {
 
-// Defines the fields and adds every row of rows (past the header); returns
-// kBadInput when a problem was found, with nothing written anywhere.
-// part_starts: when given (with records_in_parts), the place where each
-// part's first row is read from, every part's in order (the last part's
-// empty where the records fill the parts before it exactly).
+// Defines the fields and adds every row of rows (past the header), or
+// under options.records_in_parts follows each for the figures it gives the
+// table and keeps none; returns kBadInput when a problem was found, with
+// nothing written anywhere.  part_starts: when given (with
+// records_in_parts), the place where each part's first row is read from,
+// every part's in order (the last part's empty where the records fill the
+// parts before it exactly).
 BuildResult FillTable(InputText& input, RowSource& rows, const ConversionOptions& options,
                       const Header& header, dbfmt::WideTable& table, Problems& problems, TableNotes& notes,
                       Progress& progress, std::vector<RowPlace>* part_starts = nullptr);

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "../platform/platform.h"
+#include "number_decimals.h"
 #include "number_text.h"
 #include "number_width.h"
 #include "record_buffer.h"
+#include "record_figures.h"
 
 namespace dbfmt {
 
@@ -24,9 +26,72 @@ void RaiseFigure(std::uint16_t& figure, std::size_t value) noexcept {
 }
 
 // Where the writing of one record stands: its node and its text's length.
+// The target of AddRecord: each value appended to the record's text, and
+// the number figures followed over the table's records.
 struct RecordUnderWay {
-    RecordNode& node;
-    std::size_t length;
+    RecordNode* node = nullptr;
+    std::size_t length = 0;
+    // The numbers' rendering room, obtained at the record's first number
+    // and kept for its others.
+    char* scratch = nullptr;
+
+    RecordUnderWay() = default;
+    ~RecordUnderWay() {
+        if (scratch != nullptr) platform::Release(scratch);
+    }
+    RecordUnderWay(const RecordUnderWay&) = delete;
+    RecordUnderWay& operator=(const RecordUnderWay&) = delete;
+
+    template <class Table>
+    bool Begin(Table& table) noexcept;
+    std::int32_t Append(const char* value, std::size_t value_length) noexcept {
+        return dbfmt::Append(*node, length, value, value_length);
+    }
+    std::int32_t AppendNumber(int, const char* text, std::size_t text_length) noexcept {
+        return Append(text, text_length);
+    }
+    char* Scratch() noexcept {
+        if (scratch == nullptr) scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
+        return scratch;
+    }
+    template <class Table>
+    static void FollowNumber(Table& table, int field, const NumberText& stored, std::size_t length,
+                             std::size_t decimals) noexcept {
+        dbfmt::FollowNumber(table, field, stored, length, decimals);
+    }
+};
+
+// The target of a record followed but not stored (record_figures.h): the
+// values are checked and measured alike, and nothing is kept but figures.
+struct RecordFollowed {
+    RecordFigures& figures;
+    char scratch[kNumberScratchSize];
+
+    template <class Table>
+    static bool Begin(Table&) noexcept {
+        return true;
+    }
+    static std::int32_t Append(const char*, std::size_t) noexcept { return DBFMT_OK; }
+    std::int32_t AppendNumber(int field, const char* text, std::size_t length) noexcept {
+        if (figures.seen != nullptr) figures.seen(figures.context, field, text, length);
+        return DBFMT_OK;
+    }
+    char* Scratch() noexcept { return scratch; }
+    template <class Table>
+    void FollowNumber(Table& table, int field, const NumberText& stored, std::size_t length,
+                      std::size_t decimals) noexcept {
+        NumberFigures& number = figures.numbers[field];
+        if (length > number.longest_text) number.longest_text = length;
+        if (stored.whole != 0) {
+            if (stored.whole > number.most_whole) number.most_whole = stored.whole;
+            if (stored.decimals == 0 && stored.whole > number.most_whole_no_fraction)
+                number.most_whole_no_fraction = stored.whole;
+            const std::size_t with_fraction = stored.whole + 1 + stored.decimals;
+            if (stored.decimals != 0 && with_fraction > number.most_with_fraction)
+                number.most_with_fraction = with_fraction;
+        }
+        RaiseFigure(table.fieldDecimals[field], decimals);
+    }
 };
 
 // A text value ends at its newline in the record text, so a value holding
@@ -35,76 +100,57 @@ bool HoldsNewline(const char* text, std::size_t length) noexcept {
     return std::memchr(text, '\n', length) != nullptr;
 }
 
-std::int32_t StoreText(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
+template <class Target>
+std::int32_t StoreText(Target& record, std::uint16_t& width, const char* text) noexcept {
     const std::size_t length = std::strlen(text);
     if (HoldsNewline(text, length)) return DBFMT_INVALID;
-    const std::int32_t result = Append(record.node, record.length, text, length);
+    const std::int32_t result = record.Append(text, length);
     RaiseFigure(width, length);
     return result;
 }
 
 // A date or time: its column is 8 wide whatever the text's length (or
 // wider, where a host set it so: a width never falls).
-std::int32_t StoreDateTime(RecordUnderWay& record, std::uint16_t& width, const char* text) noexcept {
+template <class Target>
+std::int32_t StoreDateTime(Target& record, std::uint16_t& width, const char* text) noexcept {
     const std::size_t length = std::strlen(text);
     if (HoldsNewline(text, length)) return DBFMT_INVALID;
     RaiseFigure(width, 8);
-    return Append(record.node, record.length, text, length);
+    return record.Append(text, length);
 }
 
-std::int32_t StoreFlag(RecordUnderWay& record, std::uint16_t& width, char flag) noexcept {
+template <class Target>
+std::int32_t StoreFlag(Target& record, std::uint16_t& width, char flag) noexcept {
     RaiseFigure(width, 1);
-    return Append(record.node, record.length, flag != 0 ? "T" : "F", 1);
+    return record.Append(flag != 0 ? "T" : "F", 1);
 }
 
 // A missing value: an empty line in the record text, read back as empty by
 // every writer; no column figure changes.
-std::int32_t StoreMissing(RecordUnderWay& record) noexcept {
-    return Append(record.node, record.length, "", 0);
+template <class Target>
+std::int32_t StoreMissing(Target& record) noexcept {
+    return record.Append("", 0);
 }
 
-// Fraction digits of value's fraction rendered alone at 12 significant
-// digits: its text less the leading "0." (or "-0.").  A zero fraction, of
-// either sign, has none; NaN counts as a fraction.
-std::size_t FractionDigits(double value, char* scratch) noexcept {
-    const double fraction = platform::Fraction(value);
-    if (fraction == 0.0) return 0;
-    const std::size_t length = platform::FormatNumber(fraction, 12, scratch);
-    return scratch[0] == '-' ? length - 3 : length - 2;
-}
-
-// The decimal count a number needs.  The fraction's own rendering shows
-// binary noise for large numbers (2207.01's fraction renders as
-// 0.0100000000002), so the count is never more than the decimal places of
-// the stored text, which padding could only fill with zeros.  A number in
-// exponent form that the dBASE file shows in point form needs that point
-// form's decimals.
-std::size_t DecimalsOf(double value, const NumberText& stored, char* scratch) noexcept {
-    if (stored.point_form_length != 0) return stored.decimals;
-    if (stored.decimals == 0) return 0;
-    const std::size_t fraction_digits = FractionDigits(value, scratch);
-    return fraction_digits < stored.decimals ? fraction_digits : stored.decimals;
-}
-
-template <class Table>
-std::int32_t StoreNumber(Table& table, int field, RecordUnderWay& record, double value) noexcept {
-    auto* scratch = static_cast<char*>(platform::Allocate(kNumberScratchSize));
+template <class Table, class Target>
+std::int32_t StoreNumber(Table& table, int field, Target& record, double value) noexcept {
+    char* scratch = record.Scratch();
     if (scratch == nullptr) return DBFMT_NO_MEMORY;
     const std::size_t length = platform::FormatNumber(value, 15, scratch);
     const NumberText stored = DescribeNumberText(scratch, length);
-    const std::size_t decimals = DecimalsOf(value, stored, scratch + platform::kNumberTextMax);
-    const std::int32_t result = Append(record.node, record.length, scratch, length);
+    const std::size_t decimals =
+        DecimalsOf(value, scratch, length, stored, scratch + platform::kNumberTextMax);
+    const std::int32_t result = record.AppendNumber(field, scratch, length);
     // The column must hold the text and, in the dBASE file, its point form
     // padded to the column's decimal count.
-    FollowNumber(table, field, stored, length, decimals);
-    platform::Release(scratch);
+    record.FollowNumber(table, field, stored, length, decimals);
     return result;
 }
 
 // Stores the value for field, reading its pointer from pairs by the
 // field's letter.  A null pointer stands for a missing value.
-template <class Table, class Pairs>
-std::int32_t StoreValue(Table& table, int field, RecordUnderWay& record, Pairs& pairs) noexcept {
+template <class Table, class Pairs, class Target>
+std::int32_t StoreValue(Table& table, int field, Target& record, Pairs& pairs) noexcept {
     std::uint16_t& width = table.fieldWidths[field];
     switch (table.fieldTypes[field]) {
         case 'C': {
@@ -137,6 +183,15 @@ void LinkAtTail(Table& table, RecordNode* node) noexcept {
     }
     table.currentRecord = node;
     ++table.recordCount;
+}
+
+template <class Table>
+bool RecordUnderWay::Begin(Table& table) noexcept {
+    node = CreateRecordNode();
+    if (node == nullptr) return false;
+    // From here on the record belongs to the table, whatever fails later.
+    LinkAtTail(table, node);
+    return true;
 }
 
 bool SameLetter(int type, char field_type) noexcept {
@@ -185,15 +240,10 @@ private:
 // Table: a DbFormatter, whose members are reached at their fixed offsets
 // (3.5% fewer instructions a record than through TableMembers), or a
 // WideTable's TableMembers.
-template <class Table, class Pairs>
-std::int32_t AddRecordOf(Table& table, Pairs& pairs) noexcept {
+template <class Table, class Pairs, class Target>
+std::int32_t EnterRecord(Table& table, Pairs& pairs, Target& record) noexcept {
     if (table.fieldCount == 0) return DBFMT_INVALID;
-    RecordNode* node = CreateRecordNode();
-    if (node == nullptr) return DBFMT_NO_MEMORY;
-    // From here on the record belongs to the table, whatever fails later.
-    LinkAtTail(table, node);
-
-    RecordUnderWay record{*node, 0};
+    if (!record.Begin(table)) return DBFMT_NO_MEMORY;
     for (int field = 0; static_cast<unsigned char>(pairs.Letter()) != 0;) {
         if (!SameLetter(pairs.Letter(), table.fieldTypes[field])) return DBFMT_INVALID;
         const std::int32_t result = StoreValue(table, field, record, pairs);
@@ -201,6 +251,12 @@ std::int32_t AddRecordOf(Table& table, Pairs& pairs) noexcept {
         pairs.Next();
     }
     return DBFMT_OK;
+}
+
+template <class Table, class Pairs>
+std::int32_t AddRecordOf(Table& table, Pairs& pairs) noexcept {
+    RecordUnderWay record;
+    return EnterRecord(table, pairs, record);
 }
 
 }  // namespace
@@ -214,6 +270,33 @@ std::int32_t AddRecordFrom(TableMembers& table, const int* letters, const void* 
                            std::size_t count) noexcept {
     ArrayPairs pairs(letters, values, count);
     return AddRecordOf(table, pairs);
+}
+
+std::int32_t FollowRecordFrom(TableMembers& table, RecordFigures& figures, const int* letters,
+                              const void* const* values, std::size_t count) noexcept {
+    ArrayPairs pairs(letters, values, count);
+    RecordFollowed record{figures, {}};
+    const std::int32_t result = EnterRecord(table, pairs, record);
+    if (result == DBFMT_OK) ++figures.records;
+    return result;
+}
+
+std::size_t NumberFigures::WidthAt(std::size_t decimals) const noexcept {
+    // NumberWidth of each number, at its widest: with decimals every
+    // number written padded shows at least that many after its point.
+    std::size_t widest = longest_text;
+    const std::size_t padded = decimals == 0 ? most_whole_no_fraction : most_whole + 1 + decimals;
+    if (most_whole != 0 && padded > widest) widest = padded;
+    if (most_with_fraction > widest) widest = most_with_fraction;
+    return widest;
+}
+
+void SettleNumberWidths(TableMembers& table, const RecordFigures& figures) noexcept {
+    for (int field = 0; field < table.fieldCount; ++field) {
+        const char type = table.fieldTypes[field];
+        if (type == 'N' || type == 'F')
+            RaiseFigure(table.fieldWidths[field], figures.numbers[field].WidthAt(table.fieldDecimals[field]));
+    }
 }
 
 }  // namespace dbfmt

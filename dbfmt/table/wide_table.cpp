@@ -41,6 +41,17 @@ std::int32_t WideTable::AddRecordFrom(const int* letters, const void* const* val
     return dbfmt::AddRecordFrom(members, letters, values, count);
 }
 
+std::int32_t WideTable::FollowRecordFrom(RecordFigures& figures, const int* letters,
+                                         const void* const* values, std::size_t count) noexcept {
+    TableMembers members(*this);
+    return dbfmt::FollowRecordFrom(members, figures, letters, values, count);
+}
+
+void WideTable::SettleNumberWidths(const RecordFigures& figures) noexcept {
+    TableMembers members(*this);
+    dbfmt::SettleNumberWidths(members, figures);
+}
+
 std::int32_t WideTable::WriteDbase(const char* path) noexcept { return WriteDbaseFile(*this, path); }
 std::int32_t WideTable::WriteDelimited(const char* path) noexcept { return WriteDelimitedFile(*this, path); }
 std::int32_t WideTable::WriteColumns(const char* path) noexcept { return WriteColumnsFile(*this, path); }

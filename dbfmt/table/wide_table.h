@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "dbfmt.h"
+#include "record_figures.h"
 #include "table_view.h"
 
 namespace dbfmt {
@@ -30,6 +31,11 @@ public:
     // and value pointer; the list ends at a letter 0, after count pairs or
     // after the last field.
     std::int32_t AddRecordFrom(const int* letters, const void* const* values, std::size_t count) noexcept;
+    // The same record followed, not stored: its results and figures are
+    // AddRecordFrom's, once SettleNumberWidths has run (record_figures.h).
+    std::int32_t FollowRecordFrom(RecordFigures& figures, const int* letters, const void* const* values,
+                                  std::size_t count) noexcept;
+    void SettleNumberWidths(const RecordFigures& figures) noexcept;
     std::int32_t WriteDbase(const char* path) noexcept;
     std::int32_t WriteDelimited(const char* path) noexcept;
     std::int32_t WriteColumns(const char* path) noexcept;

@@ -29,6 +29,13 @@ bool HoldsLineBreak(std::string_view text) {
            std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
+// Notes a line break in a text cell in line_break; true.
+bool NoteLineBreak(DbaseValueForm form, std::string_view cell, bool& line_break) {
+    if ((form == DbaseValueForm::kText || form == DbaseValueForm::kMemo) && HoldsLineBreak(cell))
+        line_break = true;
+    return true;
+}
+
 }  // namespace
 
 DbaseRows::DbaseRows(const InputText& input, const DbaseInput& dbase, const std::vector<bool>& read)
@@ -79,6 +86,8 @@ bool DbaseRows::ReadCell(std::size_t i, std::string_view text, std::string_view&
             break;
     }
     if (decoder_ == nullptr) {
+        // A table whose records hold ASCII alone gives cells of it.
+        if (input_.ascii) return NoteLineBreak(form, cell, line_break);
         const std::size_t high = FirstHighByte(text);
         if (high < text.size())
             return Refuse(i, UnreadByteProblem(dbase_, static_cast<unsigned char>(text[high])));
@@ -87,9 +96,7 @@ bool DbaseRows::ReadCell(std::size_t i, std::string_view text, std::string_view&
         if (!decoder_->Decode(text, decoded_[i], cell, bad))
             return Refuse(i, UnreadByteProblem(dbase_, static_cast<unsigned char>(text[bad])));
     }
-    if ((form == DbaseValueForm::kText || form == DbaseValueForm::kMemo) && HoldsLineBreak(cell))
-        line_break = true;
-    return true;
+    return NoteLineBreak(form, cell, line_break);
 }
 
 DbaseRows::Status DbaseRows::Next(Row& row) {
