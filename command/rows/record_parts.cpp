@@ -44,6 +44,8 @@ struct PartWork {
     const std::vector<RowPlace>& starts;
     const ConversionOptions& options;
     const Header& header;
+    const dbfmt::WideTable& figures;
+    const PartRendering* rendering;  // the threads render each part they convert, when given
 };
 
 // The input but its text, which stays where it is.
@@ -133,8 +135,7 @@ private:
     std::size_t released_ = 0;
 };
 
-std::int32_t ConvertInTurn(const PartWork& work, const dbfmt::WideTable& figures,
-                           const std::function<bool(dbfmt::WideTable&)>& take) {
+std::int32_t ConvertInTurn(const PartWork& work, const PartTake& take) {
     Problems problems;
     dbfmt::WideTable part;
     if (const std::int32_t defined = CodeOf(DefineFields(work.input, work.header.fields, part, problems)))
@@ -144,8 +145,8 @@ std::int32_t ConvertInTurn(const PartWork& work, const dbfmt::WideTable& figures
     for (std::size_t k = 0; k < work.starts.size(); ++k) {
         if (const std::int32_t code = converter.Empty(part)) return code;
         if (const std::int32_t code = converter.Convert(k, part)) return code;
-        TakeFigures(figures, part);
-        if (!take(part)) break;
+        TakeFigures(work.figures, part);
+        if (!take(part, nullptr)) break;
         released.PassedPart(k);
     }
     return DBFMT_OK;
@@ -196,8 +197,9 @@ public:
         return started_ != 0;
     }
 
-    // Waits for part k; its code, with part its table when DBFMT_OK.
-    std::int32_t Await(std::size_t k, dbfmt::WideTable*& part) {
+    // Waits for part k; its code, with part its table (its figures the
+    // first pass's) and rendered its bytes when DBFMT_OK.
+    std::int32_t Await(std::size_t k, dbfmt::WideTable*& part, RenderedBytes*& rendered) {
         Slot& slot = slots_[k % tables_];
         std::unique_lock<std::mutex> lock(mutex_);
         converted_.wait(lock, [&] { return slot.converted; });
@@ -208,11 +210,15 @@ public:
             std::rethrow_exception(fault);
         }
         part = &slot.table;
+        rendered = work_.rendering != nullptr ? &slot.bytes : nullptr;
         return slot.code;
     }
 
-    // Part k taken: its table goes back to its thread.
+    // Part k taken: its table goes back to its thread, and the memory of
+    // its bytes, written, to the system.
     void Taken(std::size_t k) {
+        RenderedBytes().dbase_bytes.swap(slots_[k % tables_].bytes.dbase_bytes);
+        RenderedBytes().comma_bytes.swap(slots_[k % tables_].bytes.comma_bytes);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             slots_[k % tables_].converted = false;
@@ -234,6 +240,7 @@ public:
 private:
     struct Slot {
         dbfmt::WideTable table;
+        RenderedBytes bytes;
         std::int32_t code = DBFMT_OK;
         std::exception_ptr fault;
         bool converted = false;
@@ -259,6 +266,9 @@ private:
             try {
                 code = converter.Empty(slot.table);
                 if (code == DBFMT_OK) code = converter.Convert(k, slot.table);
+                if (code == DBFMT_OK) TakeFigures(work_.figures, slot.table);
+                if (code == DBFMT_OK && work_.rendering != nullptr)
+                    code = work_.rendering->Render(slot.table, slot.bytes);
             } catch (...) {
                 fault = std::current_exception();
             }
@@ -319,22 +329,22 @@ Workers WorkersFor(const ConversionOptions& options, const std::vector<RowPlace>
 
 std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
                             const ConversionOptions& options, const Header& header,
-                            const dbfmt::WideTable& figures,
-                            const std::function<bool(dbfmt::WideTable&)>& take) {
-    const PartWork work{input, rows, starts, options, header};
+                            const dbfmt::WideTable& figures, const PartRendering* rendering,
+                            const PartTake& take) {
+    const PartWork work{input, rows, starts, options, header, figures, rendering};
     const Workers workers = WorkersFor(options, starts);
-    if (workers.threads <= 1) return ConvertInTurn(work, figures, take);
+    if (workers.threads <= 1) return ConvertInTurn(work, take);
     PartPipeline pipeline(work, workers.ahead);
     std::int32_t code = DBFMT_OK;
     if (!pipeline.Start(workers.threads, code))
-        return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
+        return code != DBFMT_OK ? code : ConvertInTurn(work, take);
     ReleasedText released(input, starts);
     for (std::size_t k = 0; k < starts.size(); ++k) {
         dbfmt::WideTable* part = nullptr;
-        code = pipeline.Await(k, part);
+        RenderedBytes* rendered = nullptr;
+        code = pipeline.Await(k, part, rendered);
         if (code != DBFMT_OK) break;
-        TakeFigures(figures, *part);
-        if (!take(*part)) break;
+        if (!take(*part, rendered)) break;
         pipeline.Taken(k);
         released.PassedPart(k);
     }
