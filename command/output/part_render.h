@@ -20,7 +20,8 @@ namespace dbfmt_cli {
 // A record walk's end: false when a scratch buffer could not be obtained
 // or a write failed (CloseFile then gives its code).
 template <class WriteRecord>
-bool WriteEachRecord(const dbfmt::WideTable& part, dbfmt::platform::OutputFile& file, WriteRecord write_record) {
+bool WriteEachRecord(const dbfmt::WideTable& part, dbfmt::platform::OutputFile& file,
+                     WriteRecord write_record) {
     const RecordNode* record = part.firstRecord;
     dbfmt::RecordPrefetch prefetch(record);
     for (std::int32_t r = 0; r < part.recordCount && record != nullptr; ++r, record = record->next) {

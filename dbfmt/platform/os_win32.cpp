@@ -98,7 +98,8 @@ void Checked(OutputFile& file, Call call) noexcept {
 
 // A file held in memory: its own buffer, handed to keep when full.
 void KeepBuffered(OutputFile& file) noexcept {
-    if (file.used > 0 && !Failed(file) && !file.keep(file.sink, file.buffer, file.used)) file.error = kNotKept;
+    if (file.used > 0 && !Failed(file) && !file.keep(file.sink, file.buffer, file.used))
+        file.error = kNotKept;
     file.used = 0;
 }
 
