@@ -41,7 +41,7 @@ public:
           records_(records),
           part_starts_(std::move(part_starts)) {}
 
-    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
+    std::int32_t ForEachPart(const PartTake& take, const PartRendering* rendering) override {
         InputText work;  // ended in place as the rows are converted
         if (!ReadAgain(input_, work)) return DBFMT_NO_MEMORY;
         PartRows rows;
@@ -49,7 +49,7 @@ public:
             return format_->RowsFrom(text, header_, place);
         };
         rows.end_cells_in_place = format_->EndsCellsInPlace();
-        return ConvertInParts(work, rows, part_starts_, options_, header_, figures_, take);
+        return ConvertInParts(work, rows, part_starts_, options_, header_, figures_, rendering, take);
     }
     std::uint32_t Records() const override { return records_; }
     // An input of ASCII alone gives records of ASCII alone.

@@ -6,37 +6,13 @@
 
 #include "output/display_columns.h"
 #include "output/iso_date_table.h"
+#include "output/part_render.h"
 
 namespace dbfmt_cli {
 
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// Calls take with the part as the text files show it: with the text
-// files' widths where a pinned field stores longer numbers (so that each
-// number is read whole; the dBASE file keeps the table's figures, which
-// hold the pinned layouts), and under --text-dates iso as a copy whose
-// dates are YYYY-MM-DD texts (see iso_date_table.h).  The part's figures
-// are set back after.  built: DBFMT_NO_MEMORY when the copy could not be
-// made.
-template <class Take>
-bool ShowAsTextFiles(dbfmt::WideTable& part, const OutputSettings& settings, std::int32_t& built, Take take) {
-    const bool own_widths = settings.text_widths.size() == static_cast<std::size_t>(part.fieldCount);
-    std::uint16_t kept[dbfmt::kWideTableMaxFields];
-    std::copy(part.fieldWidths, part.fieldWidths + part.fieldCount, kept);
-    if (own_widths) std::copy(settings.text_widths.begin(), settings.text_widths.end(), part.fieldWidths);
-    bool going_on = false;
-    if (settings.iso_text_dates && HasDateField(part)) {
-        IsoDateTable iso;
-        built = iso.Build(part, part.fieldWidths);
-        going_on = built == DBFMT_OK && take(iso.table());
-    } else {
-        going_on = take(part);
-    }
-    std::copy(kept, kept + part.fieldCount, part.fieldWidths);
-    return going_on;
-}
 
 bool IsText(OutputKind kind) { return kind != OutputKind::kDbase; }
 
@@ -69,38 +45,70 @@ struct PassFailure {
     std::size_t file = 0;
 };
 
+// The rendering of a walk's parts where they are converted: the dBASE
+// files' records, and the comma-separated files' lines where they are
+// buffered (a pipe's lines go as each ends).
+RecordRendering RenderingFor(const std::vector<PassFile>& files,
+                             const std::vector<std::unique_ptr<PartWriter>>& writers,
+                             const OutputSettings& settings) {
+    bool dbase = false;
+    bool comma = false;
+    bool comma_flushed = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!writers[i]) continue;
+        dbase |= files[i].kind == OutputKind::kDbase;
+        if (files[i].kind != OutputKind::kCommaSeparated) continue;
+        comma = true;
+        comma_flushed |= files[i].lines == Lines::kFlushed;
+    }
+    return RecordRendering(dbase, comma && !comma_flushed, settings);
+}
+
 // Writes each part to the writers of files that take: the dBASE files the
-// part as it is, the text files the part as they show it.  writers[i]
-// may be empty (the file is not written in this walk).  display: observed
-// along, when given.
+// part as it is, the text files the part as they show it, each from the
+// part's rendered bytes where it was rendered.  writers[i] may be empty
+// (the file is not written in this walk).  display: observed along, when
+// given.
 PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
                       std::vector<std::unique_ptr<PartWriter>>& writers, const OutputSettings& settings,
                       DisplayLayout* display) {
-    bool any_text = false;
-    for (std::size_t i = 0; i < files.size(); ++i) any_text |= writers[i] && IsText(files[i].kind);
     std::size_t first_failed = kNone;
-    const auto write_all = [&](dbfmt::WideTable& part, bool text) {
+    const auto writes_now = [&](std::size_t i, bool text) {
+        // Once a byte beyond ASCII shows, the library's column-aligned
+        // file is of no use: the second walk writes it again.
+        return writers[i] && IsText(files[i].kind) == text &&
+               !(display != nullptr && display->needed && files[i].kind == OutputKind::kColumnAligned);
+    };
+    const auto write_all = [&](dbfmt::WideTable& part, const RenderedBytes* rendered, bool text) {
         for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!writers[i] || IsText(files[i].kind) != text) continue;
-            // Once a byte beyond ASCII shows, the library's column-aligned
-            // file is of no use: the second walk writes it again.
-            if (display != nullptr && display->needed && files[i].kind == OutputKind::kColumnAligned)
-                continue;
-            if (!writers[i]->Write(part)) {
+            if (!writes_now(i, text)) continue;
+            if (!writers[i]->Write(part, rendered)) {
                 first_failed = i;
                 return false;
             }
         }
         return true;
     };
+    // Whether the text files read the part as they show it (else they take
+    // its rendered lines alone).
+    const auto text_reads_part = [&](const RenderedBytes* rendered) {
+        if (display != nullptr) return true;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (writes_now(i, true) && writers[i]->ReadsPart(rendered)) return true;
+        return false;
+    };
+    const RecordRendering rendering = RenderingFor(files, writers, settings);
     std::int32_t built = DBFMT_OK;
-    std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
-        if (!write_all(part, false)) return false;
-        return !any_text || ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
-            if (display != nullptr) display->Observe(shown);
-            return (display == nullptr || !display->out_of_memory) && write_all(shown, true);
-        });
-    });
+    std::int32_t walked = parts.ForEachPart(
+        [&](dbfmt::WideTable& part, const RenderedBytes* rendered) {
+            if (!write_all(part, rendered, false)) return false;
+            if (!text_reads_part(rendered)) return write_all(part, rendered, true);
+            return ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
+                if (display != nullptr) display->Observe(shown);
+                return (display == nullptr || !display->out_of_memory) && write_all(shown, rendered, true);
+            });
+        },
+        &rendering);
     if (walked == DBFMT_OK) walked = built;
     if (walked == DBFMT_OK && display != nullptr && display->out_of_memory) walked = DBFMT_NO_MEMORY;
     PassFailure failure;
@@ -118,12 +126,14 @@ PassFailure WriteWalk(TableParts& parts, const std::vector<PassFile>& files,
 // The walk before, for a column-aligned file on a pipe: display decided.
 std::int32_t MeasureFirst(TableParts& parts, const OutputSettings& settings, DisplayLayout& display) {
     std::int32_t built = DBFMT_OK;
-    const std::int32_t walked = parts.ForEachPart([&](dbfmt::WideTable& part) {
-        return ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
-            display.Observe(shown);
-            return !display.out_of_memory;
-        });
-    });
+    const std::int32_t walked = parts.ForEachPart(
+        [&](dbfmt::WideTable& part, const RenderedBytes*) {
+            return ShowAsTextFiles(part, settings, built, [&](dbfmt::WideTable& shown) {
+                display.Observe(shown);
+                return !display.out_of_memory;
+            });
+        },
+        nullptr);
     if (walked != DBFMT_OK) return walked;
     if (built != DBFMT_OK) return built;
     return display.out_of_memory ? DBFMT_NO_MEMORY : DBFMT_OK;

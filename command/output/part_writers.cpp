@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "output/part_render.h"
 #include "writers/columns_layout.h"
 #include "writers/dbase_records.h"
 #include "writers/delimited_layout.h"
@@ -13,20 +14,6 @@ namespace dbfmt_cli {
 namespace {
 
 namespace platform = dbfmt::platform;
-
-// A record walk's end: false when a scratch buffer could not be obtained
-// or a write failed (CloseFile then gives its code).
-template <class WriteRecord>
-bool WriteEachRecord(const dbfmt::WideTable& part, platform::OutputFile& file, WriteRecord write_record) {
-    const RecordNode* record = part.firstRecord;
-    dbfmt::RecordPrefetch prefetch(record);
-    for (std::int32_t r = 0; r < part.recordCount && record != nullptr; ++r, record = record->next) {
-        if (platform::Failed(file)) return false;
-        prefetch.Step();
-        if (!write_record(record->text)) return false;
-    }
-    return !platform::Failed(file);
-}
 
 // The file a writer writes: opened on the first part, closed at the end
 // with the code of its first failure.
@@ -57,17 +44,19 @@ class DbasePartWriter : public PartWriter {
 public:
     DbasePartWriter(std::string path, std::uint32_t records) : path_(std::move(path)), records_(records) {}
 
-    bool Write(dbfmt::WideTable& part) override {
+    bool Write(dbfmt::WideTable& part, const RenderedBytes* rendered) override {
         if (!out_.open) {
             if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kBinary)) return false;
             dbfmt::WriteDbaseHead(part, records_, out_.file);
             for (int i = 0; i < part.fieldCount; ++i) columns_[i] = dbfmt::DbaseColumnOf(part, i);
         }
-        return WriteEachRecord(part, out_.file, [&](const char* text) {
-            const bool written = dbfmt::WriteDbaseRecord(columns_, part.fieldCount, text, out_.file);
-            out_.out_of_memory |= !written;
-            return written;
-        });
+        if (rendered != nullptr && rendered->dbase) {
+            const std::string& bytes = rendered->dbase_bytes;
+            platform::WriteBytes(out_.file, bytes.data(), bytes.size());
+            return !platform::Failed(out_.file);
+        }
+        out_.out_of_memory |= !WriteDbaseRecords(part, columns_, out_.file);
+        return !out_.out_of_memory && !platform::Failed(out_.file);
     }
     std::int32_t Close(std::int32_t walked) override {
         if (out_.open && !out_.out_of_memory && walked == DBFMT_OK) dbfmt::WriteDbaseEnd(out_.file);
@@ -86,39 +75,42 @@ public:
     TextPartWriter(TextKind kind, std::string path, Lines lines)
         : kind_(kind), path_(std::move(path)), lines_(lines) {}
 
-    bool Write(dbfmt::WideTable& part) override {
+    bool Write(dbfmt::WideTable& part, const RenderedBytes* rendered) override {
         // The layouts read the part's figures: made anew for each part.
         if (kind_ == TextKind::kColumnAligned) {
             dbfmt::CellLayout layout(part);
-            return WritePart(part, layout);
+            return WritePart(part, layout, nullptr);
         }
+        const std::string* bytes = rendered != nullptr && rendered->comma ? &rendered->comma_bytes : nullptr;
         if (part.fieldCount == 1) {
             dbfmt::CommaLayout<true> layout{part};
-            return WritePart(part, layout);
+            return WritePart(part, layout, bytes);
         }
         dbfmt::CommaLayout<false> layout{part};
-        return WritePart(part, layout);
+        return WritePart(part, layout, bytes);
+    }
+    // The head alone reads the part, once rendered lines come.
+    bool ReadsPart(const RenderedBytes* rendered) const override {
+        return kind_ == TextKind::kColumnAligned || rendered == nullptr || !rendered->comma || !out_.open;
     }
     std::int32_t Close(std::int32_t walked) override { return out_.Close(walked); }
 
 private:
+    // rendered: the part's lines, rendered already (the part then gives
+    // the head alone).
     template <class Layout>
-    bool WritePart(const dbfmt::WideTable& part, Layout& layout) {
+    bool WritePart(const dbfmt::WideTable& part, Layout& layout, const std::string* rendered) {
         if (!out_.open) {
             if (out_.code != DBFMT_OK || !out_.Open(part, path_, platform::FileMode::kText)) return false;
             out_.file.flush_lines = lines_ == Lines::kFlushed;
             dbfmt::WriteHeaderLine(part, out_.file, layout);
         }
-        dbfmt::ValueRoom rooms[dbfmt::kWideTableMaxFields] = {};
-        dbfmt::ColumnRooms(part, rooms);
-        const bool long_texts = dbfmt::HoldsAnyLongTexts(part);
-        return WriteEachRecord(part, out_.file, [&](const char* text) {
-            const bool written = long_texts
-                                     ? dbfmt::WriteRecordLine<true>(part, rooms, text, out_.file, layout)
-                                     : dbfmt::WriteRecordLine<false>(part, rooms, text, out_.file, layout);
-            out_.out_of_memory |= !written;
-            return written;
-        });
+        if (rendered != nullptr) {
+            platform::WriteBytes(out_.file, rendered->data(), rendered->size());
+            return !platform::Failed(out_.file);
+        }
+        out_.out_of_memory |= !WriteTextLines(part, layout, out_.file);
+        return !out_.out_of_memory && !platform::Failed(out_.file);
     }
 
     TextKind kind_;
@@ -137,7 +129,8 @@ std::unique_ptr<PartWriter> TextWriter(TextKind kind, const std::string& path, L
     return std::make_unique<TextPartWriter>(kind, path, lines);
 }
 
-bool DisplayWriter::Write(dbfmt::WideTable& part) {
+bool DisplayWriter::Write(dbfmt::WideTable& part, const RenderedBytes* rendered) {
+    (void)rendered;  // laid out here: its measures are the walk's
     if (out_of_memory_ || opened_ != DBFMT_OK) return false;
     if (!columns_.IsOpen()) {
         try {

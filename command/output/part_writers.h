@@ -13,6 +13,7 @@
 
 #include "dbfmt.h"
 #include "output/display_columns.h"
+#include "rows/rendered_part.h"
 
 namespace dbfmt_cli {
 
@@ -29,7 +30,15 @@ class PartWriter {
 public:
     virtual ~PartWriter() = default;
     // false when the file failed or memory ran out: Close tells which.
-    virtual bool Write(dbfmt::WideTable& part) = 0;
+    // rendered: the part's records rendered already, when not null and
+    // they hold this file's bytes.
+    virtual bool Write(dbfmt::WideTable& part, const RenderedBytes* rendered) = 0;
+    // Whether Write reads the part itself, given rendered (else the part
+    // need not be shown as the text files show it).
+    virtual bool ReadsPart(const RenderedBytes* rendered) const {
+        (void)rendered;
+        return true;
+    }
     // Ends the file after a walk that ended with walked (DBFMT_OK, or the
     // code of a part that could not be made).  Returns DBFMT_OK,
     // DBFMT_INVALID (no fields), DBFMT_NO_MEMORY or the system's error
@@ -49,7 +58,7 @@ class DisplayWriter : public PartWriter {
 public:
     DisplayWriter(std::string path, const DisplayColumns& measured)
         : path_(std::move(path)), measured_(measured) {}
-    bool Write(dbfmt::WideTable& part) override;
+    bool Write(dbfmt::WideTable& part, const RenderedBytes* rendered) override;
     std::int32_t Close(std::int32_t walked) override;
 
 private:

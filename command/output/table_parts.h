@@ -11,6 +11,7 @@
 
 #include "dbfmt.h"
 #include "output/display_columns.h"
+#include "rows/rendered_part.h"
 
 namespace dbfmt_cli {
 
@@ -21,9 +22,11 @@ public:
     // a table without records): a table holding the fields, the figures
     // the files are written with (the same in every part) and a part of
     // the records; take may change its figures for the call, and sets them
-    // back.  A take that returns false ends the walk.  Returns DBFMT_OK,
-    // or DBFMT_NO_MEMORY when a part could not be made.
-    virtual std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) = 0;
+    // back.  A take that returns false ends the walk.  rendering, when not
+    // null, may render each part where it is made (take is then given its
+    // bytes).  Returns DBFMT_OK, or DBFMT_NO_MEMORY when a part could not
+    // be made or rendered.
+    virtual std::int32_t ForEachPart(const PartTake& take, const PartRendering* rendering) = 0;
     // Every part's records together.
     virtual std::uint32_t Records() const = 0;
     // false when no field name and no record holds a byte beyond ASCII
@@ -35,8 +38,10 @@ public:
 class WholeTable : public TableParts {
 public:
     explicit WholeTable(dbfmt::WideTable& table) : table_(table) {}
-    std::int32_t ForEachPart(const std::function<bool(dbfmt::WideTable&)>& take) override {
-        (void)take(table_);
+    // The whole table is written where it is: rendered nowhere else.
+    std::int32_t ForEachPart(const PartTake& take, const PartRendering* rendering) override {
+        (void)rendering;
+        (void)take(table_, nullptr);
         return DBFMT_OK;
     }
     std::uint32_t Records() const override { return static_cast<std::uint32_t>(table_.recordCount); }

@@ -44,6 +44,8 @@ struct PartWork {
     const std::vector<RowPlace>& starts;
     const ConversionOptions& options;
     const Header& header;
+    const dbfmt::WideTable& figures;
+    const PartRendering* rendering;  // the threads render each part they convert, when given
 };
 
 // The input but its text, which stays where it is.
@@ -133,19 +135,23 @@ private:
     std::size_t released_ = 0;
 };
 
-std::int32_t ConvertInTurn(const PartWork& work, const dbfmt::WideTable& figures,
-                           const std::function<bool(dbfmt::WideTable&)>& take) {
+// Parts from to to (not included) converted in turn on the calling
+// thread; going_on false when take ended the walk.
+std::int32_t ConvertInTurn(const PartWork& work, const PartTake& take, std::size_t from, std::size_t to,
+                           bool& going_on) {
+    going_on = true;
     Problems problems;
     dbfmt::WideTable part;
     if (const std::int32_t defined = CodeOf(DefineFields(work.input, work.header.fields, part, problems)))
         return defined;
     PartConverter converter(work, false);
     ReleasedText released(work.input, work.starts);
-    for (std::size_t k = 0; k < work.starts.size(); ++k) {
+    for (std::size_t k = from; k < to; ++k) {
         if (const std::int32_t code = converter.Empty(part)) return code;
         if (const std::int32_t code = converter.Convert(k, part)) return code;
-        TakeFigures(figures, part);
-        if (!take(part)) break;
+        TakeFigures(work.figures, part);
+        going_on = take(part, nullptr);
+        if (!going_on) break;
         released.PassedPart(k);
     }
     return DBFMT_OK;
@@ -161,7 +167,9 @@ std::int32_t ConvertInTurn(const PartWork& work, const dbfmt::WideTable& figures
 class PartPipeline {
 public:
     // ahead: per thread, the parts converted ahead of take.
-    PartPipeline(const PartWork& work, std::size_t ahead) : work_(work), ahead_(ahead) {}
+    // first: the first part the threads convert (those before are taken).
+    PartPipeline(const PartWork& work, std::size_t ahead, std::size_t first)
+        : work_(work), ahead_(ahead), first_(first), taken_(first) {}
     ~PartPipeline() { Stop(); }
     PartPipeline(const PartPipeline&) = delete;
     PartPipeline& operator=(const PartPipeline&) = delete;
@@ -196,8 +204,9 @@ public:
         return started_ != 0;
     }
 
-    // Waits for part k; its code, with part its table when DBFMT_OK.
-    std::int32_t Await(std::size_t k, dbfmt::WideTable*& part) {
+    // Waits for part k; its code, with part its table (its figures the
+    // first pass's) and rendered its bytes when DBFMT_OK.
+    std::int32_t Await(std::size_t k, dbfmt::WideTable*& part, RenderedBytes*& rendered) {
         Slot& slot = slots_[k % tables_];
         std::unique_lock<std::mutex> lock(mutex_);
         converted_.wait(lock, [&] { return slot.converted; });
@@ -208,11 +217,15 @@ public:
             std::rethrow_exception(fault);
         }
         part = &slot.table;
+        rendered = work_.rendering != nullptr ? &slot.bytes : nullptr;
         return slot.code;
     }
 
-    // Part k taken: its table goes back to its thread.
+    // Part k taken: its table goes back to its thread, and the memory of
+    // its bytes, written, to the system.
     void Taken(std::size_t k) {
+        RenderedBytes().dbase_bytes.swap(slots_[k % tables_].bytes.dbase_bytes);
+        RenderedBytes().comma_bytes.swap(slots_[k % tables_].bytes.comma_bytes);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             slots_[k % tables_].converted = false;
@@ -234,6 +247,7 @@ public:
 private:
     struct Slot {
         dbfmt::WideTable table;
+        RenderedBytes bytes;
         std::int32_t code = DBFMT_OK;
         std::exception_ptr fault;
         bool converted = false;
@@ -247,7 +261,7 @@ private:
             freed_.wait(lock, [&] { return stopping_ || started_ != 0; });
             step = started_;
         }
-        for (std::size_t k = i; k < work_.starts.size(); k += step) {
+        for (std::size_t k = first_ + i; k < work_.starts.size(); k += step) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 freed_.wait(lock, [&] { return stopping_ || k < taken_ + tables_; });
@@ -259,6 +273,9 @@ private:
             try {
                 code = converter.Empty(slot.table);
                 if (code == DBFMT_OK) code = converter.Convert(k, slot.table);
+                if (code == DBFMT_OK) TakeFigures(work_.figures, slot.table);
+                if (code == DBFMT_OK && work_.rendering != nullptr)
+                    code = work_.rendering->Render(slot.table, slot.bytes);
             } catch (...) {
                 fault = std::current_exception();
             }
@@ -274,6 +291,7 @@ private:
 
     const PartWork& work_;
     const std::size_t ahead_;
+    const std::size_t first_;
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<PartConverter>> converters_;
     std::vector<std::thread> threads_;
@@ -282,7 +300,7 @@ private:
     std::condition_variable freed_;      // the threads started, a part taken, or the walk stopped
     std::size_t started_ = 0;            // the threads started (0 until all are)
     std::size_t tables_ = 1;             // the tables of the ring in use: ahead_ per thread started
-    std::size_t taken_ = 0;              // the parts taken
+    std::size_t taken_;                  // the parts taken
     bool stopping_ = false;
 };
 
@@ -319,22 +337,28 @@ Workers WorkersFor(const ConversionOptions& options, const std::vector<RowPlace>
 
 std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
                             const ConversionOptions& options, const Header& header,
-                            const dbfmt::WideTable& figures,
-                            const std::function<bool(dbfmt::WideTable&)>& take) {
-    const PartWork work{input, rows, starts, options, header};
+                            const dbfmt::WideTable& figures, const PartRendering* rendering,
+                            const PartTake& take) {
+    const PartWork work{input, rows, starts, options, header, figures, rendering};
     const Workers workers = WorkersFor(options, starts);
-    if (workers.threads <= 1) return ConvertInTurn(work, figures, take);
-    PartPipeline pipeline(work, workers.ahead);
-    std::int32_t code = DBFMT_OK;
+    bool going_on = true;
+    if (workers.threads <= 1) return ConvertInTurn(work, take, 0, starts.size(), going_on);
+    // The first part is converted and taken here, before any thread
+    // starts: take opens every file with its first part, and so does before
+    // a thread reads the input (a thread whose read faults, the input cut
+    // short, removes the temporary files, and one opened after would stay).
+    std::int32_t code = ConvertInTurn(work, take, 0, 1, going_on);
+    if (code != DBFMT_OK || !going_on || starts.size() == 1) return code;
+    PartPipeline pipeline(work, workers.ahead, 1);
     if (!pipeline.Start(workers.threads, code))
-        return code != DBFMT_OK ? code : ConvertInTurn(work, figures, take);
+        return code != DBFMT_OK ? code : ConvertInTurn(work, take, 1, starts.size(), going_on);
     ReleasedText released(input, starts);
-    for (std::size_t k = 0; k < starts.size(); ++k) {
+    for (std::size_t k = 1; k < starts.size(); ++k) {
         dbfmt::WideTable* part = nullptr;
-        code = pipeline.Await(k, part);
+        RenderedBytes* rendered = nullptr;
+        code = pipeline.Await(k, part, rendered);
         if (code != DBFMT_OK) break;
-        TakeFigures(figures, *part);
-        if (!take(*part)) break;
+        if (!take(*part, rendered)) break;
         pipeline.Taken(k);
         released.PassedPart(k);
     }

@@ -17,6 +17,7 @@
 #include "common/problems.h"
 #include "common/row_source.h"
 #include "dbfmt.h"
+#include "rows/rendered_part.h"
 #include "table/wide_table.h"
 
 namespace dbfmt_cli {
@@ -50,14 +51,17 @@ struct PartRows {
 // which the calling thread runs; take's parts and the result are the same
 // whatever the threads.  input: the text the sources read, ended in place
 // as FillTable ends it, whose memory is given back behind the parts taken.
-// Returns DBFMT_OK, DBFMT_NO_MEMORY, or DBFMT_INVALID when a row is
-// refused that the first pass took (a fault of this program); an
-// exception of a thread (std::bad_alloc) is thrown again in the caller's,
-// after every thread has ended.
+// rendering, when not null, renders each part on the thread that converted
+// it, for take (take's rendered; null for the parts converted on the
+// calling thread, which take renders itself).  Returns DBFMT_OK,
+// DBFMT_NO_MEMORY (a part could not be made or rendered), or
+// DBFMT_INVALID when a row is refused that the first pass took (a fault
+// of this program); an exception of a thread (std::bad_alloc) is thrown
+// again in the caller's, after every thread has ended.
 std::int32_t ConvertInParts(InputText& input, const PartRows& rows, const std::vector<RowPlace>& starts,
                             const ConversionOptions& options, const Header& header,
-                            const dbfmt::WideTable& figures,
-                            const std::function<bool(dbfmt::WideTable&)>& take);
+                            const dbfmt::WideTable& figures, const PartRendering* rendering,
+                            const PartTake& take);
 
 }  // namespace dbfmt_cli
 

@@ -28,6 +28,10 @@ int Descriptor(const OutputFile& file) noexcept { return static_cast<int>(file.h
 // Hands bytes to the kernel, resuming after partial writes and signals.
 // The first failure is kept in the file and ends every later attempt.
 void WriteAll(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    if (file.keep != nullptr) {
+        if (size > 0 && !Failed(file) && !file.keep(file.sink, bytes, size)) file.error = kNotKept;
+        return;
+    }
     while (size > 0 && !Failed(file)) {
         const ssize_t written = ::write(Descriptor(file), bytes, size);
         if (written < 0) {
@@ -100,7 +104,19 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.used = 0;
     file.error = 0;
     file.flush_lines = true;
+    file.keep = nullptr;
+    file.sink = nullptr;
     return 0;
+}
+
+void OpenInMemory(OutputFile& file, KeepBytes keep, void* sink) noexcept {
+    file.handle = -1;
+    file.mode = FileMode::kBinary;
+    file.used = 0;
+    file.error = 0;
+    file.flush_lines = false;
+    file.keep = keep;
+    file.sink = sink;
 }
 
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept {
@@ -138,7 +154,8 @@ std::int32_t CloseFile(OutputFile& file) noexcept {
     // A close that fails (an NFS server or a quota that refuses what was
     // written) is a failed write; EINTR is not retried, as the descriptor
     // is gone either way on Linux.
-    if (::close(Descriptor(file)) != 0 && !Failed(file) && errno != EINTR) file.error = errno;
+    if (file.keep == nullptr && ::close(Descriptor(file)) != 0 && !Failed(file) && errno != EINTR)
+        file.error = errno;
     file.handle = -1;
     return file.error;
 }

@@ -61,7 +61,19 @@ std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcep
     file.used = 0;
     file.error = 0;
     file.flush_lines = true;
+    file.keep = nullptr;
+    file.sink = nullptr;
     return 0;
+}
+
+void OpenInMemory(OutputFile& file, KeepBytes keep, void* sink) noexcept {
+    file.handle = 0;
+    file.mode = FileMode::kBinary;
+    file.used = 0;
+    file.error = 0;
+    file.flush_lines = false;
+    file.keep = keep;
+    file.sink = sink;
 }
 
 namespace {
@@ -84,7 +96,30 @@ void Checked(OutputFile& file, Call call) noexcept {
     if (!call(Stream(file))) file.error = WriteError();
 }
 
+// A file held in memory: its own buffer, handed to keep when full.
+void KeepBuffered(OutputFile& file) noexcept {
+    if (file.used > 0 && !Failed(file) && !file.keep(file.sink, file.buffer, file.used))
+        file.error = kNotKept;
+    file.used = 0;
+}
+
+void BufferInMemory(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    while (size > 0 && !Failed(file)) {
+        if (file.used == OutputFile::kBufferSize) KeepBuffered(file);
+        const std::size_t room = OutputFile::kBufferSize - file.used;
+        const std::size_t part = size < room ? size : room;
+        std::memcpy(file.buffer + file.used, bytes, part);
+        file.used += part;
+        bytes += part;
+        size -= part;
+    }
+}
+
 void WriteChecked(OutputFile& file, const char* bytes, std::size_t size) noexcept {
+    if (file.keep != nullptr) {
+        BufferInMemory(file, bytes, size);
+        return;
+    }
     Checked(file, [&](std::FILE* stream) { return std::fwrite(bytes, 1, size, stream) == size; });
 }
 
@@ -110,11 +145,19 @@ void WriteFill(OutputFile& file, char byte, std::size_t count) noexcept {
 }
 
 void EndLine(OutputFile& file) noexcept {
+    if (file.keep != nullptr) {
+        BufferInMemory(file, "\n", 1);
+        return;
+    }
     Checked(file, [](std::FILE* stream) { return std::fputc('\n', stream) != EOF; });
     if (file.flush_lines) Checked(file, [](std::FILE* stream) { return std::fflush(stream) == 0; });
 }
 
 std::int32_t CloseFile(OutputFile& file) noexcept {
+    if (file.keep != nullptr) {
+        KeepBuffered(file);
+        return file.error;
+    }
     // fclose flushes what the stream still buffers; it closes the file
     // whatever that flush gives.
     SetLastError(ERROR_SUCCESS);

@@ -62,6 +62,13 @@ enum class FileMode { kBinary, kText };
 // whole lines; a writer that only puts the file in place once it is whole
 // may clear flush_lines after the open, and the buffer then goes to the
 // system only when full and at the close.
+// A file held in memory (OpenInMemory) hands its bytes, a buffer at a
+// time, to keep(sink, bytes, size) in place of the operating system; keep
+// returns false when it could not take them (no memory), which fails the
+// file with kNotKept.
+using KeepBytes = bool (*)(void* sink, const char* bytes, std::size_t size);
+constexpr std::int32_t kNotKept = -1;
+
 struct OutputFile {
     static constexpr std::size_t kBufferSize = 16384;
     std::intptr_t handle;
@@ -69,6 +76,8 @@ struct OutputFile {
     std::size_t used;
     std::int32_t error;
     bool flush_lines;
+    KeepBytes keep;  // set by OpenInMemory alone
+    void* sink;
     char buffer[kBufferSize];
 };
 
@@ -78,6 +87,11 @@ inline bool Failed(const OutputFile& file) noexcept { return file.error != 0; }
 // nothing.  Returns 0, or the operating system's error code for the open
 // (read right after the failed attempt); on failure nothing is created.
 std::int32_t OpenFile(OutputFile& file, const char* path, FileMode mode) noexcept;
+// Opens a file held in memory, in binary mode whatever its use: its text
+// lines end in a bare '\n', as a text file is given them, so that its
+// bytes written to a text file (WriteBytes) end their lines as that file
+// does.  Never fails.
+void OpenInMemory(OutputFile& file, KeepBytes keep, void* sink) noexcept;
 // Appends size bytes.
 void WriteBytes(OutputFile& file, const char* bytes, std::size_t size) noexcept;
 // Appends size bytes that hold no newline: WriteBytes without the search

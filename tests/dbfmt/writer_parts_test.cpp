@@ -60,6 +60,62 @@ std::string DbaseByParts(const DbFormatter& layout, const std::vector<const char
     return ReadFile(path);
 }
 
+bool KeepAppended(void* sink, const char* bytes, std::size_t size) {
+    static_cast<std::string*>(sink)->append(bytes, size);
+    return true;
+}
+
+// The bytes write writes into a file held in memory.
+template <class Write>
+std::string InMemory(Write write) {
+    std::string bytes;
+    OutputFile file;
+    dbfmt::platform::OpenInMemory(file, KeepAppended, &bytes);
+    write(file);
+    EXPECT_EQ(dbfmt::platform::CloseFile(file), 0);
+    return bytes;
+}
+
+// The records rendered in memory first, then written after the head as
+// they are, as a writer whose records are rendered on other threads does.
+std::string DbaseFromMemory(const DbFormatter& layout, const std::vector<const char*>& records,
+                            const std::string& path) {
+    dbfmt::DbaseColumn columns[DBFMT_MAX_FIELDS];
+    for (int i = 0; i < layout.fieldCount; ++i) columns[i] = dbfmt::DbaseColumnOf(layout, i);
+    const std::string rendered = InMemory([&](OutputFile& memory) {
+        for (const char* text : records)
+            EXPECT_TRUE(dbfmt::WriteDbaseRecord(columns, layout.fieldCount, text, memory));
+    });
+    OutputFile file;
+    if (!OpenBuffered(path, dbfmt::platform::FileMode::kBinary, file)) return "cannot open";
+    dbfmt::WriteDbaseHead(layout, static_cast<std::uint32_t>(records.size()), file);
+    dbfmt::platform::WriteBytes(file, rendered.data(), rendered.size());
+    dbfmt::WriteDbaseEnd(file);
+    EXPECT_EQ(dbfmt::platform::CloseFile(file), 0);
+    return ReadFile(path);
+}
+
+template <class Layout>
+std::string TextFromMemory(const DbFormatter& layout, Layout& lines, const std::vector<const char*>& records,
+                           const std::string& path) {
+    dbfmt::ValueRoom rooms[DBFMT_MAX_FIELDS] = {};
+    dbfmt::ColumnRooms(layout, rooms);
+    const bool long_texts = dbfmt::HoldsAnyLongTexts(layout);
+    const std::string rendered = InMemory([&](OutputFile& memory) {
+        for (const char* text : records) {
+            EXPECT_TRUE(long_texts ? dbfmt::WriteRecordLine<true>(layout, rooms, text, memory, lines)
+                                   : dbfmt::WriteRecordLine<false>(layout, rooms, text, memory, lines));
+        }
+    });
+    EXPECT_EQ(rendered.find('\r'), std::string::npos) << "a line in memory ends in a bare newline";
+    OutputFile file;
+    if (!OpenBuffered(path, dbfmt::platform::FileMode::kText, file)) return "cannot open";
+    dbfmt::WriteHeaderLine(layout, file, lines);
+    dbfmt::platform::WriteBytes(file, rendered.data(), rendered.size());
+    EXPECT_EQ(dbfmt::platform::CloseFile(file), 0);
+    return ReadFile(path);
+}
+
 template <class Layout>
 std::string TextByParts(const DbFormatter& layout, Layout& lines, const std::vector<const char*>& records,
                         const std::string& path) {
@@ -86,17 +142,21 @@ void ExpectSameFiles(DbFormatter& whole, const char* what) {
 
     ASSERT_EQ(whole.WriteDbase(dir.File("whole.dbf").c_str()), DBFMT_OK);
     EXPECT_EQ(DbaseByParts(layout, records, dir.File("parts.dbf")), ReadFile(dir.File("whole.dbf")));
+    EXPECT_EQ(DbaseFromMemory(layout, records, dir.File("memory.dbf")), ReadFile(dir.File("whole.dbf")));
 
     ASSERT_EQ(whole.WriteDelimited(dir.File("whole.csv").c_str()), DBFMT_OK);
-    std::string delimited;
+    std::string delimited, from_memory;
     if (layout.fieldCount == 1) {
         dbfmt::CommaLayout<true> lines{layout};
         delimited = TextByParts(layout, lines, records, dir.File("parts.csv"));
+        from_memory = TextFromMemory(layout, lines, records, dir.File("memory.csv"));
     } else {
         dbfmt::CommaLayout<false> lines{layout};
         delimited = TextByParts(layout, lines, records, dir.File("parts.csv"));
+        from_memory = TextFromMemory(layout, lines, records, dir.File("memory.csv"));
     }
     EXPECT_EQ(delimited, ReadFile(dir.File("whole.csv")));
+    EXPECT_EQ(from_memory, ReadFile(dir.File("whole.csv")));
 
     ASSERT_EQ(whole.WriteColumns(dir.File("whole.txt").c_str()), DBFMT_OK);
     dbfmt::CellLayout cells(layout);
@@ -151,6 +211,26 @@ TEST(WriterParts, LinesStayBufferedWithoutFlushLines) {
         EXPECT_EQ(dbfmt::platform::CloseFile(file), 0);
         EXPECT_EQ(ReadFile(dir.File("lines.txt")), "line\r\n");
     }
+}
+
+// A file in memory whose keeper refuses bytes (no memory) fails, and
+// hands it nothing more.
+TEST(WriterParts, FileInMemoryFailsWhenItsBytesAreRefused) {
+    int calls = 0;
+    OutputFile file;
+    dbfmt::platform::OpenInMemory(
+        file,
+        [](void* sink, const char*, std::size_t) {
+            ++*static_cast<int*>(sink);
+            return false;
+        },
+        &calls);
+    const std::string block(OutputFile::kBufferSize + 1, 'x');
+    dbfmt::platform::WriteBytes(file, block.data(), block.size());
+    EXPECT_TRUE(dbfmt::platform::Failed(file));
+    dbfmt::platform::WriteBytes(file, block.data(), block.size());
+    EXPECT_EQ(dbfmt::platform::CloseFile(file), dbfmt::platform::kNotKept);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
