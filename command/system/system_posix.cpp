@@ -1,4 +1,6 @@
 // The operating system interface of system.h on POSIX systems.
+#include "system/system_posix.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -20,7 +22,7 @@ namespace sys {
 
 namespace {
 
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() { return PosixLastError(); }
 
 // ---- The registry of files an interrupt removes.  Fixed slots, each
 // published by its state flag, so that the handler reads only what is

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "system/system.h"
+#include "system/system_posix.h"
 
 namespace dbfmt_cli {
 namespace sys {
 
 namespace {
 
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() { return PosixLastError(); }
 
 std::string TemporaryFolderPath() {
     const char* folder = std::getenv("TMPDIR");
@@ -109,14 +110,7 @@ int MappableFile::Append(const char* data, std::size_t size) {
 }
 
 int MappableFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const {
-    got = 0;
-    for (;;) {
-        const ssize_t result = ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
-        if (result < 0 && errno == EINTR) continue;
-        if (result < 0) return LastError();
-        got = static_cast<std::size_t>(result);
-        return 0;
-    }
+    return PosixReadAt(static_cast<int>(handle_), offset, buffer, size, got);
 }
 
 int MappableFile::Map(FileMapping& mapping) const {

@@ -8,15 +8,30 @@
 #include <limits>
 
 #include "system/system.h"
+#include "system/system_posix.h"
 
 namespace dbfmt_cli {
 namespace sys {
 
 namespace {
 
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() { return PosixLastError(); }
 
 }  // namespace
+
+int PosixLastError() { return errno != 0 ? errno : EIO; }
+
+int PosixReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+    for (;;) {
+        const ssize_t result = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return PosixLastError();
+        got = static_cast<std::size_t>(result);
+        return 0;
+    }
+}
 
 RandomAccessFile::~RandomAccessFile() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));
@@ -47,15 +62,7 @@ int RandomAccessFile::Open(const std::string& path, bool& regular) {
 }
 
 int RandomAccessFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) const {
-    got = 0;
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
-    for (;;) {
-        const ssize_t result = ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
-        if (result < 0 && errno == EINTR) continue;
-        if (result < 0) return LastError();
-        got = static_cast<std::size_t>(result);
-        return 0;
-    }
+    return PosixReadAt(static_cast<int>(handle_), offset, buffer, size, got);
 }
 
 }  // namespace sys
