@@ -18,7 +18,10 @@ import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-WINE_START_FAILURE = re.compile(r"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data")
+# The same, or the Linux loader of wine's own process failing an assertion
+# as that process ends (as rare, and wine's too).
+WINE_START_FAILURE = re.compile(r"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data"
+                                r"|Inconsistency detected by ld\.so: dl-fini\.c")
 
 
 def main():

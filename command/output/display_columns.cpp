@@ -203,6 +203,10 @@ void DisplayColumns::Measure(const dbfmt::WideTable& table) {
         // A width wider than every text (a pin's, a host's) is kept as the
         // library keeps it; else the widest text on screen sets it.
         if (type == 'C' && width != kLongTexts && width <= longest_[i]) measure = widest_[i];
+        // At least the one column of the narrowest dBASE field, as the
+        // layout that a pin of that width gives (a name and texts of no
+        // display width, such as U+FFFB alone, would make it none).
+        if (type == 'C' && measure == 0) measure = 1;
         column.header_measure = measure + (type == 'D' ? 2 : type == 'T' ? 3 : 0);
         column.value_measure = measure;
     }

@@ -44,10 +44,13 @@ OUTPUTS = ["--dbf", "out/t.dbf", "--csv", "out/t.csv", "--txt", "out/t.txt"]
 
 # Wine now and then fails to start a program (about once in a few thousand
 # starts, scripts/wine_start_failures.py tells the same message): it ends
-# with status 1 before any code of the command runs.  A run of the command
+# with status 1 before any code of the command runs; as rarely, the Linux
+# loader of wine's own process fails an assertion as that process ends
+# ("Inconsistency detected by ld.so: dl-fini.c").  A run of the command
 # that failed so is made once more, and said so on standard error; a test
 # that checks only the exit status would otherwise hide wine's message.
-WINE_START_FAILURE = re.compile(rb"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data")
+WINE_START_FAILURE = re.compile(rb"err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data"
+                                rb"|Inconsistency detected by ld\.so: dl-fini\.c")
 
 
 def run_command(argv, **kwargs):
