@@ -1238,8 +1238,9 @@ class Windows(Workspace):
         # sequences of its own (moves over blanks among them); without them
         # the bar's text shows, and the bar's line is blanked when it ends
         # (by the console's calls).
-        # Long enough to pass the quiet start of 0.3 s on a fast machine too
-        # (3,000,000 rows no longer did once the command ran its parts on threads).
+        # Long enough to pass the quiet start of 0.3 s on a fast machine too:
+        # the command converts its parts on threads, and a shorter input ends
+        # before any bar is drawn.
         self.write("in.csv", "NAME,QTY\n" + "bolt,1\n" * 12000000)
         args = ["convert", "in.csv", "--infer", "--csv", "out/t.csv"]
         shown = self.console_run(args)
